@@ -1,0 +1,46 @@
+# Shared by scripts/run and scripts/test: Debian packages and the build.
+# shellcheck shell=bash
+
+# What building and running the program needs.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config)
+# What the tests and benchmarks need on top.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+
+say() { printf '==> %s\n' "$*"; }
+
+# Installs the packages that are missing, as root or through sudo; otherwise prints the install line and stops.
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        if [ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" != "install ok installed" ]; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local line="apt-get install -y --no-install-recommends ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+            sudo=(sudo -n)
+        else
+            echo "Missing Debian packages: ${missing[*]}" >&2
+            echo "Install them as root, then run this again:" >&2
+            echo "  sudo apt-get update && sudo $line" >&2
+            exit 1
+        fi
+    fi
+    say "Installing missing Debian packages: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive $line -q
+}
+
+# configure DIR [cmake options...]: configures once; later builds are incremental with Ninja.
+configure() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        say "Configuring the build in $dir"
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    fi
+}

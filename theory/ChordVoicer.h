@@ -1,0 +1,55 @@
+#pragma once
+
+#include "theory/ChordFamily.h"
+#include "theory/NoteName.h"
+#include "theory/Voicing.h"
+
+#include <array>
+
+// Turns a chord into a drop-2 or drop-3 shape on a 17-fret neck in standard tuning and keeps the result.
+class ChordVoicer {
+public:
+    using PitchClasses = std::array<int, 4>;
+    using ToneNames = std::array<NoteName, 4>;
+
+    // Bass positions tried before giving up on keeping every note within five frets of the bass. A third would
+    // put the bass above the last fret; no chord of the tables needs more than two. At the bound, a note missed
+    // near the bass goes to the nearest fret that sounds it.
+    static constexpr int kPlacementAttempts = 2;
+
+    // Pitch classes in tone order; stringSet 0..2 carries the bass; inversion 0..3 is the tone index in the bass.
+    // dropThree belongs with stringSet 0. Out-of-range arguments are brought into range rather than trusted.
+    // Allocates nothing.
+    void VoiceChord(const PitchClasses& pitchClasses, int stringSet, int inversion, bool dropThree, ChordFamily family,
+                    bool useFlats);
+
+    // Position 0 is the bass; positions outside 0..3 are clamped.
+    const VoicingNote& NoteAt(int position) const;
+    // The first note, from the bass up, carrying the tone index; nullptr when none does.
+    const VoicingNote* FindTone(int tone) const;
+
+    // Tone 0 is named by its pitch class, tones 1..3 by their letters in the family row that tone 0's letter picks.
+    static void SpellChord(const PitchClasses& pitchClasses, bool useFlats, ChordFamily family, ToneNames& names);
+
+    // Lowest fret 0..16 at which the string sounds the pitch class, or -1.
+    static int FindBassFret(int pitchClass, int string);
+    // The fret within five of the centre (and within 1..17) that sounds the pitch class, upward first, or -1.
+    static int FindFretNear(int pitchClass, int string, int centre);
+
+private:
+    // Three parallel lists reordered alike, so each pitch class keeps its tone index and its name.
+    struct ToneList {
+        PitchClasses pitchClasses;
+        std::array<int, 4> tones;
+        ToneNames names;
+    };
+
+    static void InvertUp(ToneList& list);
+    static void DropTwo(ToneList& list);
+    static void DropThree(ToneList& list);
+    static void ApplyInversion(ToneList& list, int inversion, bool dropThree);
+    void PlaceVoicing(const ToneList& list, int stringSet, bool dropThree);
+    bool PlaceOnBass(const ToneList& list, int stringSet, bool dropThree, int bassFret, bool nearestWhenMissed);
+
+    Voicing voicing{};
+};
