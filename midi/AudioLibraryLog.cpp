@@ -1,0 +1,86 @@
+#include "midi/AudioLibraryLog.h"
+
+#include <fluidsynth.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#if __has_include(<alsa/asoundlib.h>)
+#include <alsa/asoundlib.h>
+#define OSTREL_HAVE_ALSA 1
+#endif
+#if __has_include(<jack/jack.h>)
+#include <jack/jack.h>
+#define OSTREL_HAVE_JACK 1
+#endif
+
+namespace {
+
+std::mutex errorMutex;
+std::string lastError;
+
+void Remember(const char* message)
+{
+    const std::lock_guard lock(errorMutex);
+    lastError = message;
+    while (!lastError.empty() && (lastError.back() == '\n' || lastError.back() == ' '))
+        lastError.pop_back();
+}
+
+void OnFluidLog(int level, const char* message, void*)
+{
+    if (level == FLUID_PANIC || level == FLUID_ERR)
+        Remember(message);
+}
+
+#ifdef OSTREL_HAVE_ALSA
+void OnAlsaError(const char*, int, const char*, int, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Remember(text);
+}
+#endif
+
+#ifdef OSTREL_HAVE_JACK
+void OnJackError(const char* message)
+{
+    Remember(message);
+}
+void OnJackInfo(const char*) {}
+#endif
+
+} // namespace
+
+void RouteAudioLibraryLogs()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, OnFluidLog, nullptr);
+#ifdef OSTREL_HAVE_ALSA
+        snd_lib_error_set_handler(OnAlsaError);
+#endif
+#ifdef OSTREL_HAVE_JACK
+        jack_set_error_function(OnJackError);
+        jack_set_info_function(OnJackInfo);
+#endif
+#ifndef _WIN32
+        // FluidSynth's JACK driver would otherwise start a server and stall for seconds before failing.
+        setenv("JACK_NO_START_SERVER", "1", 0);
+#endif
+    });
+}
+
+std::string TakeAudioLibraryError()
+{
+    const std::lock_guard lock(errorMutex);
+    std::string error;
+    error.swap(lastError);
+    return error;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// FluidSynth, ALSA and JACK print their complaints to the terminal by default. Routes them here instead, once per
+// process, so a failed open can give one line of reason. Also keeps JACK from starting a server of its own.
+void RouteAudioLibraryLogs();
+
+// The last error the libraries reported since the previous call, or an empty text.
+std::string TakeAudioLibraryError();

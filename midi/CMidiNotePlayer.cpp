@@ -1,0 +1,88 @@
+#include "midi/CMidiNotePlayer.h"
+
+CMidiNotePlayer::CMidiNotePlayer(MidiOutDevices& outputDevices)
+    : devices(outputDevices)
+{
+    ClearSlots();
+}
+
+CMidiNotePlayer::~CMidiNotePlayer()
+{
+    SilenceAll();
+    CloseDevice();
+}
+
+bool CMidiNotePlayer::OpenDevice(int device)
+{
+    midiOut = devices.Open(device);
+    return midiOut != nullptr;
+}
+
+void CMidiNotePlayer::CloseDevice()
+{
+    if (!midiOut)
+        return;
+    SilenceAll();
+    midiOut.reset();
+}
+
+bool CMidiNotePlayer::SwitchDevice(int device)
+{
+    SilenceAll();
+    CloseDevice();
+    return OpenDevice(device);
+}
+
+bool CMidiNotePlayer::SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+{
+    if (!midiOut)
+        return false;
+    return midiOut->Send(static_cast<std::uint32_t>(status) | static_cast<std::uint32_t>(data1) << 8 |
+                         static_cast<std::uint32_t>(data2) << 16);
+}
+
+bool CMidiNotePlayer::SetInstrument(int program)
+{
+    return SendShortMessage(kProgramChange, static_cast<std::uint8_t>(program), 0);
+}
+
+void CMidiNotePlayer::PlayNote(int fret, int string, int velocity, int durationTicks)
+{
+    // An unknown string would read past the tuning table.
+    if (!midiOut || string < 0 || string >= static_cast<int>(openStringNote.size()))
+        return;
+    const int note = openStringNote[static_cast<std::size_t>(string)] + fret;
+    SendShortMessage(kNoteOn, static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(velocity));
+    for (TimedNote& slot : slots) {
+        if (slot.note == -1) {
+            slot = {note, ticks + durationTicks};
+            return;
+        }
+    }
+}
+
+void CMidiNotePlayer::Tick()
+{
+    ++ticks;
+    for (TimedNote& slot : slots) {
+        if (slot.note != -1 && ticks >= slot.offTick) {
+            SendShortMessage(kNoteOn, static_cast<std::uint8_t>(slot.note), 0);
+            slot.note = -1;
+        }
+    }
+}
+
+void CMidiNotePlayer::SilenceAll()
+{
+    for (TimedNote& slot : slots) {
+        if (slot.note != -1)
+            SendShortMessage(kNoteOn, static_cast<std::uint8_t>(slot.note), 0);
+    }
+    ClearSlots();
+}
+
+void CMidiNotePlayer::ClearSlots()
+{
+    for (TimedNote& slot : slots)
+        slot.note = -1;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "midi/MidiOutDevices.h"
+#include "midi/MidiOutPort.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// Sounds guitar notes on one MIDI output, channel 1, each for a number of ticks of the caller's clock.
+class CMidiNotePlayer {
+public:
+    static constexpr int kSlotCount = 100;
+
+    explicit CMidiNotePlayer(MidiOutDevices& devices);
+    virtual ~CMidiNotePlayer();
+
+    CMidiNotePlayer(const CMidiNotePlayer&) = delete;
+    CMidiNotePlayer& operator=(const CMidiNotePlayer&) = delete;
+
+    bool OpenDevice(int device);
+    void CloseDevice();
+    bool SwitchDevice(int device);
+    bool IsOpen() const { return midiOut != nullptr; }
+
+    // Lost without notice when no device is open.
+    bool SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
+    bool SetInstrument(int program);
+
+    // Sends the note-on now and the note-off when the tick count reaches now + durationTicks. With every slot
+    // taken, the note-on still goes out but nothing will stop it.
+    void PlayNote(int fret, int string, int velocity, int durationTicks);
+    void Tick();
+    void SilenceAll();
+    void ClearSlots();
+
+    int TickCount() const { return ticks; }
+
+private:
+    struct TimedNote {
+        std::int32_t note;    // -1 when the slot is free
+        std::int32_t offTick; // meaningless while free
+    };
+
+    static constexpr std::uint8_t kNoteOn = 0x90;
+    static constexpr std::uint8_t kProgramChange = 0xC0;
+
+    std::array<TimedNote, kSlotCount> slots{};
+    // Standard tuning, low E2 to high E4.
+    const std::array<std::uint8_t, 6> openStringNote{40, 45, 50, 55, 59, 64};
+    MidiOutDevices& devices;
+    std::unique_ptr<MidiOutPort> midiOut;
+    std::int32_t ticks = 0; // never reset, not even when the device changes
+};

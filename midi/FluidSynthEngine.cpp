@@ -1,0 +1,93 @@
+#include "midi/FluidSynthEngine.h"
+
+#include "midi/AudioLibraryLog.h"
+
+#include <filesystem>
+
+std::unique_ptr<FluidSynthEngine> FluidSynthEngine::Create(const SynthConfig& config, std::string& reason)
+{
+    RouteAudioLibraryLogs();
+    std::unique_ptr<FluidSynthEngine> engine(new FluidSynthEngine);
+
+    engine->settings.reset(new_fluid_settings());
+    fluid_settings_t* settings = engine->settings.get();
+    if (!settings) {
+        reason = "FluidSynth could not create its settings";
+        return nullptr;
+    }
+    // Samples are read when a preset is chosen, so even a 150 MB soundfont opens in milliseconds.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    // Locking the samples in RAM fails under the usual memlock limit and buys nothing for a practice tool.
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_settings_setnum(settings, "synth.sample-rate", config.sampleRate);
+    fluid_settings_setnum(settings, "synth.gain", config.gain);
+    fluid_settings_setint(settings, "audio.period-size", config.periodSize);
+    fluid_settings_setint(settings, "audio.periods", config.periods);
+    fluid_settings_setint(settings, "audio.jack.autoconnect", 1);
+    fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
+
+    engine->synth.reset(new_fluid_synth(settings));
+    if (!engine->synth) {
+        reason = "FluidSynth could not create its synthesizer: " + TakeAudioLibraryError();
+        return nullptr;
+    }
+
+    std::error_code error;
+    for (const std::string& path : config.soundFonts) {
+        if (!std::filesystem::is_regular_file(path, error))
+            continue;
+        if (fluid_synth_sfload(engine->synth.get(), path.c_str(), 1) != FLUID_FAILED) {
+            engine->soundFont = path;
+            TakeAudioLibraryError();
+            return engine;
+        }
+        reason = "the soundfont " + path + " could not be loaded: " + TakeAudioLibraryError();
+    }
+    if (reason.empty())
+        reason = "no General MIDI soundfont found (install timgm6mb-soundfont or fluid-soundfont-gm)";
+    return nullptr;
+}
+
+void FluidSynthEngine::Handle(std::uint32_t message)
+{
+    fluid_synth_t* s = synth.get();
+    const int status = static_cast<int>(message & 0xF0);
+    const int channel = static_cast<int>(message & 0x0F);
+    const int data1 = static_cast<int>((message >> 8) & 0x7F);
+    const int data2 = static_cast<int>((message >> 16) & 0x7F);
+    switch (status) {
+    case 0x80:
+        fluid_synth_noteoff(s, channel, data1);
+        break;
+    case 0x90: // velocity 0 is a note-off
+        fluid_synth_noteon(s, channel, data1, data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(s, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(s, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(s, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(s, channel, data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(s, channel, data1 | data2 << 7);
+        break;
+    default:
+        break;
+    }
+}
+
+void FluidSynthEngine::Render(int frames, float* left, float* right)
+{
+    fluid_synth_write_float(synth.get(), frames, left, 0, 1, right, 0, 1);
+}
+
+int FluidSynthEngine::ActiveVoices() const
+{
+    return fluid_synth_get_active_voice_count(synth.get());
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "midi/FluidSynthHandles.h"
+#include "midi/SynthConfig.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A General MIDI synthesizer with its soundfont loaded, rendering on request. It knows nothing of audio outputs.
+class FluidSynthEngine {
+public:
+    // nullptr with the reason set when no soundfont of the config loads.
+    static std::unique_ptr<FluidSynthEngine> Create(const SynthConfig& config, std::string& reason);
+
+    // Plays a short channel message, packed as status | data1 << 8 | data2 << 16.
+    void Handle(std::uint32_t message);
+    // Renders frames of stereo audio into two buffers of that length. Safe from the audio thread.
+    void Render(int frames, float* left, float* right);
+    int ActiveVoices() const;
+
+    fluid_settings_t* Settings() const { return settings.get(); }
+    fluid_synth_t* Synth() const { return synth.get(); }
+    const std::string& SoundFont() const { return soundFont; }
+
+private:
+    FluidSynthEngine() = default;
+
+    FluidSettingsPtr settings;
+    FluidSynthPtr synth;
+    std::string soundFont;
+};

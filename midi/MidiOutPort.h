@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// One open MIDI output. Closing it is destroying it.
+class MidiOutPort {
+public:
+    virtual ~MidiOutPort() = default;
+
+    // A short channel message packed as status | data1 << 8 | data2 << 16. False when it could not be delivered
+    // (a port that went away, an audio output that could not be taken back); never throws.
+    virtual bool Send(std::uint32_t message) = 0;
+};

@@ -1,0 +1,107 @@
+#include "midi/RtMidiPort.h"
+
+#include "midi/AudioLibraryLog.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kClientName = "Ostrel";
+
+void IgnoreError(RtMidiError::Type, const std::string&, void*) {}
+
+// RtMidi throws from its constructor when an API cannot start; afterwards errors go to the callback.
+std::unique_ptr<RtMidiOut> Connect(RtMidi::Api api, RtMidiErrorCallback onError, void* data)
+{
+    try {
+        auto out = std::make_unique<RtMidiOut>(api, kClientName);
+        out->setErrorCallback(onError, data);
+        return out;
+    } catch (const RtMidiError&) {
+        return nullptr;
+    }
+}
+
+std::vector<std::string> PortNames(RtMidiOut& out)
+{
+    std::vector<std::string> names;
+    const unsigned count = out.getPortCount();
+    for (unsigned i = 0; i < count; ++i)
+        names.push_back(out.getPortName(i));
+    return names;
+}
+
+} // namespace
+
+RtMidiPort::Lister::Lister()
+{
+    RouteAudioLibraryLogs();
+    std::vector<RtMidi::Api> compiled;
+    RtMidi::getCompiledApi(compiled);
+    for (RtMidi::Api candidate : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK, RtMidi::MACOSX_CORE, RtMidi::WINDOWS_MM}) {
+        if (std::find(compiled.begin(), compiled.end(), candidate) == compiled.end())
+            continue;
+        std::unique_ptr<RtMidiOut> out = Connect(candidate, IgnoreError, nullptr);
+        if (!out)
+            continue;
+        std::vector<std::string> names = PortNames(*out);
+        if (api == RtMidi::UNSPECIFIED || !names.empty()) {
+            api = candidate;
+            ports = std::move(names);
+        }
+        if (!ports.empty())
+            break;
+    }
+    TakeAudioLibraryError();
+}
+
+std::unique_ptr<RtMidiPort> RtMidiPort::Lister::Open(int port, std::string& reason) const
+{
+    // RtMidi only warns about a port number it does not have, and then reports it open.
+    if (port < 0 || port >= static_cast<int>(ports.size())) {
+        reason = "no such MIDI port";
+        return nullptr;
+    }
+    std::unique_ptr<RtMidiOut> out = Connect(api, IgnoreError, nullptr);
+    if (!out || out->getPortCount() <= static_cast<unsigned>(port) ||
+        out->getPortName(static_cast<unsigned>(port)) != ports[static_cast<std::size_t>(port)]) {
+        reason = "the MIDI port " + ports[static_cast<std::size_t>(port)] + " is gone";
+        return nullptr;
+    }
+    std::unique_ptr<RtMidiPort> opened(new RtMidiPort(std::move(out)));
+    opened->out->setErrorCallback(&RtMidiPort::OnError, opened.get());
+    opened->out->openPort(static_cast<unsigned>(port), kClientName);
+    if (opened->failed || !opened->out->isPortOpen()) {
+        reason = "the MIDI port " + ports[static_cast<std::size_t>(port)] + " refused the connection";
+        return nullptr;
+    }
+    return opened;
+}
+
+RtMidiPort::RtMidiPort(std::unique_ptr<RtMidiOut> midiOut)
+    : out(std::move(midiOut))
+{
+}
+
+RtMidiPort::~RtMidiPort()
+{
+    out->closePort();
+}
+
+bool RtMidiPort::Send(std::uint32_t message)
+{
+    const unsigned char bytes[3] = {static_cast<unsigned char>(message), static_cast<unsigned char>(message >> 8),
+                                    static_cast<unsigned char>(message >> 16)};
+    // Program change and channel pressure carry one data byte, the other channel messages two.
+    const int status = bytes[0] & 0xF0;
+    const std::size_t size = (status == 0xC0 || status == 0xD0) ? 2 : 3;
+    failed = false;
+    out->sendMessage(bytes, size);
+    return !failed;
+}
+
+void RtMidiPort::OnError(RtMidiError::Type type, const std::string&, void* data)
+{
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
+        static_cast<RtMidiPort*>(data)->failed = true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "midi/MidiOutPort.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A system MIDI output port reached through RtMidi.
+class RtMidiPort final : public MidiOutPort {
+public:
+    // The system's output ports, on the first API here that has any: the ALSA sequencer, else JACK.
+    // Never throws; an empty list where neither runs.
+    class Lister {
+    public:
+        Lister();
+        std::vector<std::string> Ports() const { return ports; }
+        // nullptr with the reason set when the port is gone or refuses.
+        std::unique_ptr<RtMidiPort> Open(int port, std::string& reason) const;
+
+    private:
+        RtMidi::Api api = RtMidi::UNSPECIFIED;
+        std::vector<std::string> ports;
+    };
+
+    ~RtMidiPort() override;
+    bool Send(std::uint32_t message) override;
+
+private:
+    explicit RtMidiPort(std::unique_ptr<RtMidiOut> out);
+    static void OnError(RtMidiError::Type type, const std::string& text, void* data);
+
+    std::unique_ptr<RtMidiOut> out;
+    bool failed = false; // set by OnError during a call
+};

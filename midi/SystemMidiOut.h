@@ -1,0 +1,25 @@
+#pragma once
+
+#include "midi/MidiOutDevices.h"
+#include "midi/RtMidiPort.h"
+#include "midi/SynthConfig.h"
+
+#include <optional>
+
+// The program's MIDI outputs: device 0 is the built-in synthesizer, devices 1.. the system's MIDI ports.
+// A device that cannot be opened writes one line of reason to standard error.
+class SystemMidiOut final : public MidiOutDevices {
+public:
+    explicit SystemMidiOut(SynthConfig synthConfig = {});
+
+    // Lists the system's ports afresh; Name and Open use that listing.
+    int Count() override;
+    std::optional<std::string> Name(int device) override;
+    std::unique_ptr<MidiOutPort> Open(int device) override;
+
+private:
+    RtMidiPort::Lister& Ports();
+
+    SynthConfig synthConfig;
+    std::optional<RtMidiPort::Lister> lister;
+};
