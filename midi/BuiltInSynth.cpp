@@ -63,15 +63,15 @@ bool BuiltInSynth::Send(std::uint32_t message)
     const std::lock_guard lock(mutex);
     bool delivered = true;
     if (IsSoundingNoteOn(message)) {
+        onsetMarkFrame = framesRendered.load();
+        onsetMarkNs = NowNs();
+        lastAudibleNs = NowNs(); // the note is about to sound: do not let go of the output now
         if (!driver) {
             std::string reason;
             delivered = TakeAudioOutput(reason);
             if (delivered)
                 wake.notify_all();
         }
-        onsetMarkFrame = framesRendered.load();
-        onsetMarkNs = NowNs();
-        lastAudibleNs = NowNs(); // the note is about to sound: do not let go of the output now
     }
     engine->Handle(message);
     return delivered;

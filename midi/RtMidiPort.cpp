@@ -3,6 +3,8 @@
 #include "midi/AudioLibraryLog.h"
 
 #include <algorithm>
+#include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -10,16 +12,21 @@ constexpr const char* kClientName = "Ostrel";
 
 void IgnoreError(RtMidiError::Type, const std::string&, void*) {}
 
-// RtMidi throws from its constructor when an API cannot start; afterwards errors go to the callback.
+// RtMidi prints to std::cerr and throws from its constructor when an API cannot start (no ALSA sequencer, say);
+// afterwards its errors go to the callback. Its text is kept off the terminal.
 std::unique_ptr<RtMidiOut> Connect(RtMidi::Api api, RtMidiErrorCallback onError, void* data)
 {
+    std::ostringstream swallowed;
+    std::streambuf* const terminal = std::cerr.rdbuf(swallowed.rdbuf());
+    std::unique_ptr<RtMidiOut> out;
     try {
-        auto out = std::make_unique<RtMidiOut>(api, kClientName);
+        out = std::make_unique<RtMidiOut>(api, kClientName);
         out->setErrorCallback(onError, data);
-        return out;
     } catch (const RtMidiError&) {
-        return nullptr;
+        out.reset();
     }
+    std::cerr.rdbuf(terminal);
+    return out;
 }
 
 std::vector<std::string> PortNames(RtMidiOut& out)

@@ -1,10 +1,14 @@
 # Shared by scripts/run and scripts/test: Debian packages and the build.
 # shellcheck shell=bash
 
-# What building and running the program needs.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config)
-# What the tests and benchmarks need on top.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+# What building and running the program needs. librtmidi-dev comes with libjack-jackd2-dev, or apt may pick the
+# other JACK's libjack-dev and later remove librtmidi-dev when jackd2 arrives.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
+    libfluidsynth-dev librtmidi-dev libjack-jackd2-dev libasound2-dev
+    timgm6mb-soundfont fluid-soundfont-gm)
+# What the tests and benchmarks need on top: real sound and MIDI servers and their clients.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev
+    pulseaudio pulseaudio-utils libpulse-dev jackd2)
 
 say() { printf '==> %s\n' "$*"; }
 

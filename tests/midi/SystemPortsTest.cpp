@@ -1,1 +1,147 @@
+// The system's MIDI ports for real: a JACK server with its dummy driver and jack_midi_dump as the receiving
+// client, both started and stopped by the test.
 
+#include "ChildProcess.h"
+
+#include "midi/BuiltInSynth.h"
+#include "midi/CMidiNotePlayer.h"
+#include "midi/SystemMidiOut.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void Sleep(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+class JackMidiPort : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveProgram("jackd") || !HaveProgram("jack_midi_dump") || !HaveProgram("jack_lsp"))
+            GTEST_SKIP() << "jackd, jack_lsp and jack_midi_dump are needed for a real MIDI port";
+        // With an ALSA sequencer present its ports are listed instead of JACK's.
+        if (access("/dev/snd/seq", F_OK) == 0)
+            GTEST_SKIP() << "this machine has an ALSA sequencer, so JACK's ports are not the ones listed";
+        dir = MakeTempDir();
+        const std::string name = "ostrel-test-" + std::to_string(getpid());
+        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+        server = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"jackd", "-n", name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"},
+            dir + "/jackd.log");
+        for (int i = 0; i < 100 && RunCommand("jack_lsp >/dev/null 2>&1") != 0; ++i)
+            Sleep(50);
+        if (RunCommand("jack_lsp >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "JACK cannot run here: " << ReadFile(dir + "/jackd.log");
+        dump = std::make_unique<ChildProcess>(std::vector<std::string>{"jack_midi_dump"}, dir + "/dump.log");
+        for (int i = 0; i < 100 && RunCommand("jack_lsp | grep -q midi") != 0; ++i)
+            Sleep(50);
+        ASSERT_EQ(RunCommand("jack_lsp | grep -q midi"), 0) << "jack_midi_dump did not register its port";
+    }
+
+    void TearDown() override
+    {
+        dump.reset();
+        server.reset();
+        if (!dir.empty())
+            RunCommand("rm -rf '" + dir + "'");
+    }
+
+    // The bytes jack_midi_dump printed, one message a line, such as "90 28 64".
+    std::vector<std::string> Received()
+    {
+        dump->Stop();
+        std::vector<std::string> messages;
+        std::istringstream lines(ReadFile(dir + "/dump.log"));
+        const std::regex message(R"(^\s*\d+:\s+((?:[0-9a-f]{2} ?)+))");
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch match;
+            if (std::regex_search(line, match, message)) {
+                std::string bytes = match[1];
+                while (!bytes.empty() && bytes.back() == ' ')
+                    bytes.pop_back();
+                messages.push_back(bytes);
+            }
+        }
+        return messages;
+    }
+
+    int DumpDevice(SystemMidiOut& devices)
+    {
+        const int count = devices.Count();
+        for (int device = 1; device < count; ++device) {
+            if (devices.Name(device).value_or("").find("midi") != std::string::npos)
+                return device;
+        }
+        return -1;
+    }
+
+    std::string dir;
+    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<ChildProcess> dump;
+};
+
+TEST_F(JackMidiPort, ListsTheBuiltInSynthesizerFirstAndThenThePort)
+{
+    SystemMidiOut devices;
+    EXPECT_EQ(devices.Name(0), BuiltInSynth::kName);
+    EXPECT_GE(DumpDevice(devices), 1);
+    EXPECT_EQ(devices.Name(devices.Count()), std::nullopt);
+}
+
+TEST_F(JackMidiPort, ProgramChangeNoteOnAndNoteOffArriveInOrderOnChannelOne)
+{
+    SystemMidiOut devices;
+    CMidiNotePlayer player(devices);
+    const int device = DumpDevice(devices);
+    ASSERT_GE(device, 1);
+    ASSERT_TRUE(player.OpenDevice(device));
+    player.SetInstrument(26);
+    player.PlayNote(0, 0, 100, 1);
+    player.PlayNote(3, 1, 64, 2);
+    player.Tick();
+    player.Tick();
+    Sleep(300); // a few JACK periods for the dump client to print
+    EXPECT_EQ(Received(), (std::vector<std::string>{"c0 1a", "90 28 64", "90 30 40", "90 28 00", "90 30 00"}));
+}
+
+TEST_F(JackMidiPort, APortThatGoesAwayLosesMessagesQuietly)
+{
+    SystemMidiOut devices;
+    CMidiNotePlayer player(devices);
+    const int device = DumpDevice(devices);
+    ASSERT_GE(device, 1);
+    ASSERT_TRUE(player.OpenDevice(device));
+    dump->Stop();
+    server->Stop();
+    player.PlayNote(0, 0, 100, 1);
+    player.Tick();
+    player.SilenceAll();
+    player.CloseDevice();
+    EXPECT_FALSE(player.IsOpen());
+}
+
+TEST(SystemMidiOutWithoutPorts, ListsOnlyTheBuiltInSynthesizerAndRefusesOtherNumbers)
+{
+    if (access("/dev/snd/seq", F_OK) == 0)
+        GTEST_SKIP() << "this machine has an ALSA sequencer";
+    setenv("JACK_DEFAULT_SERVER", "ostrel-no-such-server", 1);
+    SystemMidiOut devices;
+    EXPECT_EQ(devices.Count(), 1);
+    EXPECT_EQ(devices.Name(0), BuiltInSynth::kName);
+    EXPECT_EQ(devices.Name(1), std::nullopt);
+    EXPECT_EQ(devices.Open(1), nullptr);
+    EXPECT_EQ(devices.Open(-1), nullptr);
+}
+
+} // namespace
