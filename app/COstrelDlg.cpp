@@ -1,0 +1,375 @@
+#include "app/COstrelDlg.h"
+
+#include "app/CAboutDlg.h"
+#include "app/DialogBuilder.h"
+#include "app/MainDialogTemplate.h"
+#include "app/ModalSeam.h"
+#include "app/TrackBar.h"
+#include "theory/ChordFlavor.h"
+#include "theory/NoteName.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstdio>
+
+// The client area: the controls' parent, painted by the main window, with the About item in its context menu
+// where the platform has no extensible system menu.
+class COstrelDlg::ClientWidget : public QWidget {
+public:
+    explicit ClientWidget(COstrelDlg& window)
+        : QWidget(&window)
+        , owner(window)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        owner.OnPaint(painter);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override { owner.clientMenu->popup(event->globalPos()); }
+
+private:
+    COstrelDlg& owner;
+};
+
+COstrelDlg::COstrelDlg(MidiOutDevices& midiDevices, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+    , player(midiDevices)
+{
+    windowIcon = QIcon(QStringLiteral(":/icons/ostrel.png"));
+    ClearHintSlots(hintSlots);
+    BuildWindow();
+    ConnectHandlers();
+    OnInitDialog();
+}
+
+COstrelDlg::~COstrelDlg() = default;
+
+QWidget* COstrelDlg::Control(int number) const
+{
+    const auto found = controls.find(number);
+    return found == controls.end() ? nullptr : found->second;
+}
+
+QAction* COstrelDlg::MenuCommand(int command) const
+{
+    const auto found = commands.find(command);
+    return found == commands.end() ? nullptr : found->second;
+}
+
+void COstrelDlg::BuildWindow()
+{
+    setWindowTitle(QStringLiteral("Ostrel"));
+    setFont(DialogFont());
+    setSizeGripEnabled(false);
+
+    menuBar = new QMenuBar(this);
+    const auto addCommand = [this](QMenu* menu, const char* text, int command) {
+        QAction* action = menu->addAction(QString::fromUtf8(text));
+        action->setData(command);
+        commands[command] = action;
+    };
+    QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
+    addCommand(file, "E&xit", Cmd::Exit);
+    QMenu* run = menuBar->addMenu(QStringLiteral("&Run"));
+    addCommand(run, "&Start", Cmd::Start);
+    addCommand(run, "Sto&p", Cmd::Stop);
+    QMenu* midi = menuBar->addMenu(QStringLiteral("&MIDI"));
+    addCommand(midi, "Select MIDI Device...", Cmd::SelectMidiDevice);
+    QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
+    addCommand(help, "About Tesk...", Cmd::About);
+    help->addSeparator();
+    addCommand(help, "&Help...", Cmd::Help);
+
+    // The client area sits under the menu bar at exactly the template's size in pixels.
+    const QRect client = DialogUnitsToPixels(0, 0, kMainDialogWidth, kMainDialogHeight);
+    const int menuHeight = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, client.width(), menuHeight);
+    clientArea = new ClientWidget(*this);
+    clientArea->setGeometry(0, menuHeight, client.width(), client.height());
+    setFixedSize(client.width(), menuHeight + client.height());
+
+    clientMenu = new QMenu(this);
+    QAction* about = clientMenu->addAction(QString::fromUtf8(kAboutMenuText));
+    about->setData(Cmd::SysAbout);
+    connect(about, &QAction::triggered, this, [this] { OnSysCommand(Cmd::SysAbout, 0); });
+
+    controls = BuildControls(clientArea, kMainDialogTemplate);
+    const auto get = [this](auto*& member, int number) {
+        member = qobject_cast<std::remove_reference_t<decltype(*member)>*>(Control(number));
+    };
+    get(stopButton, Ctl::Stop);
+    get(startButton, Ctl::Start);
+    get(stopwatchReadout, Ctl::StopwatchReadout);
+    get(counterReadout, Ctl::CounterReadout);
+    get(hintIntervalReadout, Ctl::HintIntervalReadout);
+    get(updateHintEvery, Ctl::UpdateHintEvery);
+    get(chordIntervalReadout, Ctl::ChordIntervalReadout);
+    get(changeChordEvery, Ctl::ChangeChordEvery);
+    get(flatReadout, Ctl::FlatReadout);
+    get(pickFlatKeys, Ctl::PickFlatKeys);
+    get(reverseHintsBox, Ctl::ReverseHints);
+    get(chordTonesList, Ctl::ChordTones);
+    get(rootsList, Ctl::Roots);
+    get(inversionsList, Ctl::Inversions);
+    get(stringsList, Ctl::Strings);
+    get(chordFlavorsList, Ctl::ChordFlavors);
+    get(volumeReadout, Ctl::VolumeReadout);
+    get(volume, Ctl::Volume);
+    get(instrumentList, Ctl::Instrument);
+    get(useMidiBox, Ctl::UseMidi);
+}
+
+void COstrelDlg::ConnectHandlers()
+{
+    connect(startButton, &QPushButton::clicked, this, &COstrelDlg::OnStart);
+    connect(stopButton, &QPushButton::clicked, this, &COstrelDlg::OnStop);
+    connect(qobject_cast<QPushButton*>(Control(Ctl::Clear)), &QPushButton::clicked, this, &COstrelDlg::OnClear);
+    connect(useMidiBox, &QCheckBox::clicked, this, &COstrelDlg::OnUseMidi);
+    connect(instrumentList, &QComboBox::activated, this, &COstrelDlg::OnInstrumentChange);
+    for (int string = 0; string < 6; ++string) {
+        connect(qobject_cast<QRadioButton*>(Control(Ctl::TuneLoE + string)), &QRadioButton::clicked, this,
+                [this, string] { OnTune(string); });
+    }
+    connect(volume, &TrackBar::released, this, &COstrelDlg::OnVolumeReleased);
+    connect(changeChordEvery, &TrackBar::released, this, &COstrelDlg::OnChangeChordEveryReleased);
+    connect(updateHintEvery, &TrackBar::released, this, &COstrelDlg::OnUpdateHintEveryReleased);
+    connect(pickFlatKeys, &TrackBar::released, this, &COstrelDlg::OnPickFlatKeysReleased);
+    // The program selects rows with the signals blocked, so these run for the user's clicks and keys only.
+    connect(chordFlavorsList, &QListWidget::itemSelectionChanged, this, &COstrelDlg::OnSelChangeChordFlavors);
+    connect(stringsList, &QListWidget::itemSelectionChanged, this, &COstrelDlg::OnSelChangeStrings);
+    connect(inversionsList, &QListWidget::itemSelectionChanged, this, &COstrelDlg::OnSelChangeInversions);
+    connect(rootsList, &QListWidget::itemSelectionChanged, this, &COstrelDlg::OnSelChangeRoots);
+    connect(chordTonesList, &QListWidget::itemSelectionChanged, this, &COstrelDlg::OnSelChangeChordTones);
+
+    connect(MenuCommand(Cmd::Exit), &QAction::triggered, this, &COstrelDlg::OnExit);
+    connect(MenuCommand(Cmd::Start), &QAction::triggered, this, &COstrelDlg::OnStart);
+    connect(MenuCommand(Cmd::Stop), &QAction::triggered, this, &COstrelDlg::OnStop);
+    connect(MenuCommand(Cmd::SelectMidiDevice), &QAction::triggered, this, &COstrelDlg::OnSelectMidiDevice);
+    connect(MenuCommand(Cmd::About), &QAction::triggered, this, &COstrelDlg::OnAbout);
+    connect(MenuCommand(Cmd::Help), &QAction::triggered, this, &COstrelDlg::OnShowHelp);
+
+    // Ticks must not drift from the wall clock over an hour of practice.
+    timer999.setTimerType(Qt::PreciseTimer);
+    timer999.setInterval(1000);
+    connect(&timer999, &QTimer::timeout, this, [this] { OnTimer(999); });
+}
+
+void COstrelDlg::OnInitDialog()
+{
+    setWindowIcon(windowIcon);
+    legendFamily = SeventhFamily;
+
+    FillChordFlavorsList();
+    FillStringsList();
+    FillInversionsList();
+    FillRootsList();
+    FillChordTonesList();
+    FillInstrumentList();
+
+    fretboardPicture = QImage(QStringLiteral(":/fretboard.png"));
+    timer999.start();
+    random.SeedFromClock();
+    ResetHintCursor();
+    instrumentList->setCurrentIndex(26);
+
+    struct SliderSetup {
+        TrackBar* slider;
+        int minimum, maximum, position;
+        QLabel* readout;
+        const char* format;
+    };
+    for (const SliderSetup& setup : {SliderSetup{volume, 0, 127, 127, volumeReadout, "%d"},
+                                     SliderSetup{changeChordEvery, 1, 20, 1, chordIntervalReadout, "%d s"},
+                                     SliderSetup{updateHintEvery, 1, 10, 1, hintIntervalReadout, "%d s"},
+                                     SliderSetup{pickFlatKeys, 0, 100, 80, flatReadout, "%d %%"}}) {
+        setup.slider->SetRange(setup.minimum, setup.maximum);
+        setup.slider->setValue(setup.position);
+        SetReadout(setup.readout, setup.format, setup.position);
+    }
+    counterReadout->setText(QStringLiteral("0"));
+
+    timeline.Halt();
+    stopwatch.Stop();
+    chordsPracticed = 0;
+
+    LoadSettings();
+    OpenMidiAtStart();
+    UpdateControlStates();
+    startButton->setFocus();
+}
+
+void COstrelDlg::UpdateControlStates()
+{
+    const bool idle = timeline.GetState() == PracticeTimeline::Idle;
+    startButton->setEnabled(idle);
+    stopButton->setEnabled(!idle);
+    MenuCommand(Cmd::Start)->setEnabled(idle);
+    MenuCommand(Cmd::Stop)->setEnabled(!idle);
+
+    if (midiFailed) {
+        useMidiBox->setChecked(false);
+        useMidiBox->setEnabled(false);
+        MenuCommand(Cmd::SelectMidiDevice)->setEnabled(false);
+    }
+    const bool useMidi = useMidiBox->isChecked();
+    instrumentList->setEnabled(useMidi);
+    volume->setEnabled(useMidi);
+    for (int string = 0; string < 6; ++string)
+        Control(Ctl::TuneLoE + string)->setEnabled(useMidi);
+    MenuCommand(Cmd::SelectMidiDevice)->setEnabled(useMidi);
+}
+
+void COstrelDlg::FillChordFlavorsList()
+{
+    for (int row = 0; row < kFlavorCount; ++row) {
+        // The dominant seventh reads better as a word than as a bare "7".
+        chordFlavorsList->addItem(row == 1 ? QStringLiteral("Dom7") : QString::fromUtf8(kFlavorTable[row].suffix));
+    }
+}
+
+void COstrelDlg::FillStringsList()
+{
+    stringsList->addItems({QStringLiteral("Lo E"), QStringLiteral("A"), QStringLiteral("D")});
+}
+
+void COstrelDlg::FillInversionsList()
+{
+    inversionsList->addItems({QStringLiteral("Root"), QStringLiteral("1st"), QStringLiteral("2cd"), QStringLiteral("3rd")});
+}
+
+void COstrelDlg::FillRootsList()
+{
+    std::string name;
+    for (int pitchClass = 0; pitchClass < 12; ++pitchClass) {
+        PitchClassName(pitchClass, false, name);
+        rootsList->addItem(QString::fromStdString(name));
+    }
+}
+
+void COstrelDlg::FillChordTonesList()
+{
+    chordTonesList->addItems({QStringLiteral("Root"), QStringLiteral("3rd"), QStringLiteral("5th"), QStringLiteral("7th")});
+}
+
+void COstrelDlg::SetReadout(QLabel* readout, const char* format, int value)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, format, value);
+    readout->setText(QString::fromUtf8(text));
+}
+
+// A list is never left without a selected row: when the user clears the last one, row 0 is selected again.
+void COstrelDlg::KeepSelected(QListWidget* list)
+{
+    if (!list->selectedItems().isEmpty() || list->count() == 0)
+        return;
+    const QSignalBlocker quiet(list);
+    list->item(0)->setSelected(true);
+}
+
+void COstrelDlg::OnSelChangeChordFlavors()
+{
+    KeepSelected(chordFlavorsList);
+}
+
+void COstrelDlg::OnSelChangeStrings()
+{
+    KeepSelected(stringsList);
+}
+
+void COstrelDlg::OnSelChangeInversions()
+{
+    KeepSelected(inversionsList);
+}
+
+void COstrelDlg::OnSelChangeRoots()
+{
+    KeepSelected(rootsList);
+}
+
+void COstrelDlg::OnSelChangeChordTones()
+{
+    KeepSelected(chordTonesList);
+}
+
+void COstrelDlg::OnChangeChordEveryReleased()
+{
+    SetReadout(chordIntervalReadout, "%d s", changeChordEvery->value());
+}
+
+void COstrelDlg::OnUpdateHintEveryReleased()
+{
+    SetReadout(hintIntervalReadout, "%d s", updateHintEvery->value());
+}
+
+void COstrelDlg::OnPickFlatKeysReleased()
+{
+    SetReadout(flatReadout, "%d %%", pickFlatKeys->value());
+}
+
+void COstrelDlg::OnExit()
+{
+    SaveSettings();
+    done(0);
+}
+
+void COstrelDlg::closeEvent(QCloseEvent* event)
+{
+    SaveSettings();
+    timer999.stop();
+    QDialog::closeEvent(event);
+}
+
+// Escape cancels and Enter outside a push button confirms, as in any dialog; neither saves the settings.
+void COstrelDlg::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && !qobject_cast<QPushButton*>(focusWidget())) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void COstrelDlg::OnAbout()
+{
+    CAboutDlg about(this);
+    ModalSeam::Run(about);
+}
+
+void COstrelDlg::OnSysCommand(int command, int)
+{
+    if ((command & 0xFFF0) == Cmd::SysAbout)
+        OnAbout();
+}
+
+// "Help/index.html" under the working directory first, as always; else the guide installed with the program.
+void COstrelDlg::OnShowHelp()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {QDir::current().filePath(QStringLiteral("Help/index.html")),
+                                     appDir + QStringLiteral("/../share/ostrel/help/index.html")}) {
+        if (QFileInfo::exists(candidate)) {
+            ModalSeam::OpenDocument(QUrl::fromLocalFile(QFileInfo(candidate).absoluteFilePath()));
+            return;
+        }
+    }
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "midi/CMidiNotePlayer.h"
+#include "practice/HintSlot.h"
+#include "practice/PracticeTimeline.h"
+#include "practice/RandomSource.h"
+#include "practice/Stopwatch.h"
+#include "theory/ChordFamily.h"
+#include "theory/ChordVoicer.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QImage>
+#include <QTimer>
+
+#include <array>
+#include <map>
+#include <string>
+
+class MidiOutDevices;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QPushButton;
+class TrackBar;
+
+// The main window: every control of the practice tool, the practice state, and the note player. Its handlers
+// are split by subject: practice/ (runs), display/ (painting), midi/ (sound controls), app/ (the rest).
+class COstrelDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit COstrelDlg(MidiOutDevices& midiDevices, QWidget* parent = nullptr);
+    ~COstrelDlg() override;
+
+    // A control by its template number, a menu command by its number; nullptr for unknown numbers.
+    QWidget* Control(int number) const;
+    QAction* MenuCommand(int command) const;
+    QWidget* ClientArea() const { return clientArea; }
+    QMenu* ClientMenu() const { return clientMenu; }
+
+    void UpdateControlStates();
+    int GetMidiDevice() const { return midiDeviceNumber; }
+
+    // For tests: the draws of chord selection.
+    RandomSource& Random() { return random; }
+
+    // Handlers, named after the events they answer.
+    void OnStart();
+    void OnStop();
+    void OnClear();
+    void OnTimer(int timerId);
+    void OnExit();
+    void OnAbout();
+    void OnSysCommand(int command, int parameter);
+    void OnShowHelp();
+    void OnSelChangeChordFlavors();
+    void OnSelChangeStrings();
+    void OnSelChangeInversions();
+    void OnSelChangeRoots();
+    void OnSelChangeChordTones();
+    void OnChangeChordEveryReleased();
+    void OnUpdateHintEveryReleased();
+    void OnPickFlatKeysReleased();
+    void OnVolumeReleased();
+    void OnUseMidi();
+    void OnInstrumentChange();
+    void OnTune(int string);
+    void OnSelectMidiDevice();
+    void OnPaint(QPainter& painter);
+
+    // Practice state the display and the tests read.
+    const HintSlots& Hints() const { return hintSlots; }
+    const std::string& ChordTitle() const { return chordTitle; }
+    const std::string& StringSetLabel() const { return stringSetLabel; }
+    const std::string& OuterToneText() const { return outerToneText; }
+    ChordFamily LegendFamily() const { return legendFamily; }
+    int ChordsPracticed() const { return chordsPracticed; }
+    const ChordVoicer& Voicer() const { return voicer; }
+    const PracticeTimeline& Timeline() const { return timeline; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class ClientWidget;
+
+    void BuildWindow();
+    void ConnectHandlers();
+    void OnInitDialog();
+
+    void FillChordFlavorsList();
+    void FillStringsList();
+    void FillInversionsList();
+    void FillRootsList();
+    void FillChordTonesList();
+    void FillInstrumentList();
+    void KeepSelected(QListWidget* list);
+    void SetReadout(QLabel* readout, const char* format, int value);
+
+    // Chord selection and the timeline's steps.
+    int PickSelectedRow(QListWidget* list);
+    void ReadToneFilter();
+    void ResetHintCursor();
+    void ChooseNextChord();
+    void ClearChordTexts();
+    void RevealNextHint();
+    void PlayWholeChord();
+    void ChangeChord();
+    void ArmTimeline();
+    void EnsureSelections();
+
+    void LoadSettings();
+    void SaveSettings();
+    void OpenMidiAtStart();
+    void ReportMidiFailure();
+
+    // Controls, owned by the client area.
+    QWidget* clientArea = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QMenu* clientMenu = nullptr;
+    std::map<int, QWidget*> controls;
+    std::map<int, QAction*> commands;
+    QPushButton* stopButton = nullptr;
+    QPushButton* startButton = nullptr;
+    QLabel* stopwatchReadout = nullptr;
+    QLabel* counterReadout = nullptr;
+    QLabel* hintIntervalReadout = nullptr;
+    TrackBar* updateHintEvery = nullptr;
+    QLabel* chordIntervalReadout = nullptr;
+    TrackBar* changeChordEvery = nullptr;
+    QLabel* flatReadout = nullptr;
+    TrackBar* pickFlatKeys = nullptr;
+    QCheckBox* reverseHintsBox = nullptr;
+    QListWidget* chordTonesList = nullptr;
+    QListWidget* rootsList = nullptr;
+    QListWidget* inversionsList = nullptr;
+    QListWidget* stringsList = nullptr;
+    QListWidget* chordFlavorsList = nullptr;
+    QLabel* volumeReadout = nullptr;
+    TrackBar* volume = nullptr;
+    QComboBox* instrumentList = nullptr;
+    QCheckBox* useMidiBox = nullptr;
+
+    std::array<bool, 4> toneEnabled{};
+    int midiDeviceNumber = 0;
+    bool midiFailed = false;
+    CMidiNotePlayer player;
+    ChordFamily legendFamily = SeventhFamily;
+    std::string outerToneText;
+    std::string stringSetLabel;
+    std::string chordTitle;
+    HintSlots hintSlots{};
+    int hintInterval = 0;
+    int chordInterval = 0;
+    int chordsPracticed = 0;
+    bool reverseHints = false;
+    int hintCursor = -1;
+    ChordVoicer voicer;
+    Stopwatch stopwatch;
+    PracticeTimeline timeline;
+    RandomSource random;
+    QImage fretboardPicture;
+    QIcon windowIcon;
+    QTimer timer999;
+};

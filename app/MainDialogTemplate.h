@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/DialogTemplate.h"
+
+#include <array>
+
+// Control numbers of the main window.
+namespace Ctl {
+inline constexpr int Start = 1001;
+inline constexpr int Stop = 1002;
+inline constexpr int UseMidi = 1003;
+inline constexpr int Instrument = 1005;
+inline constexpr int Volume = 1006;
+inline constexpr int TuneLoE = 1007; // ..1012 for the six strings
+inline constexpr int ChordFlavors = 1013;
+inline constexpr int Strings = 1014;
+inline constexpr int Inversions = 1015;
+inline constexpr int Roots = 1016;
+inline constexpr int ChordTones = 1017;
+inline constexpr int ReverseHints = 1018;
+inline constexpr int PickFlatKeys = 1019;
+inline constexpr int ChangeChordEvery = 1020;
+inline constexpr int UpdateHintEvery = 1021;
+inline constexpr int VolumeReadout = 1022;
+inline constexpr int FlatReadout = 1023;
+inline constexpr int ChordIntervalReadout = 1024;
+inline constexpr int HintIntervalReadout = 1025;
+inline constexpr int CounterReadout = 1028;
+inline constexpr int StopwatchReadout = 1029;
+inline constexpr int Clear = 1032;
+} // namespace Ctl
+
+// Menu command numbers; Start and Stop share theirs with the buttons.
+namespace Cmd {
+inline constexpr int Exit = 32771;
+inline constexpr int About = 32772;
+inline constexpr int Help = 32773;
+inline constexpr int SelectMidiDevice = 32774;
+inline constexpr int Start = 1001;
+inline constexpr int Stop = 1002;
+// The About item of the client area's context menu, standing in for the system menu's.
+inline constexpr int SysAbout = 16;
+} // namespace Cmd
+
+// Template 102: 552 x 295 dialog units, the controls in template (and tab) order.
+inline constexpr int kMainDialogWidth = 552;
+inline constexpr int kMainDialogHeight = 295;
+extern const std::array<ControlTemplate, 44> kMainDialogTemplate;
+
+// Template 100, the About box.
+inline constexpr int kAboutDialogWidth = 237;
+inline constexpr int kAboutDialogHeight = 95;
+
+// String 101: the About item added to the window's menu.
+inline constexpr const char* kAboutMenuText = "&About Ostrel...";

@@ -1,0 +1,217 @@
+// The main window's practice run: choosing chords, the one-second timeline, Start, Stop and Clear.
+
+#include "app/COstrelDlg.h"
+
+#include "app/TrackBar.h"
+#include "theory/ChordFlavor.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+std::vector<int> SelectedRows(const QListWidget* list)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->isSelected())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+
+const char* StringSetText(int stringSet)
+{
+    switch (stringSet) {
+    case 0:
+        return "6th String (E)";
+    case 1:
+        return "5th String (A)";
+    case 2:
+        return "4th String (D)";
+    default:
+        return "??";
+    }
+}
+
+const char* ToneWord(int tone, ChordFamily family)
+{
+    switch (tone) {
+    case 0:
+        return family == NinthFamily ? "9th " : "Root ";
+    case 1:
+        return family == SusSecondFamily ? "2cd " : family == SusFourthFamily ? "4th " : "3rd ";
+    case 2:
+        return "5th ";
+    default:
+        return family == SixthFamily ? "6th " : "7th ";
+    }
+}
+
+} // namespace
+
+int COstrelDlg::PickSelectedRow(QListWidget* list)
+{
+    return PickRow(SelectedRows(list), random);
+}
+
+void COstrelDlg::ReadToneFilter()
+{
+    for (int tone = 0; tone < 4; ++tone)
+        toneEnabled[static_cast<std::size_t>(tone)] = tone < chordTonesList->count() && chordTonesList->item(tone)->isSelected();
+}
+
+void COstrelDlg::ResetHintCursor()
+{
+    hintCursor = reverseHints ? 4 : -1;
+}
+
+void COstrelDlg::ClearChordTexts()
+{
+    chordTitle.clear();
+    stringSetLabel.clear();
+    outerToneText.clear();
+}
+
+void COstrelDlg::ChooseNextChord()
+{
+    const int stringSet = PickSelectedRow(stringsList);
+    const int root = PickSelectedRow(rootsList);
+    const int flavor = PickSelectedRow(chordFlavorsList);
+    const bool useFlats = random.Next() % 100 < pickFlatKeys->value();
+    legendFamily = FamilyOfFlavor(flavor);
+    const int inversion = PickSelectedRow(inversionsList);
+
+    const ChordFlavor& row = kFlavorTable[static_cast<std::size_t>(flavor)];
+    ChordVoicer::PitchClasses pitchClasses{};
+    for (std::size_t i = 0; i < 4; ++i)
+        pitchClasses[i] = (root + row.offsets[i]) % 12;
+    voicer.VoiceChord(pitchClasses, stringSet, inversion, stringSet == 0, legendFamily, useFlats);
+
+    PitchClassName(root, useFlats, chordTitle);
+    chordTitle += row.suffix;
+    stringSetLabel = StringSetText(stringSet);
+
+    // The tone of the first hint: the lowest ticked note, or the highest with reverse hints.
+    const int direction = reverseHints ? -1 : 1;
+    int position = reverseHints ? 3 : 0;
+    for (int scanned = 0; scanned < 4 && !toneEnabled[static_cast<std::size_t>(voicer.NoteAt(position).tone)]; ++scanned)
+        position += direction;
+    outerToneText = ToneWord(voicer.NoteAt(position).tone, legendFamily);
+    outerToneText += reverseHints ? "on Top" : "in Bass";
+
+    ClientArea()->update();
+}
+
+// A list that a settings file left without a selected row gets row 0, visibly, as a click would leave it, so no
+// table is indexed with -1 and every chord has a tone to hint.
+void COstrelDlg::EnsureSelections()
+{
+    for (QListWidget* list : {stringsList, rootsList, chordFlavorsList, inversionsList, chordTonesList})
+        KeepSelected(list);
+}
+
+void COstrelDlg::ArmTimeline()
+{
+    chordInterval = changeChordEvery->value();
+    hintInterval = updateHintEvery->value();
+    timeline.Arm(chordInterval, hintInterval, 4, static_cast<int>(chordTonesList->selectedItems().size()));
+    timeline.Restart();
+}
+
+void COstrelDlg::OnStart()
+{
+    EnsureSelections();
+    ClearHintSlots(hintSlots);
+    ArmTimeline();
+    UpdateControlStates();
+    stopwatch.Start();
+    ReadToneFilter();
+    reverseHints = reverseHintsBox->isChecked();
+    ResetHintCursor();
+    ChooseNextChord();
+    ClientArea()->update();
+}
+
+void COstrelDlg::OnStop()
+{
+    timeline.Halt();
+    stopwatch.Stop();
+    legendFamily = SeventhFamily;
+    UpdateControlStates();
+    player.SilenceAll();
+}
+
+void COstrelDlg::OnClear()
+{
+    chordsPracticed = 0;
+    stopwatch.Reset();
+}
+
+void COstrelDlg::OnTimer(int timerId)
+{
+    if (timerId != 999)
+        return;
+    stopwatch.Tick();
+    switch (timeline.Step()) {
+    case PracticeTimeline::Reveal:
+        RevealNextHint();
+        break;
+    case PracticeTimeline::Play:
+        PlayWholeChord();
+        break;
+    case PracticeTimeline::NextChord:
+        ChangeChord();
+        break;
+    default:
+        break;
+    }
+    counterReadout->setText(QString::number(chordsPracticed));
+    stopwatchReadout->setText(QString::fromStdString(stopwatch.Text()));
+    player.Tick();
+}
+
+void COstrelDlg::RevealNextHint()
+{
+    const int direction = reverseHints ? -1 : 1;
+    // At most four positions: a chord always has a ticked tone, but the scan must end even if it had none.
+    for (int scanned = 0; scanned < 4; ++scanned) {
+        hintCursor += direction;
+        if (hintCursor < 0 || hintCursor > 3)
+            return;
+        const VoicingNote& note = voicer.NoteAt(hintCursor);
+        if (!toneEnabled[static_cast<std::size_t>(note.tone)])
+            continue;
+        SetHintSlot(hintSlots, hintCursor, note.string, note.fret, note.tone, note.name);
+        ClientArea()->update();
+        player.PlayNote(note.fret, note.string, volume->value(), 10);
+        return;
+    }
+}
+
+void COstrelDlg::PlayWholeChord()
+{
+    for (int tone = 0; tone < 4; ++tone) {
+        if (!toneEnabled[static_cast<std::size_t>(tone)])
+            continue;
+        if (const VoicingNote* note = voicer.FindTone(tone))
+            player.PlayNote(note->fret, note->string, volume->value(), 10);
+    }
+}
+
+void COstrelDlg::ChangeChord()
+{
+    ClearChordTexts();
+    ClearHintSlots(hintSlots);
+    ++chordsPracticed;
+    EnsureSelections();
+    ReadToneFilter();
+    reverseHints = reverseHintsBox->isChecked();
+    ResetHintCursor();
+    ArmTimeline();
+    ChooseNextChord();
+    ClientArea()->update();
+    player.SilenceAll();
+}

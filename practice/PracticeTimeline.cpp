@@ -1,0 +1,58 @@
+#include "practice/PracticeTimeline.h"
+
+void PracticeTimeline::Arm(int show, int hint, int tail, int tones)
+{
+    showTicks = show;
+    hintTicks = hint;
+    tailTicks = tail;
+    toneCount = tones;
+    tickCount = 0;
+    Derive();
+}
+
+void PracticeTimeline::Restart()
+{
+    Derive();
+    nextHintAt = showTicks + hintTicks;
+    tickCount = 0;
+    state = Showing;
+}
+
+void PracticeTimeline::Derive()
+{
+    firstHintAt = showTicks;
+    hintsEndAt = showTicks + hintTicks * toneCount;
+    chordEndAt = hintsEndAt + tailTicks;
+}
+
+int PracticeTimeline::Step()
+{
+    switch (state) {
+    case Showing:
+        if (tickCount == firstHintAt)
+            state = Reveal;
+        break;
+    case Reveal:
+    case BetweenHints:
+        if (tickCount >= hintsEndAt) {
+            state = Play;
+        } else if (tickCount == nextHintAt) {
+            state = Reveal;
+            nextHintAt = tickCount + hintTicks;
+        } else {
+            state = BetweenHints;
+        }
+        break;
+    case Play:
+        state = tickCount == chordEndAt ? NextChord : AfterPlay;
+        break;
+    case AfterPlay:
+        if (tickCount >= chordEndAt)
+            state = NextChord;
+        break;
+    default: // Idle and NextChord wait for the caller
+        break;
+    }
+    ++tickCount;
+    return state;
+}

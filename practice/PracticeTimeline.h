@@ -1,0 +1,38 @@
+#pragma once
+
+// The per-second schedule of one chord: when its hints are revealed, when the whole chord sounds and when the
+// next chord comes. Stepped once per timer tick; Step's result says what to do on that tick.
+class PracticeTimeline {
+public:
+    enum State {
+        Idle = 0,         // no run
+        Showing = 1,      // chord shown, no hint yet
+        Reveal = 2,       // reveal the next hint now
+        BetweenHints = 3, // waiting for the next hint
+        Play = 4,         // play the whole chord now
+        AfterPlay = 5,    // waiting for the chord change
+        NextChord = 6,    // change to the next chord now
+    };
+
+    // Ticks before the first hint, between hints, from the play to the change; hints per chord. Leaves the state.
+    void Arm(int showTicks, int hintTicks, int tailTicks, int toneCount);
+    // Starts the chord from Showing at tick 0.
+    void Restart();
+    int Step();
+    int GetState() const { return state; }
+    void Halt() { state = Idle; }
+
+private:
+    void Derive();
+
+    int tickCount = 0;
+    int showTicks = 0;
+    int hintTicks = 0;
+    int tailTicks = 0;
+    int toneCount = 0;
+    int state = Idle;
+    int firstHintAt = 0;
+    int nextHintAt = 0;
+    int hintsEndAt = 0;
+    int chordEndAt = 0;
+};

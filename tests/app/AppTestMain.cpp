@@ -1,0 +1,24 @@
+// GoogleTest main for the window tests: an offscreen QApplication with the program's style, and a settings
+// folder of the test's own.
+
+#include "ChildProcess.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string config = MakeTempDir();
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    RunCommand("rm -rf '" + config + "'");
+    return result;
+}

@@ -1,0 +1,342 @@
+#include "WindowFixture.h"
+
+#include "app/CAboutDlg.h"
+#include "app/MainDialogTemplate.h"
+#include "app/TrackBar.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(DialogUnits, MapToLogicalPixelsOfTheEightPointFont)
+{
+    struct Case {
+        int x, y, w, h;
+        QRect pixels;
+    } cases[] = {
+        {0, 0, 552, 295, QRect(0, 0, 828, 479)},   // the main window's client area
+        {5, 100, 50, 14, QRect(7, 162, 75, 23)},   // Start: edges mapped one by one, truncated
+        {295, 270, 50, 10, QRect(442, 438, 75, 17)},
+        {0, 0, 237, 95, QRect(0, 0, 355, 154)},    // the About box
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DialogUnitsToPixels(c.x, c.y, c.w, c.h), c.pixels) << c.x << "," << c.y;
+}
+
+bool IsKind(const QWidget* widget, ControlTemplate::Kind kind)
+{
+    switch (kind) {
+    case ControlTemplate::PushButton:
+        return qobject_cast<const QPushButton*>(widget);
+    case ControlTemplate::GroupBox:
+        return qobject_cast<const QGroupBox*>(widget);
+    case ControlTemplate::CheckBox:
+        return qobject_cast<const QCheckBox*>(widget);
+    case ControlTemplate::RadioButton:
+        return qobject_cast<const QRadioButton*>(widget);
+    case ControlTemplate::DropDownList:
+        return qobject_cast<const QComboBox*>(widget) && !static_cast<const QComboBox*>(widget)->isEditable();
+    case ControlTemplate::Label:
+        return qobject_cast<const QLabel*>(widget);
+    case ControlTemplate::TrackBar:
+        return qobject_cast<const TrackBar*>(widget);
+    case ControlTemplate::ListBox:
+        return qobject_cast<const QListWidget*>(widget) &&
+               static_cast<const QListWidget*>(widget)->selectionMode() == QAbstractItemView::MultiSelection;
+    case ControlTemplate::GreyFrame:
+        return qobject_cast<const QFrame*>(widget) && !qobject_cast<const QLabel*>(widget);
+    }
+    return false;
+}
+
+QString TextOf(const QWidget* widget)
+{
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (auto* box = qobject_cast<const QGroupBox*>(widget))
+        return box->title();
+    return {};
+}
+
+using MainWindow = WindowTest;
+
+TEST_F(MainWindow, EveryControlOfTheTemplateIsInPlaceWithItsKindAndText)
+{
+    EXPECT_EQ(window->windowTitle(), "Ostrel");
+    EXPECT_EQ(window->ClientArea()->size(), QSize(828, 479));
+    EXPECT_EQ(window->ClientArea()->geometry().bottom(), window->height() - 1);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    // The readouts the window sets while it starts; every other text is the template's.
+    const std::map<int, QString> startTexts{{1022, "127"}, {1023, "80 %"}, {1024, "1 s"}, {1025, "1 s"}, {1028, "0"}};
+    const QList<QWidget*> children = window->ClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const ControlTemplate& control : kMainDialogTemplate) {
+        SCOPED_TRACE(std::to_string(control.id) + " " + control.text);
+        const QString text = startTexts.count(control.id) ? startTexts.at(control.id) : QString(control.text);
+        const int height = control.kind == ControlTemplate::DropDownList ? kClosedDropDownHeight : control.h;
+        const QRect rect = DialogUnitsToPixels(control.x, control.y, control.w, height);
+        const QWidget* widget = nullptr;
+        if (control.id >= 0) {
+            widget = window->Control(control.id);
+        } else {
+            for (const QWidget* child : children) {
+                if (IsKind(child, control.kind) && TextOf(child) == text && child->geometry() == rect)
+                    widget = child;
+            }
+        }
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(IsKind(widget, control.kind));
+        EXPECT_EQ(widget->geometry(), rect);
+        EXPECT_EQ(TextOf(widget), text);
+        EXPECT_EQ(bool(widget->focusPolicy() & Qt::TabFocus), control.tabStop);
+    }
+}
+
+TEST_F(MainWindow, ListsAndSlidersStartAsTheWindowSetsThemUp)
+{
+    const std::vector<std::pair<int, std::vector<QString>>> lists{
+        {Ctl::Strings, {"Lo E", "A", "D"}},
+        {Ctl::Inversions, {"Root", "1st", "2cd", "3rd"}},
+        {Ctl::ChordTones, {"Root", "3rd", "5th", "7th"}}};
+    for (const auto& [number, rows] : lists) {
+        ASSERT_EQ(List(number)->count(), static_cast<int>(rows.size()));
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            EXPECT_EQ(List(number)->item(static_cast<int>(row))->text(), rows[row]);
+    }
+    EXPECT_EQ(List(Ctl::ChordFlavors)->count(), 18);
+    EXPECT_EQ(List(Ctl::ChordFlavors)->item(1)->text(), "Dom7");
+    EXPECT_EQ(List(Ctl::Roots)->count(), 12);
+    EXPECT_EQ(List(Ctl::Roots)->item(0)->text(), "C");
+    auto* instruments = Get<QComboBox>(Ctl::Instrument);
+    ASSERT_EQ(instruments->count(), 128);
+    EXPECT_EQ(instruments->currentIndex(), 26);
+    EXPECT_EQ(instruments->currentText(), "Electric Guitar(jazz)");
+    EXPECT_EQ(instruments->itemText(23), "Tango Accordian");
+
+    const struct {
+        int number, minimum, maximum, position;
+    } sliders[] = {{Ctl::Volume, 0, 127, 127},
+                   {Ctl::ChangeChordEvery, 1, 20, 1},
+                   {Ctl::UpdateHintEvery, 1, 10, 1},
+                   {Ctl::PickFlatKeys, 0, 100, 80}};
+    for (const auto& s : sliders) {
+        auto* slider = Get<TrackBar>(s.number);
+        EXPECT_EQ(slider->minimum(), s.minimum);
+        EXPECT_EQ(slider->maximum(), s.maximum);
+        EXPECT_EQ(slider->value(), s.position);
+    }
+    EXPECT_EQ(Label(Ctl::StopwatchReadout)->text(), "00:00:00");
+}
+
+TEST_F(MainWindow, TheStartButtonTakesTheFocusFirstAndTabFollowsTheTemplate)
+{
+    EXPECT_EQ(QApplication::focusWidget(), window->Control(Ctl::Start));
+    // Tab stops that are enabled at start (MIDI is off), in template order.
+    const std::vector<int> expected{Ctl::Start, Ctl::UseMidi, Ctl::ChordFlavors, Ctl::Strings, Ctl::Inversions,
+                                    Ctl::Roots, Ctl::ChordTones, Ctl::ReverseHints, Ctl::PickFlatKeys,
+                                    Ctl::ChangeChordEvery, Ctl::UpdateHintEvery, Ctl::Clear};
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), window->Control(expected[i])) << "tab " << i;
+    }
+}
+
+TEST_F(MainWindow, StartAndStopSwapTheEnabledButtonsAndMenuCommands)
+{
+    auto expectIdle = [&](bool idle) {
+        EXPECT_EQ(window->Control(Ctl::Start)->isEnabled(), idle);
+        EXPECT_EQ(window->Control(Ctl::Stop)->isEnabled(), !idle);
+        EXPECT_EQ(window->MenuCommand(Cmd::Start)->isEnabled(), idle);
+        EXPECT_EQ(window->MenuCommand(Cmd::Stop)->isEnabled(), !idle);
+    };
+    expectIdle(true);
+    QTest::mouseClick(window->Control(Ctl::Start), Qt::LeftButton);
+    expectIdle(false);
+    window->MenuCommand(Cmd::Stop)->trigger();
+    expectIdle(true);
+    window->MenuCommand(Cmd::Start)->trigger();
+    expectIdle(false);
+    QTest::mouseClick(window->Control(Ctl::Stop), Qt::LeftButton);
+    expectIdle(true);
+}
+
+TEST_F(MainWindow, MidiControlsFollowTheUseMidiBox)
+{
+    auto expectMidiControls = [&](bool enabled) {
+        EXPECT_EQ(window->Control(Ctl::Instrument)->isEnabled(), enabled);
+        EXPECT_EQ(window->Control(Ctl::Volume)->isEnabled(), enabled);
+        for (int string = 0; string < 6; ++string)
+            EXPECT_EQ(window->Control(Ctl::TuneLoE + string)->isEnabled(), enabled);
+        EXPECT_EQ(window->MenuCommand(Cmd::SelectMidiDevice)->isEnabled(), enabled);
+    };
+    expectMidiControls(false);
+    QTest::mouseClick(window->Control(Ctl::UseMidi), Qt::LeftButton);
+    expectMidiControls(true);
+    QTest::mouseClick(window->Control(Ctl::UseMidi), Qt::LeftButton);
+    expectMidiControls(false);
+}
+
+TEST_F(MainWindow, NoListIsLeftWithoutASelectedRow)
+{
+    for (int list : {Ctl::ChordFlavors, Ctl::Strings, Ctl::Inversions, Ctl::Roots, Ctl::ChordTones}) {
+        SCOPED_TRACE(list);
+        ClickRow(list, 2);
+        EXPECT_EQ(SelectedRows(list), std::vector<int>{2});
+        ClickRow(list, 2); // the last selected row, and not row 0
+        EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
+        ClickRow(list, 0);
+        EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
+        ClickRow(list, 1);
+        EXPECT_EQ(SelectedRows(list), (std::vector<int>{0, 1}));
+        ClickRow(list, 0); // not the last one: the user's choice stands
+        EXPECT_EQ(SelectedRows(list), std::vector<int>{1});
+    }
+}
+
+TEST_F(MainWindow, SpaceOnTheLastSelectedRowKeepsTheListSelectedToo)
+{
+    ClickRow(Ctl::Strings, 1);
+    QTest::keyClick(List(Ctl::Strings), Qt::Key_Space);
+    EXPECT_EQ(SelectedRows(Ctl::Strings), std::vector<int>{0});
+}
+
+TEST_F(MainWindow, SliderReadoutsChangeWhenTheMouseLetsGoNotWithTheKeyboard)
+{
+    struct Case {
+        int slider, readout;
+        int target;
+        QString text;
+    } cases[] = {{Ctl::ChangeChordEvery, Ctl::ChordIntervalReadout, 20, "20 s"},
+                 {Ctl::UpdateHintEvery, Ctl::HintIntervalReadout, 10, "10 s"},
+                 {Ctl::PickFlatKeys, Ctl::FlatReadout, 100, "100 %"}};
+    for (const Case& c : cases) {
+        auto* slider = Get<TrackBar>(c.slider);
+        const QString before = Label(c.readout)->text();
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_End);
+        EXPECT_EQ(slider->value(), c.target);
+        EXPECT_EQ(Label(c.readout)->text(), before) << "the keyboard refreshed the readout";
+        // A click on the groove, far from the handle: its release refreshes the readout.
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(4, slider->height() / 2));
+        EXPECT_EQ(Label(c.readout)->text(),
+                  QString(c.text).replace(QString::number(c.target), QString::number(slider->value())));
+        EXPECT_LT(slider->value(), c.target);
+    }
+    auto* pickFlatKeys = Get<TrackBar>(Ctl::PickFlatKeys);
+    pickFlatKeys->setValue(0);
+    QTest::mouseClick(pickFlatKeys, Qt::LeftButton, Qt::NoModifier, QPoint(2, pickFlatKeys->height() / 2));
+    EXPECT_EQ(Label(Ctl::FlatReadout)->text(), "0 %");
+}
+
+TEST_F(MainWindow, AboutComesFromTheHelpMenuAndTheClientAreaMenuAlike)
+{
+    window->MenuCommand(Cmd::About)->trigger();
+    ASSERT_EQ(shownDialogs.size(), 1u);
+    EXPECT_EQ(shownDialogs[0], "About Ostrel");
+    EXPECT_EQ(aboutVersion, "Ostrel Version 1.1");
+
+    ASSERT_EQ(window->ClientMenu()->actions().size(), 1);
+    EXPECT_EQ(window->ClientMenu()->actions()[0]->text(), "&About Ostrel...");
+    window->ClientMenu()->actions()[0]->trigger();
+    ASSERT_EQ(shownDialogs.size(), 2u);
+    EXPECT_EQ(shownDialogs[1], "About Ostrel");
+
+    window->OnSysCommand(0xF060, 0); // any other system command is not ours
+    EXPECT_EQ(shownDialogs.size(), 2u);
+}
+
+TEST(AboutBox, HasItsTemplateTextsAndAnOkButtonThatEndsIt)
+{
+    CAboutDlg about;
+    EXPECT_EQ(about.size(), QSize(355, 154));
+    EXPECT_EQ(about.findChild<QLabel*>("version")->text(), "Ostrel Version 1.1");
+    EXPECT_FALSE(about.findChild<QLabel*>("notice")->text().isEmpty());
+    EXPECT_FALSE(about.findChild<QLabel*>("icon")->pixmap().isNull());
+    auto* ok = about.findChild<QPushButton*>("1");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_TRUE(ok->isDefault());
+    about.show();
+    ok->click();
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(MainWindow, MenuBarHasItsCommandsAndMnemonics)
+{
+    QStringList titles;
+    for (QAction* menu : window->findChild<QMenuBar*>()->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Run", "&MIDI", "Help"}));
+    const std::pair<int, QString> items[] = {{Cmd::Exit, "E&xit"},
+                                             {Cmd::Start, "&Start"},
+                                             {Cmd::Stop, "Sto&p"},
+                                             {Cmd::SelectMidiDevice, "Select MIDI Device..."},
+                                             {Cmd::About, "About Tesk..."},
+                                             {Cmd::Help, "&Help..."}};
+    for (const auto& [command, text] : items) {
+        ASSERT_NE(window->MenuCommand(command), nullptr) << command;
+        EXPECT_EQ(window->MenuCommand(command)->text(), text);
+    }
+}
+
+TEST_F(MainWindow, ExitEndsTheRunWithResultZero)
+{
+    window->setResult(-1);
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), 0);
+}
+
+TEST_F(MainWindow, EscapeCancelsAndEnterOutsideAButtonConfirms)
+{
+    QTest::keyClick(List(Ctl::Roots), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+
+    window->show();
+    List(Ctl::Roots)->setFocus();
+    QTest::keyClick(List(Ctl::Roots), Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+TEST_F(MainWindow, EnterOnAFocusedButtonPressesItInstead)
+{
+    window->Control(Ctl::Start)->setFocus();
+    QTest::keyClick(window->Control(Ctl::Start), Qt::Key_Return);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->Control(Ctl::Start)->isEnabled()); // the run started
+}
+
+TEST_F(MainWindow, HelpOpensThePageUnderTheWorkingFolderElseTheInstalledGuide)
+{
+    window->MenuCommand(Cmd::Help)->trigger();
+    ASSERT_EQ(openedDocuments.size(), 1u);
+    EXPECT_TRUE(openedDocuments[0].toLocalFile().endsWith("share/ostrel/help/index.html"))
+        << openedDocuments[0].toString().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(openedDocuments[0].toLocalFile()));
+
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("Help");
+    QFile page(folder.filePath("Help/index.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    window->MenuCommand(Cmd::Help)->trigger();
+    QDir::setCurrent(previous);
+    ASSERT_EQ(openedDocuments.size(), 2u);
+    EXPECT_EQ(QFileInfo(openedDocuments[1].toLocalFile()).canonicalFilePath(),
+              QFileInfo(folder.filePath("Help/index.html")).canonicalFilePath());
+}
+
+} // namespace
