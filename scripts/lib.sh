@@ -3,12 +3,14 @@
 
 # What building and running the program needs. librtmidi-dev comes with libjack-jackd2-dev, or apt may pick the
 # other JACK's libjack-dev and later remove librtmidi-dev when jackd2 arrives.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-liberation
     libfluidsynth-dev librtmidi-dev libjack-jackd2-dev libasound2-dev
     timgm6mb-soundfont fluid-soundfont-gm)
-# What the tests and benchmarks need on top: real sound and MIDI servers and their clients.
+# What the tests and benchmarks need on top: real sound and MIDI servers and their clients, and an X server
+# to drive the real window in.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev
-    pulseaudio pulseaudio-utils libpulse-dev jackd2)
+    pulseaudio pulseaudio-utils libpulse-dev jackd2
+    xvfb xdotool imagemagick libx11-dev)
 
 say() { printf '==> %s\n' "$*"; }
 
