@@ -1,0 +1,114 @@
+// The practice run's costs in the real window (offscreen):
+//   practice_bench                    time of the timer tick that changes the chord
+//   practice_bench --drift-minutes=N  the stopwatch against the wall clock over N minutes of the real timer
+
+#include "app/COstrelDlg.h"
+#include "app/MainDialogTemplate.h"
+#include "app/TrackBar.h"
+#include "midi/MidiOutDevices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Sound is not what is measured here.
+class NoMidiOut final : public MidiOutDevices {
+public:
+    int Count() override { return 0; }
+    std::optional<std::string> Name(int) override { return std::nullopt; }
+    std::unique_ptr<MidiOutPort> Open(int) override { return nullptr; }
+};
+
+void SelectAllRows(COstrelDlg& window)
+{
+    for (int list : {Ctl::ChordFlavors, Ctl::Strings, Ctl::Inversions, Ctl::Roots})
+        qobject_cast<QListWidget*>(window.Control(list))->selectAll();
+    auto* tones = qobject_cast<QListWidget*>(window.Control(Ctl::ChordTones));
+    tones->clearSelection();
+    tones->item(0)->setSelected(true);
+}
+
+// With one tone at 1 s / 1 s every seventh tick changes the chord: choice, voicing, texts, repaint request.
+void BM_ChordChangingTick(benchmark::State& state)
+{
+    NoMidiOut midi;
+    COstrelDlg window(midi);
+    window.show();
+    SelectAllRows(window);
+    window.OnStart();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 6; ++i)
+            window.OnTimer(999);
+        const int before = window.ChordsPracticed();
+        state.ResumeTiming();
+        window.OnTimer(999);
+        if (window.ChordsPracticed() != before + 1)
+            state.SkipWithError("the measured tick did not change the chord");
+    }
+}
+BENCHMARK(BM_ChordChangingTick)->Unit(benchmark::kMicrosecond);
+
+// Watches the stopwatch readout every 5 ms and notes when each second appears: the n-th second should appear n
+// seconds after Start. The drift is how late the last one came, first against last.
+int MeasureDrift(int minutes)
+{
+    NoMidiOut midi;
+    COstrelDlg window(midi);
+    window.show();
+    SelectAllRows(window);
+    auto* readout = qobject_cast<QLabel*>(window.Control(Ctl::StopwatchReadout));
+    QElapsedTimer wall;
+    window.OnStart();
+    wall.start();
+    QString shown = readout->text();
+    qint64 firstLate = -1;
+    qint64 lastLate = 0;
+    int seconds = 0;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (readout->text() == shown)
+            return;
+        shown = readout->text();
+        ++seconds;
+        lastLate = wall.elapsed() - seconds * 1000LL;
+        if (firstLate < 0)
+            firstLate = lastLate;
+        if (seconds >= minutes * 60) {
+            std::printf("stopwatch %s after %.3f s of wall clock: drift %lld ms over the run "
+                        "(first second %lld ms late, last %lld ms late)\n",
+                        qPrintable(shown), static_cast<double>(wall.elapsed()) / 1000.0, lastLate - firstLate,
+                        firstLate, lastLate);
+            QApplication::quit();
+        }
+    });
+    poll.start(5);
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--drift-minutes=", 16) == 0)
+            return MeasureDrift(std::atoi(argv[i] + 16));
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
