@@ -185,6 +185,8 @@ void COstrelDlg::OnInitDialog()
     FillInstrumentList();
 
     fretboardPicture = QImage(QStringLiteral(":/fretboard.png"));
+    fretboardPicture2x = QImage(QStringLiteral(":/fretboard@2x.png"));
+    fretboardPicture2x.setDevicePixelRatio(2);
     timer999.start();
     random.SeedFromClock();
     ResetHintCursor();

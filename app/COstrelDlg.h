@@ -72,6 +72,8 @@ public:
     void OnTune(int string);
     void OnSelectMidiDevice();
     void OnPaint(QPainter& painter);
+    // Asks for the client area to be painted again, and tells screen readers what it now shows.
+    void Repaint();
 
     // Practice state the display and the tests read.
     const HintSlots& Hints() const { return hintSlots; }
@@ -166,6 +168,7 @@ private:
     PracticeTimeline timeline;
     RandomSource random;
     QImage fretboardPicture;
+    QImage fretboardPicture2x; // for screens of twice the density
     QIcon windowIcon;
     QTimer timer999;
 };

@@ -2,8 +2,36 @@
 
 #include "app/COstrelDlg.h"
 
-#include <QPainter>
+#include "display/DisplayPainter.h"
 
-void COstrelDlg::OnPaint(QPainter&)
+#include <QPainter>
+#include <QStringList>
+
+void COstrelDlg::OnPaint(QPainter& painter)
 {
+    DisplayState state;
+    state.picture = painter.device()->devicePixelRatioF() > 1.5 ? fretboardPicture2x : fretboardPicture;
+    state.slots = hintSlots;
+    state.chordTitle = QString::fromStdString(chordTitle);
+    state.stringSetLabel = QString::fromStdString(stringSetLabel);
+    state.outerToneText = QString::fromStdString(outerToneText);
+    state.legendFamily = legendFamily;
+    state.minimised = isMinimized();
+    state.icon = windowIcon;
+    PaintDisplay(painter, ClientArea()->size(), state);
+}
+
+void COstrelDlg::Repaint()
+{
+    QStringList notes;
+    for (const HintSlot& slot : hintSlots) {
+        if (!slot.Empty())
+            notes << QString::fromUtf8(slot.name.data());
+    }
+    ClientArea()->setAccessibleName(chordTitle.empty() ? QStringLiteral("Fretboard") : QString::fromStdString(chordTitle));
+    QString description = QString::fromStdString(stringSetLabel + (stringSetLabel.empty() ? "" : ", ") + outerToneText);
+    if (!notes.isEmpty())
+        description += QStringLiteral(". Revealed: ") + notes.join(QStringLiteral(", "));
+    ClientArea()->setAccessibleDescription(description);
+    ClientArea()->update();
 }

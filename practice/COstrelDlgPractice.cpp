@@ -102,7 +102,7 @@ void COstrelDlg::ChooseNextChord()
     outerToneText = ToneWord(voicer.NoteAt(position).tone, legendFamily);
     outerToneText += reverseHints ? "on Top" : "in Bass";
 
-    ClientArea()->update();
+    Repaint();
 }
 
 // A list that a settings file left without a selected row gets row 0, visibly, as a click would leave it, so no
@@ -132,7 +132,7 @@ void COstrelDlg::OnStart()
     reverseHints = reverseHintsBox->isChecked();
     ResetHintCursor();
     ChooseNextChord();
-    ClientArea()->update();
+    Repaint();
 }
 
 void COstrelDlg::OnStop()
@@ -185,7 +185,7 @@ void COstrelDlg::RevealNextHint()
         if (!toneEnabled[static_cast<std::size_t>(note.tone)])
             continue;
         SetHintSlot(hintSlots, hintCursor, note.string, note.fret, note.tone, note.name);
-        ClientArea()->update();
+        Repaint();
         player.PlayNote(note.fret, note.string, volume->value(), 10);
         return;
     }
@@ -212,6 +212,6 @@ void COstrelDlg::ChangeChord()
     ResetHintCursor();
     ArmTimeline();
     ChooseNextChord();
-    ClientArea()->update();
+    Repaint();
     player.SilenceAll();
 }

@@ -1,14 +1,16 @@
-// The practice run's costs in the real window (offscreen):
-//   practice_bench                    time of the timer tick that changes the chord
-//   practice_bench --drift-minutes=N  the stopwatch against the wall clock over N minutes of the real timer
+// The main window's costs (offscreen):
+//   window_bench                    one paint of the whole client area; the timer tick that changes the chord
+//   window_bench --drift-minutes=N  the stopwatch against the wall clock over N minutes of the real timer
 
 #include "app/COstrelDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
+#include "display/DisplayPainter.h"
 #include "midi/MidiOutDevices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
@@ -37,6 +39,30 @@ void SelectAllRows(COstrelDlg& window)
     tones->clearSelection();
     tones->item(0)->setSelected(true);
 }
+
+// The whole client area once: picture, three texts, four dots, legend. A frame at 60 Hz allows 16 ms; we aim
+// for 4 ms.
+void BM_PaintClientArea(benchmark::State& state)
+{
+    DisplayState display;
+    display.picture = QImage(QStringLiteral(":/fretboard.png"));
+    display.chordTitle = QStringLiteral("Ebmin7b5");
+    display.stringSetLabel = QStringLiteral("4th String (D)");
+    display.outerToneText = QStringLiteral("3rd in Bass");
+    const char* names[] = {"Gb", "Bbb", "Db", "Eb"};
+    for (int i = 0; i < 4; ++i) {
+        display.slots[static_cast<std::size_t>(i)].string = 2 + i;
+        display.slots[static_cast<std::size_t>(i)].fret = 4 + i % 2;
+        display.slots[static_cast<std::size_t>(i)].tone = i;
+        std::snprintf(display.slots[static_cast<std::size_t>(i)].name.data(), 10, "%s", names[i]);
+    }
+    QImage target(828, 479, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&target);
+        PaintDisplay(painter, target.size(), display);
+    }
+}
+BENCHMARK(BM_PaintClientArea)->Unit(benchmark::kMillisecond);
 
 // With one tone at 1 s / 1 s every seventh tick changes the chord: choice, voicing, texts, repaint request.
 void BM_ChordChangingTick(benchmark::State& state)

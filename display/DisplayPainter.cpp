@@ -1,0 +1,114 @@
+#include "display/DisplayPainter.h"
+
+#include "app/DialogTemplate.h"
+#include "display/FretboardGeometry.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+QColor ToneColour(int tone)
+{
+    const Rgb c = kToneColours[static_cast<std::size_t>(std::clamp(tone, 0, 3))];
+    return QColor(c.r, c.g, c.b);
+}
+
+// Text placed by the top-left corner of its cell, as the layout gives it; Qt draws from the baseline.
+void DrawTextAt(QPainter& painter, int left, int top, const QString& text)
+{
+    painter.drawText(left, top + painter.fontMetrics().ascent(), text);
+}
+
+// A filled circle 24 pixels across: a zero-length stroke of a 24-pixel pen with round ends.
+void DrawDot(QPainter& painter, QPoint centre, const QColor& colour)
+{
+    painter.setPen(QPen(colour, 24, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPoint(centre);
+}
+
+void PaintTextBoxes(QPainter& painter, const DisplayState& state)
+{
+    const struct {
+        int left, top, right, bottom;
+        const QString& text;
+    } boxes[] = {{200, 125, 372, 165, state.chordTitle},
+                 {372, 125, 545, 165, state.stringSetLabel},
+                 {200, 165, 545, 205, state.outerToneText}};
+    painter.setFont(TimesFont(32));
+    painter.setPen(Qt::black);
+    for (const auto& box : boxes) {
+        if (box.text.isEmpty())
+            continue;
+        const QRect r = DialogUnitsToPixels(box.left, box.top, box.right - box.left, box.bottom - box.top);
+        const int w = painter.fontMetrics().horizontalAdvance(box.text);
+        // The vertical centring uses the font's nominal 32, not its measured height.
+        DrawTextAt(painter, r.left() + (r.width() - w) / 2 - 10, r.top() + (r.height() - 32) / 2 - 10, box.text);
+    }
+}
+
+void PaintLegend(QPainter& painter, int family)
+{
+    const QRect r = DialogUnitsToPixels(200, 85, 228, 18);
+    int x = r.left() + 12;
+    for (int tone = 0; tone < 4; ++tone) {
+        DrawDot(painter, QPoint(x, r.top() + 12), ToneColour(tone));
+        const QString label = QString::fromUtf8(LegendLabel(tone, family));
+        painter.setPen(Qt::black);
+        DrawTextAt(painter, x + 17, r.top() + 8, label);
+        x = (x + 17) + painter.fontMetrics().horizontalAdvance(label) + 24;
+    }
+}
+
+} // namespace
+
+int PictureLeft(int clientWidth)
+{
+    return (clientWidth - kPictureWidth) / 2;
+}
+
+QFont TimesFont(int points)
+{
+    QFont font(QStringLiteral("Times Roman"));
+    font.setFamilies({QStringLiteral("Times Roman"), QStringLiteral("Times New Roman"), QStringLiteral("Times"),
+                      QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
+                      QStringLiteral("TeX Gyre Termes"), QStringLiteral("DejaVu Serif")});
+    font.setStyleHint(QFont::Serif);
+    font.setPointSize(points);
+    return font;
+}
+
+void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot)
+{
+    const QPoint centre(PictureLeft(client.width()) + kFretX[static_cast<std::size_t>(std::clamp(slot.fret, 0, 17))],
+                        kStringY[static_cast<std::size_t>(std::clamp(slot.string, 0, 5))] + 3);
+    painter.save();
+    DrawDot(painter, centre, ToneColour(slot.tone));
+    const QString name = QString::fromUtf8(slot.name.data());
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setPen(Qt::black);
+    DrawTextAt(painter, centre.x() - metrics.horizontalAdvance(name) / 2, centre.y() - metrics.height() / 2, name);
+    painter.restore();
+}
+
+void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& state)
+{
+    if (state.minimised) {
+        const int size = 32;
+        painter.fillRect(QRect(QPoint(0, 0), client), painter.background());
+        state.icon.paint(&painter, (client.width() - size + 1) / 2, (client.height() - size + 1) / 2, size, size);
+        return;
+    }
+    // Exact pixels at ratio 1: an unscaled copy. A 2x picture carries its ratio and covers the same 800 x 125.
+    painter.drawImage(QPoint(PictureLeft(client.width()), kPictureTop), state.picture);
+
+    PaintTextBoxes(painter, state);
+
+    painter.setFont(TimesFont(9));
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const HintSlot& slot : state.slots) {
+        if (!slot.Empty())
+            PaintHintDot(painter, client, slot);
+    }
+    PaintLegend(painter, state.legendFamily);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "practice/HintSlot.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QSize;
+
+// What the upper half of the main window shows: read by the paint, owned by the window.
+struct DisplayState {
+    QImage picture;
+    HintSlots slots{};
+    QString chordTitle;
+    QString stringSetLabel;
+    QString outerToneText;
+    int legendFamily = 0;
+    bool minimised = false;
+    QIcon icon;
+};
+
+// Paints the fretboard picture centred at the top, the three text boxes, the revealed notes in slot order and
+// the colour legend, on a client area of the given size.
+void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& state);
+// One revealed note: a 24-pixel dot in its tone's colour with its name centred on it, black.
+void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot);
+
+// "Times Roman" at a point size, or the nearest Times-like serif installed.
+QFont TimesFont(int points);
+// Left edge of the picture: (client width - 800) / 2, truncated toward zero.
+int PictureLeft(int clientWidth);
