@@ -48,10 +48,11 @@ private:
     COstrelDlg& owner;
 };
 
-COstrelDlg::COstrelDlg(MidiOutDevices& midiDevices, QWidget* parent)
+COstrelDlg::COstrelDlg(MidiOutDevices& devices, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint)
-    , player(midiDevices)
+    , midiDevices(devices)
+    , player(devices)
 {
     windowIcon = QIcon(QStringLiteral(":/icons/ostrel.png"));
     ClearHintSlots(hintSlots);

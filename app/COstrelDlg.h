@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProfileText.h"
 #include "midi/CMidiNotePlayer.h"
 #include "practice/HintSlot.h"
 #include "practice/PracticeTimeline.h"
@@ -119,6 +120,11 @@ private:
 
     void LoadSettings();
     void SaveSettings();
+    int ReadSettingInt(const char* key, int fallback) const;
+    std::string ReadSettingString(const char* key, const char* fallback) const;
+    void WriteSetting(const char* key, const std::string& value);
+    void SelectListRows(QListWidget* list, const std::string& text);
+    void ApplyInstrument();
     void OpenMidiAtStart();
     void ReportMidiFailure();
 
@@ -149,6 +155,7 @@ private:
     QComboBox* instrumentList = nullptr;
     QCheckBox* useMidiBox = nullptr;
 
+    MidiOutDevices& midiDevices;
     std::array<bool, 4> toneEnabled{};
     int midiDeviceNumber = 0;
     bool midiFailed = false;
@@ -171,4 +178,5 @@ private:
     QImage fretboardPicture2x; // for screens of twice the density
     QIcon windowIcon;
     QTimer timer999;
+    ProfileText settingsFile; // the file's text while it is read or written
 };

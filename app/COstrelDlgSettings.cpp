@@ -1,11 +1,140 @@
-// The main window's settings file: every choice survives a restart.
+// The main window's settings file: every choice survives a restart. "tesk.ini", section "tesk", in the user's
+// configuration folder.
 
 #include "app/COstrelDlg.h"
 
-void COstrelDlg::LoadSettings()
+#include "app/RowList.h"
+#include "app/TrackBar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kSection = "tesk";
+constexpr std::size_t kValueBuffer = 1024;
+
+QString SettingsPath()
 {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tesk.ini");
 }
 
+// What the file holds now; an unreadable or missing file reads as empty.
+std::string ReadSettingsFile()
+{
+    QFile file(SettingsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+std::vector<int> SelectedRowsOf(const QListWidget* list)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->isSelected())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+int COstrelDlg::ReadSettingInt(const char* key, int fallback) const
+{
+    return settingsFile.ReadInt(kSection, key, fallback);
+}
+
+std::string COstrelDlg::ReadSettingString(const char* key, const char* fallback) const
+{
+    return settingsFile.ReadString(kSection, key, fallback, kValueBuffer);
+}
+
+void COstrelDlg::WriteSetting(const char* key, const std::string& value)
+{
+    settingsFile.Write(kSection, key, value);
+}
+
+void COstrelDlg::SelectListRows(QListWidget* list, const std::string& text)
+{
+    const QSignalBlocker quiet(list);
+    for (int row : RowsNamed(text, list->count()))
+        list->item(row)->setSelected(true);
+}
+
+void COstrelDlg::LoadSettings()
+{
+    settingsFile.Parse(ReadSettingsFile());
+    // The controls take their values without running their handlers: no device opens, no readout but the ones
+    // set here changes, no list is corrected.
+    const auto setBox = [](QCheckBox* box, bool checked) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(checked);
+    };
+    const auto setSlider = [this](TrackBar* slider, int position, QLabel* readout, const char* format) {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(position);
+        SetReadout(readout, format, slider->value());
+    };
+
+    setBox(useMidiBox, ReadSettingInt("useMidi", 1) == 1);
+    {
+        const QSignalBlocker quiet(instrumentList);
+        const int row = ReadSettingInt("midiInstrument", 26);
+        instrumentList->setCurrentIndex(row >= 0 && row < instrumentList->count() ? row : -1);
+    }
+    midiDeviceNumber = ReadSettingInt("midiDevice", 0);
+    setSlider(volume, ReadSettingInt("midiVolume", 127), volumeReadout, "%d");
+    setBox(reverseHintsBox, ReadSettingInt("reverseHints", 0) == 1);
+    setSlider(pickFlatKeys, ReadSettingInt("pickFlats", 80), flatReadout, "%d %%");
+    setSlider(changeChordEvery, ReadSettingInt("changeChordEvery", 5), chordIntervalReadout, "%d s");
+    setSlider(updateHintEvery, ReadSettingInt("updateHintEvery", 1), hintIntervalReadout, "%d s");
+    SelectListRows(chordFlavorsList, ReadSettingString("chordFlavors", "0 1 2"));
+    SelectListRows(stringsList, ReadSettingString("strings", "0 1 2"));
+    SelectListRows(inversionsList, ReadSettingString("inversions", "0 1 2 3"));
+    SelectListRows(rootsList, ReadSettingString("roots", "0 2 4 5 7 9 11"));
+    SelectListRows(chordTonesList, ReadSettingString("chordTones", "0 1 2 3"));
+}
+
+// The keys go into what the file holds now, in the order a key-by-key save would add them, and the file is
+// replaced in one step: a crash or a full disk leaves the old file whole.
 void COstrelDlg::SaveSettings()
 {
+    settingsFile.Parse(ReadSettingsFile());
+    WriteSetting("useMidi", useMidiBox->isChecked() ? "1" : "0");
+    WriteSetting("midiDevice", std::to_string(midiDeviceNumber));
+    WriteSetting("midiInstrument", std::to_string(instrumentList->currentIndex()));
+    WriteSetting("midiVolume", std::to_string(volume->value()));
+    WriteSetting("reverseHints", reverseHintsBox->isChecked() ? "1" : "0");
+    WriteSetting("pickFlats", std::to_string(pickFlatKeys->value()));
+    WriteSetting("changeChordEvery", std::to_string(changeChordEvery->value()));
+    WriteSetting("updateHintEvery", std::to_string(updateHintEvery->value()));
+    WriteSetting("chordFlavors", RowListText(SelectedRowsOf(chordFlavorsList)));
+    WriteSetting("strings", RowListText(SelectedRowsOf(stringsList)));
+    WriteSetting("inversions", RowListText(SelectedRowsOf(inversionsList)));
+    WriteSetting("roots", RowListText(SelectedRowsOf(rootsList)));
+    WriteSetting("chordTones", RowListText(SelectedRowsOf(chordTonesList)));
+
+    const QString path = SettingsPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    const std::string text = settingsFile.Text();
+    // Unbuffered, so a disk that fills up shows as a short write here, before anything replaces the old file.
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    if (!written)
+        file.cancelWriting();
+    if (!written || !file.commit()) {
+        // Nobody is asked about it, as before; the file keeps what it held.
+        std::fprintf(stderr, "ostrel: the settings could not be saved to %s: %s\n", qPrintable(path),
+                     qPrintable(file.errorString()));
+    }
 }

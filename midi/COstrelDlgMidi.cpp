@@ -4,6 +4,7 @@
 
 #include "app/ModalSeam.h"
 #include "app/TrackBar.h"
+#include "midi/CMidiDeviceDlg.h"
 #include "midi/GeneralMidiInstruments.h"
 
 #include <QCheckBox>
@@ -23,13 +24,21 @@ void COstrelDlg::ReportMidiFailure()
     midiFailed = true;
 }
 
+// Without an instrument row (a stored number the list does not have) no program change goes out: the device
+// keeps the sound it has rather than getting a program number that is no MIDI data byte.
+void COstrelDlg::ApplyInstrument()
+{
+    if (instrumentList->currentIndex() >= 0)
+        player.SetInstrument(instrumentList->currentIndex());
+}
+
 void COstrelDlg::OpenMidiAtStart()
 {
     midiFailed = false;
     if (!useMidiBox->isChecked())
         return;
     if (player.OpenDevice(midiDeviceNumber))
-        player.SetInstrument(instrumentList->currentIndex());
+        ApplyInstrument();
     else
         ReportMidiFailure();
 }
@@ -38,7 +47,7 @@ void COstrelDlg::OnUseMidi()
 {
     if (useMidiBox->isChecked()) {
         if (player.OpenDevice(midiDeviceNumber)) {
-            player.SetInstrument(instrumentList->currentIndex());
+            ApplyInstrument();
             midiFailed = false;
         } else {
             ReportMidiFailure();
@@ -51,7 +60,7 @@ void COstrelDlg::OnUseMidi()
 
 void COstrelDlg::OnInstrumentChange()
 {
-    player.SetInstrument(instrumentList->currentIndex());
+    ApplyInstrument();
 }
 
 void COstrelDlg::OnVolumeReleased()
@@ -66,4 +75,13 @@ void COstrelDlg::OnTune(int string)
 
 void COstrelDlg::OnSelectMidiDevice()
 {
+    CMidiDeviceDlg dialog(midiDevices, GetMidiDevice(), this);
+    if (ModalSeam::Run(dialog) != QDialog::Accepted)
+        return;
+    if (player.SwitchDevice(dialog.ChosenDevice()))
+        ApplyInstrument();
+    else
+        ReportMidiFailure();
+    midiDeviceNumber = dialog.ChosenDevice();
+    UpdateControlStates();
 }

@@ -6,6 +6,7 @@
 #include "app/MainDialogTemplate.h"
 #include "display/DisplayPainter.h"
 #include "display/FretboardGeometry.h"
+#include "app/TrackBar.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -187,9 +188,8 @@ TEST_F(PaintedWindow, BeforeTheFirstChordItShowsThePictureAndTheSeventhLegendOnl
 TEST_F(PaintedWindow, ARunPaintsItsRevealedNotesAndTellsScreenReaders)
 {
     for (int list : {Ctl::Strings, Ctl::Roots, Ctl::ChordFlavors, Ctl::Inversions})
-        ClickRow(list, 1); // A string, C#, Dom7, first inversion
-    for (int tone = 0; tone < 4; ++tone)
-        ClickRow(Ctl::ChordTones, tone);
+        SelectOnly(list, {1}); // A string, C#, Dom7, first inversion
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
     window->Random().Script({0, 0, 0, 99, 0});
     window->OnStart();
     Tick(3); // hints at ticks 2 and 3 with 1 s / 1 s

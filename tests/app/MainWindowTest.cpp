@@ -76,7 +76,8 @@ TEST_F(MainWindow, EveryControlOfTheTemplateIsInPlaceWithItsKindAndText)
     EXPECT_FALSE(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     // The readouts the window sets while it starts; every other text is the template's.
-    const std::map<int, QString> startTexts{{1022, "127"}, {1023, "80 %"}, {1024, "1 s"}, {1025, "1 s"}, {1028, "0"}};
+    // First run: the settings' defaults.
+    const std::map<int, QString> startTexts{{1022, "127"}, {1023, "80 %"}, {1024, "5 s"}, {1025, "1 s"}, {1028, "0"}};
     const QList<QWidget*> children = window->ClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (const ControlTemplate& control : kMainDialogTemplate) {
         SCOPED_TRACE(std::to_string(control.id) + " " + control.text);
@@ -124,7 +125,7 @@ TEST_F(MainWindow, ListsAndSlidersStartAsTheWindowSetsThemUp)
     const struct {
         int number, minimum, maximum, position;
     } sliders[] = {{Ctl::Volume, 0, 127, 127},
-                   {Ctl::ChangeChordEvery, 1, 20, 1},
+                   {Ctl::ChangeChordEvery, 1, 20, 5},
                    {Ctl::UpdateHintEvery, 1, 10, 1},
                    {Ctl::PickFlatKeys, 0, 100, 80}};
     for (const auto& s : sliders) {
@@ -139,8 +140,8 @@ TEST_F(MainWindow, ListsAndSlidersStartAsTheWindowSetsThemUp)
 TEST_F(MainWindow, TheStartButtonTakesTheFocusFirstAndTabFollowsTheTemplate)
 {
     EXPECT_EQ(QApplication::focusWidget(), window->Control(Ctl::Start));
-    // Tab stops that are enabled at start (MIDI is off), in template order.
-    const std::vector<int> expected{Ctl::Start, Ctl::UseMidi, Ctl::ChordFlavors, Ctl::Strings, Ctl::Inversions,
+    // Tab stops that are enabled at start (Stop is not), in template order; the tune buttons take no tab.
+    const std::vector<int> expected{Ctl::Start, Ctl::UseMidi, Ctl::Instrument, Ctl::Volume, Ctl::ChordFlavors, Ctl::Strings, Ctl::Inversions,
                                     Ctl::Roots, Ctl::ChordTones, Ctl::ReverseHints, Ctl::PickFlatKeys,
                                     Ctl::ChangeChordEvery, Ctl::UpdateHintEvery, Ctl::Clear};
     for (std::size_t i = 1; i < expected.size(); ++i) {
@@ -177,17 +178,20 @@ TEST_F(MainWindow, MidiControlsFollowTheUseMidiBox)
             EXPECT_EQ(window->Control(Ctl::TuneLoE + string)->isEnabled(), enabled);
         EXPECT_EQ(window->MenuCommand(Cmd::SelectMidiDevice)->isEnabled(), enabled);
     };
+    expectMidiControls(true); // a first run has MIDI on
+    QTest::mouseClick(window->Control(Ctl::UseMidi), Qt::LeftButton);
     expectMidiControls(false);
+    EXPECT_EQ(midi.openPorts, 0);
     QTest::mouseClick(window->Control(Ctl::UseMidi), Qt::LeftButton);
     expectMidiControls(true);
-    QTest::mouseClick(window->Control(Ctl::UseMidi), Qt::LeftButton);
-    expectMidiControls(false);
+    EXPECT_EQ(midi.openPorts, 1);
 }
 
 TEST_F(MainWindow, NoListIsLeftWithoutASelectedRow)
 {
     for (int list : {Ctl::ChordFlavors, Ctl::Strings, Ctl::Inversions, Ctl::Roots, Ctl::ChordTones}) {
         SCOPED_TRACE(list);
+        SelectOnly(list, {});
         ClickRow(list, 2);
         EXPECT_EQ(SelectedRows(list), std::vector<int>{2});
         ClickRow(list, 2); // the last selected row, and not row 0
@@ -203,6 +207,7 @@ TEST_F(MainWindow, NoListIsLeftWithoutASelectedRow)
 
 TEST_F(MainWindow, SpaceOnTheLastSelectedRowKeepsTheListSelectedToo)
 {
+    SelectOnly(Ctl::Strings, {});
     ClickRow(Ctl::Strings, 1);
     QTest::keyClick(List(Ctl::Strings), Qt::Key_Space);
     EXPECT_EQ(SelectedRows(Ctl::Strings), std::vector<int>{0});

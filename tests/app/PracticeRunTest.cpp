@@ -12,24 +12,6 @@ using Message = RecordingMidiOut::Message;
 
 class PracticeRun : public WindowTest {
 protected:
-    // Selects exactly these rows, as a settings file would: no handler runs.
-    void SelectOnly(int list, const std::vector<int>& rows)
-    {
-        QListWidget* widget = List(list);
-        const QSignalBlocker quiet(widget);
-        widget->clearSelection();
-        for (int row : rows)
-            widget->item(row)->setSelected(true);
-    }
-
-    void SelectAll(int list)
-    {
-        std::vector<int> rows(static_cast<std::size_t>(List(list)->count()));
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i] = static_cast<int>(i);
-        SelectOnly(list, rows);
-    }
-
     // One chord: string set, root, flavor, flat draw, inversion, each list holding exactly that row.
     void StartWith(int stringSet, int root, int flavor, bool flats, int inversion)
     {
@@ -48,10 +30,11 @@ protected:
         Get<TrackBar>(Ctl::UpdateHintEvery)->setValue(updateHintEvery);
     }
 
+    // A first run opens device 0 by itself; the tests then record from a clean slate.
     void UseMidi()
     {
-        QTest::mouseClick(window->Control(Ctl::UseMidi), Qt::LeftButton);
         ASSERT_TRUE(Get<QCheckBox>(Ctl::UseMidi)->isChecked());
+        ASSERT_EQ(midi.opened, std::vector<int>{0});
         midi.sent.clear();
     }
 

@@ -6,6 +6,9 @@
 #include "app/ModalSeam.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -32,9 +35,55 @@ protected:
             openedDocuments.push_back(url);
             return true;
         });
+        QFile::remove(SettingsPath()); // every test starts as a first run
+        Restart();
+    }
+
+    // Ends the window (as Escape would: nothing saved) and starts a new one, which reads the settings file.
+    void Restart()
+    {
+        window.reset();
+        shownDialogs.clear();
         window = std::make_unique<COstrelDlg>(midi);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    static QString SettingsPath()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tesk.ini";
+    }
+
+    static void WriteSettingsFile(const QByteArray& text)
+    {
+        QDir().mkpath(QFileInfo(SettingsPath()).absolutePath());
+        QFile file(SettingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    static QByteArray ReadSettingsFile()
+    {
+        QFile file(SettingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Selects exactly these rows, as a settings file would: no handler runs.
+    void SelectOnly(int list, const std::vector<int>& rows)
+    {
+        QListWidget* widget = List(list);
+        const QSignalBlocker quiet(widget);
+        widget->clearSelection();
+        for (int row : rows)
+            widget->item(row)->setSelected(true);
+    }
+
+    void SelectAll(int list)
+    {
+        std::vector<int> rows(static_cast<std::size_t>(List(list)->count()));
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = static_cast<int>(i);
+        SelectOnly(list, rows);
     }
 
     void TearDown() override
