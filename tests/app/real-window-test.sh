@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The built program in a real X server of its own: it maps a window titled "Ostrel" with an 828 x 479 client area
-# under its menu bar, a click on a list row selects the row, a practice run paints its revealed notes where the
-# chord's voicing puts them, and the close box ends the program cleanly.
+# The built program in a real X server of its own, on a machine with no sound at all:
+#  1. a first start reports once that MIDI is unavailable, then maps "Ostrel" with an 828 x 479 client area
+#     under its menu bar; a click on a list row and on a slider change them, and the close box saves them;
+#  2. the next start shows no message and the saved choices; Escape ends it without writing;
+#  3. a practice run paints its revealed notes where the chord's voicing puts them, and the close box ends
+#     the program cleanly.
 # Usage: real-window-test.sh OSTREL X11_CLOSE_WINDOW [SCREENSHOT.png]
 set -euo pipefail
 ostrel=$1
@@ -32,49 +35,94 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(cat "$work/display")
 export XDG_CONFIG_HOME=$work/config
+settings=$XDG_CONFIG_HOME/tesk.ini
 mkdir -p "$XDG_CONFIG_HOME"
 unset QT_QPA_PLATFORM
-
-"$ostrel" 2>"$work/ostrel.log" &
-app=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ostrel$' | head -1) || fail "no window titled Ostrel"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-[ "$WIDTH" -eq 828 ] || fail "window is $WIDTH pixels wide, not 828"
-menu=$((HEIGHT - 479))
-((menu >= 15 && menu <= 50)) || fail "window is $HEIGHT high: no 479-pixel client area under a menu bar"
+# No sound anywhere: no PulseAudio, no ALSA device, no JACK server.
+export PULSE_SERVER=unix:$work/no-pulse ALSA_CONFIG_PATH=/dev/null JACK_DEFAULT_SERVER=ostrel-no-jack
 
 pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
-# Client-area point to screen point.
+# Client-area point to screen point, once the window's place is known.
 sx() { echo $((X + $1)); }
 sy() { echo $((Y + menu + $1)); }
 # Centre of row R of the list whose rows start at client row TOP (12-pixel rows of the dialog font).
-click_row() { xdotool mousemove "$(sx "$1")" "$(sy $(($2 + 1 + 12 * $3 + 6)))" click 1; }
+row_y() { echo $(($1 + 1 + 12 * $2 + 6)); }
+click_row() { xdotool mousemove "$(sx "$1")" "$(sy "$(row_y "$2" "$3")")" click 1; }
 
-# Row "A" of the Strings list.
-before=$(pixel "$(sx 150)" "$(sy 395)")
+start() {
+    "$ostrel" 2>>"$work/ostrel.log" &
+    app=$!
+}
+main_window() {
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ostrel$' | head -1) || fail "no window titled Ostrel"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    menu=$((HEIGHT - 479))
+}
+close_box() {
+    "$closer" "$win"
+    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$app" 2>/dev/null && fail "the window did not end"
+    wait "$app" || fail "the program ended with status $?"
+    app=
+}
+
+# 1. First start.
+start
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tesk - Error$' | head -1) || fail "no MIDI message"
+xdotool windowfocus --sync "$box" key Return
+main_window
+[ "$WIDTH" -eq 828 ] || fail "window is $WIDTH pixels wide, not 828"
+((menu >= 15 && menu <= 50)) || fail "window is $HEIGHT high: no 479-pixel client area under a menu bar"
+# Row "A" of the Strings list (selected on a first run) is clicked away.
+before=$(pixel "$(sx 150)" "$(sy "$(row_y 375 1)")")
 click_row 150 375 1
-sleep 0.5
-after=$(pixel "$(sx 150)" "$(sy 395)")
+sleep 0.3
+after=$(pixel "$(sx 150)" "$(sy "$(row_y 375 1)")")
 [ "$before" != "$after" ] || fail "clicking the Strings row left it as it was ($before)"
+# A click near the right end of Update Hint Every's groove moves it a page up, from 1 to 2.
+xdotool mousemove "$(sx 760)" "$(sy 430)" click 1
+close_box
+grep -qx 'useMidi=0' "$settings" || fail "useMidi was not saved as 0 after the failure: $(cat "$settings")"
+grep -qx 'strings=0 2' "$settings" || fail "the Strings click was not saved: $(cat "$settings")"
+grep -qx 'updateHintEvery=2' "$settings" || fail "the slider was not saved: $(cat "$settings")"
 
-# Cmaj7 in root position from the A string, all four tones: C on A/3, G on D/5, B on G/4, E on B/5.
-click_row 40 375 0   # Chord Flavors: maj7
-click_row 220 375 0  # Inversions: Root
-click_row 300 375 0  # Roots: C
-for tone in 0 1 2 3; do click_row 370 373 $tone; done
+# 2. The next start: no message, the choices are back, Escape writes nothing.
+start
+main_window
+xdotool search --onlyvisible --name '^Tesk - Error$' >/dev/null && fail "the MIDI message came again"
+rowA=$(pixel "$(sx 150)" "$(sy "$(row_y 375 1)")")
+[ "$rowA" = "#FFFFFF" ] || fail "row A is selected again ($rowA; after the click it was $after)"
+[ "$(pixel "$(sx 150)" "$(sy "$(row_y 375 0)")")" = "$before" ] || fail "row Lo E lost its selection"
+saved=$(md5sum <"$settings")
+xdotool windowfocus --sync "$win" key Escape
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+wait "$app" || true
+app=
+[ "$(md5sum <"$settings")" = "$saved" ] || fail "Escape wrote the settings"
+
+# 3. A practice run: Cmaj7 in root position from the A string, all four tones, hints every second.
+cat >"$settings" <<INI
+[tesk]
+useMidi=0
+changeChordEvery=1
+updateHintEvery=1
+chordFlavors=0
+strings=1
+inversions=0
+roots=0
+chordTones=0 1 2 3
+INI
+start
+main_window
 xdotool mousemove "$(sx 40)" "$(sy 172)" click 1 # Start
-sleep 5.6 # hints at 2, 3, 4 and 5 seconds
-# Each dot's colour just below its name: x0 14 + the fret's column, the string's row + 3 + 9.
+sleep 5.6                                          # hints at 2, 3, 4 and 5 seconds
+# C on A/3, G on D/5, B on G/4, E on B/5: each dot's colour just below its name, at x0 14 + the fret's column
+# and the string's row + 3 + 9.
 for dot in "174 100 #00FF00" "289 79 #FFFF00" "233 58 #00FFFF" "289 36 #FF00FF"; do
     set -- $dot
     colour=$(pixel "$(sx "$1")" "$(sy $(($2 + 9)))")
-    [ "$colour" = "$3" ] || { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" /tmp/fail.png; fail "the dot at ($1, $2) is $colour, not $3"; }
+    [ "$colour" = "$3" ] || fail "the dot at ($1, $2) is $colour, not $3"
 done
 [ -z "$screenshot" ] || import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" "$screenshot"
-
-"$closer" "$win"
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "the close box did not end the program"
-wait "$app" || fail "the program ended with status $?"
-app=
-echo "PASS: window $WIDTH x $HEIGHT, menu bar $menu, row click $before -> $after, four dots in place, closed cleanly"
+close_box
+echo "PASS: window $WIDTH x $HEIGHT, menu bar $menu, settings kept across starts, four dots in place"
