@@ -3,6 +3,7 @@
 
 #include "app/COstrelDlg.h"
 
+#include "app/ListRows.h"
 #include "app/RowList.h"
 #include "app/TrackBar.h"
 
@@ -34,16 +35,6 @@ std::string ReadSettingsFile()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().toStdString();
-}
-
-std::vector<int> SelectedRowsOf(const QListWidget* list)
-{
-    std::vector<int> rows;
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->isSelected())
-            rows.push_back(row);
-    }
-    return rows;
 }
 
 } // namespace
@@ -117,11 +108,11 @@ void COstrelDlg::SaveSettings()
     WriteSetting("pickFlats", std::to_string(pickFlatKeys->value()));
     WriteSetting("changeChordEvery", std::to_string(changeChordEvery->value()));
     WriteSetting("updateHintEvery", std::to_string(updateHintEvery->value()));
-    WriteSetting("chordFlavors", RowListText(SelectedRowsOf(chordFlavorsList)));
-    WriteSetting("strings", RowListText(SelectedRowsOf(stringsList)));
-    WriteSetting("inversions", RowListText(SelectedRowsOf(inversionsList)));
-    WriteSetting("roots", RowListText(SelectedRowsOf(rootsList)));
-    WriteSetting("chordTones", RowListText(SelectedRowsOf(chordTonesList)));
+    WriteSetting("chordFlavors", RowListText(SelectedRows(chordFlavorsList)));
+    WriteSetting("strings", RowListText(SelectedRows(stringsList)));
+    WriteSetting("inversions", RowListText(SelectedRows(inversionsList)));
+    WriteSetting("roots", RowListText(SelectedRows(rootsList)));
+    WriteSetting("chordTones", RowListText(SelectedRows(chordTonesList)));
 
     const QString path = SettingsPath();
     QDir().mkpath(QFileInfo(path).absolutePath());

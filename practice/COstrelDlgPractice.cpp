@@ -2,6 +2,7 @@
 
 #include "app/COstrelDlg.h"
 
+#include "app/ListRows.h"
 #include "app/TrackBar.h"
 #include "theory/ChordFlavor.h"
 
@@ -10,16 +11,6 @@
 #include <QListWidget>
 
 namespace {
-
-std::vector<int> SelectedRows(const QListWidget* list)
-{
-    std::vector<int> rows;
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->isSelected())
-            rows.push_back(row);
-    }
-    return rows;
-}
 
 
 const char* StringSetText(int stringSet)

@@ -153,7 +153,8 @@ TEST_F(Settings, LoadingRunsNoHandler)
 
 TEST_F(Settings, ADamagedFileGivesDefaultsWhereItCannotBeReadAndIsNeverFatal)
 {
-    QByteArray junk("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[tesk\n=\n==\n[\n]\nroots=3\n\xff\xfe", 44);
+    static const char start[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR[tesk\n=\n==\n[\n]\nroots=3\n\xff\xfe";
+    QByteArray junk(start, sizeof start - 1);
     for (int i = 0; i < 2000; ++i)
         junk.append(static_cast<char>((i * 7919) % 256));
     WriteSettingsFile(junk);

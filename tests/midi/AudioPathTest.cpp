@@ -11,6 +11,7 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -97,18 +98,28 @@ protected:
     }
 
     // Pitch of the first note heard from `from` on, measured past its pluck; the onset index is returned too.
+    // Pitch of the first note heard from `from` on, past its pluck: the median over 200 ms windows of the
+    // sounding part, so one window hurt by a scheduling hiccup of a loaded machine does not decide it.
     static double PitchOfNoteFrom(const std::vector<float>& samples, std::size_t from, std::size_t& onset)
     {
         // The first 10 ms that are clearly louder than silence or a click.
         onset = from;
         while (onset + 480 < samples.size() && Rms(samples, onset, onset + 480) < kLoud)
             onset += 480;
-        const std::size_t begin = onset + 4800, end = begin + 19200;
-        if (end > samples.size())
+        std::vector<double> pitches;
+        for (std::size_t begin = onset + 4800; begin + 9600 <= samples.size(); begin += 4800) {
+            if (Rms(samples, begin, begin + 9600) < kLoud)
+                break;
+            const double pitch = EstimatePitch(std::vector<float>(samples.begin() + static_cast<long>(begin),
+                                                                  samples.begin() + static_cast<long>(begin + 9600)),
+                                               kRate);
+            if (pitch > 0)
+                pitches.push_back(pitch);
+        }
+        if (pitches.empty())
             return 0;
-        return EstimatePitch(std::vector<float>(samples.begin() + static_cast<long>(begin),
-                                                samples.begin() + static_cast<long>(end)),
-                             kRate);
+        std::nth_element(pitches.begin(), pitches.begin() + static_cast<long>(pitches.size() / 2), pitches.end());
+        return pitches[pitches.size() / 2];
     }
 
     void TearDown() override

@@ -76,7 +76,7 @@ protected:
         return messages;
     }
 
-    int DumpDevice(SystemMidiOut& devices)
+    int DumpDevice()
     {
         const int count = devices.Count();
         for (int device = 1; device < count; ++device) {
@@ -86,26 +86,31 @@ protected:
         return -1;
     }
 
+    // The player with jack_midi_dump's port open.
+    void OpenDumpPort()
+    {
+        const int device = DumpDevice();
+        ASSERT_GE(device, 1);
+        ASSERT_TRUE(player.OpenDevice(device));
+    }
+
     std::string dir;
     std::unique_ptr<ChildProcess> server;
     std::unique_ptr<ChildProcess> dump;
+    SystemMidiOut devices;
+    CMidiNotePlayer player{devices};
 };
 
 TEST_F(JackMidiPort, ListsTheBuiltInSynthesizerFirstAndThenThePort)
 {
-    SystemMidiOut devices;
     EXPECT_EQ(devices.Name(0), BuiltInSynth::kName);
-    EXPECT_GE(DumpDevice(devices), 1);
+    EXPECT_GE(DumpDevice(), 1);
     EXPECT_EQ(devices.Name(devices.Count()), std::nullopt);
 }
 
 TEST_F(JackMidiPort, ProgramChangeNoteOnAndNoteOffArriveInOrderOnChannelOne)
 {
-    SystemMidiOut devices;
-    CMidiNotePlayer player(devices);
-    const int device = DumpDevice(devices);
-    ASSERT_GE(device, 1);
-    ASSERT_TRUE(player.OpenDevice(device));
+    ASSERT_NO_FATAL_FAILURE(OpenDumpPort());
     player.SetInstrument(26);
     player.PlayNote(0, 0, 100, 1);
     player.PlayNote(3, 1, 64, 2);
@@ -117,11 +122,7 @@ TEST_F(JackMidiPort, ProgramChangeNoteOnAndNoteOffArriveInOrderOnChannelOne)
 
 TEST_F(JackMidiPort, APortThatGoesAwayLosesMessagesQuietly)
 {
-    SystemMidiOut devices;
-    CMidiNotePlayer player(devices);
-    const int device = DumpDevice(devices);
-    ASSERT_GE(device, 1);
-    ASSERT_TRUE(player.OpenDevice(device));
+    ASSERT_NO_FATAL_FAILURE(OpenDumpPort());
     dump->Stop();
     server->Stop();
     player.PlayNote(0, 0, 100, 1);
