@@ -145,8 +145,10 @@ BENCHMARK(BM_NoteOnToFirstAudibleFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(b
 // while it is held.
 void BM_SilentCpu(benchmark::State& state)
 {
+    SynthConfig config = ConfigWith(kSmallSoundFont);
+    config.releaseAudioAfter = std::chrono::seconds(2); // the program waits longer; the cost after is the same
     std::string reason;
-    std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::Open(ConfigWith(kSmallSoundFont), reason);
+    std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::Open(config, reason);
     if (!synth) {
         state.SkipWithError(reason.c_str());
         return;

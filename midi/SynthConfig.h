@@ -14,8 +14,11 @@ struct SynthConfig {
     int periods = 4;
     // PulseAudio first (PipeWire desktops serve it too), JACK last because it is the least likely to be running.
     std::vector<std::string> audioDrivers{"pulseaudio", "alsa", "jack"};
-    // An open output renders all the time, so it is let go after this much silence and taken back on the next note.
-    std::chrono::milliseconds releaseAudioAfter{2000};
+    // An open output renders all the time, so it is let go after this much silence and taken back on the next
+    // note. Longer than the longest quiet stretch of a practice run (up to 25 s between a chord's play and the
+    // next chord's first hint), so a run keeps its output and the desktop's sink stays awake: every hint sounds
+    // at once, and an idle Ostrel still costs nothing.
+    std::chrono::milliseconds releaseAudioAfter{30000};
     // FluidSynth's own 0.2 is quiet next to other programs; 0.5 leaves a four-note chord at full velocity unclipped.
     double gain = 0.5;
 
