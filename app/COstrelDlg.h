@@ -112,6 +112,7 @@ private:
     void ResetHintCursor();
     void ChooseNextChord();
     void ClearChordTexts();
+    int NextTickedPosition(int from) const;
     void RevealNextHint();
     void PlayWholeChord();
     void ChangeChord();

@@ -16,7 +16,7 @@ public:
     class Lister {
     public:
         Lister();
-        std::vector<std::string> Ports() const { return ports; }
+        const std::vector<std::string>& Ports() const { return ports; }
         // nullptr with the reason set when the port is gone or refuses.
         std::unique_ptr<RtMidiPort> Open(int port, std::string& reason) const;
 

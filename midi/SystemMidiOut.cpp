@@ -26,7 +26,7 @@ std::optional<std::string> SystemMidiOut::Name(int device)
 {
     if (device == 0)
         return std::string(BuiltInSynth::kName);
-    const std::vector<std::string> ports = Ports().Ports();
+    const std::vector<std::string>& ports = Ports().Ports();
     if (device < 1 || device > static_cast<int>(ports.size()))
         return std::nullopt;
     return ports[static_cast<std::size_t>(device - 1)];

@@ -86,12 +86,11 @@ void COstrelDlg::ChooseNextChord()
     stringSetLabel = StringSetText(stringSet);
 
     // The tone of the first hint: the lowest ticked note, or the highest with reverse hints.
-    const int direction = reverseHints ? -1 : 1;
-    int position = reverseHints ? 3 : 0;
-    for (int scanned = 0; scanned < 4 && !toneEnabled[static_cast<std::size_t>(voicer.NoteAt(position).tone)]; ++scanned)
-        position += direction;
-    outerToneText = ToneWord(voicer.NoteAt(position).tone, legendFamily);
-    outerToneText += reverseHints ? "on Top" : "in Bass";
+    const int position = NextTickedPosition(reverseHints ? 3 : 0);
+    if (position >= 0) {
+        outerToneText = ToneWord(voicer.NoteAt(position).tone, legendFamily);
+        outerToneText += reverseHints ? "on Top" : "in Bass";
+    }
 
     Repaint();
 }
@@ -164,22 +163,28 @@ void COstrelDlg::OnTimer(int timerId)
     player.Tick();
 }
 
-void COstrelDlg::RevealNextHint()
+// From `from` on, in the hints' direction, the first voicing position whose tone is ticked; -1 past the last
+// position. A chord always has a ticked tone, but the scan ends after the four positions even if it had none.
+int COstrelDlg::NextTickedPosition(int from) const
 {
     const int direction = reverseHints ? -1 : 1;
-    // At most four positions: a chord always has a ticked tone, but the scan must end even if it had none.
-    for (int scanned = 0; scanned < 4; ++scanned) {
-        hintCursor += direction;
-        if (hintCursor < 0 || hintCursor > 3)
-            return;
-        const VoicingNote& note = voicer.NoteAt(hintCursor);
-        if (!toneEnabled[static_cast<std::size_t>(note.tone)])
-            continue;
-        SetHintSlot(hintSlots, hintCursor, note.string, note.fret, note.tone, note.name);
-        Repaint();
-        player.PlayNote(note.fret, note.string, volume->value(), 10);
-        return;
+    for (int position = from; position >= 0 && position <= 3; position += direction) {
+        if (toneEnabled[static_cast<std::size_t>(voicer.NoteAt(position).tone)])
+            return position;
     }
+    return -1;
+}
+
+void COstrelDlg::RevealNextHint()
+{
+    const int position = NextTickedPosition(hintCursor + (reverseHints ? -1 : 1));
+    if (position < 0)
+        return;
+    hintCursor = position;
+    const VoicingNote& note = voicer.NoteAt(hintCursor);
+    SetHintSlot(hintSlots, hintCursor, note.string, note.fret, note.tone, note.name);
+    Repaint();
+    player.PlayNote(note.fret, note.string, volume->value(), 10);
 }
 
 void COstrelDlg::PlayWholeChord()

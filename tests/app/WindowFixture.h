@@ -3,6 +3,7 @@
 #include "RecordingMidiOut.h"
 
 #include "app/COstrelDlg.h"
+#include "app/ListRows.h"
 #include "app/ModalSeam.h"
 
 #include <QAction>
@@ -102,15 +103,7 @@ protected:
     QListWidget* List(int number) const { return Get<QListWidget>(number); }
     QLabel* Label(int number) const { return Get<QLabel>(number); }
 
-    std::vector<int> SelectedRows(int list) const
-    {
-        std::vector<int> rows;
-        for (int row = 0; row < List(list)->count(); ++row) {
-            if (List(list)->item(row)->isSelected())
-                rows.push_back(row);
-        }
-        return rows;
-    }
+    std::vector<int> SelectedRows(int list) const { return ::SelectedRows(List(list)); }
 
     // A user's click on a list row.
     void ClickRow(int list, int row)

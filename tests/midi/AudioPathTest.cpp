@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "Pitch.h"
+#include "RecordingMidiOut.h"
 
 #include "midi/BuiltInSynth.h"
 #include "midi/CMidiNotePlayer.h"
@@ -22,16 +23,6 @@
 namespace {
 
 constexpr double kRate = 48000;
-
-std::uint32_t NoteOn(int note, int velocity)
-{
-    return 0x90u | static_cast<std::uint32_t>(note) << 8 | static_cast<std::uint32_t>(velocity) << 16;
-}
-
-void Sleep(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 // A PulseAudio server with a null sink, private to the test, and a recorder on the sink's monitor.
 class PulseAudioPath : public ::testing::Test {
@@ -176,10 +167,10 @@ TEST_F(PulseAudioPath, TheOutputIsLetGoInSilenceAndTakenBackByTheNextNote)
         Sleep(50);
     ASSERT_FALSE(synth->HoldsAudioOutput()) << "the output was kept through the silence";
 
-    ASSERT_TRUE(synth->Send(NoteOn(57, 100))); // A3, 220 Hz
+    ASSERT_TRUE(synth->Send(RecordingMidiOut::NoteOn(57, 100))); // A3, 220 Hz
     EXPECT_TRUE(synth->HoldsAudioOutput());
     EXPECT_TRUE(WaitUntilHeard(0.6));
-    synth->Send(NoteOn(57, 0));
+    synth->Send(RecordingMidiOut::NoteOn(57, 0));
     const std::vector<float> samples = StopRecording();
 
     std::size_t onset = 0;

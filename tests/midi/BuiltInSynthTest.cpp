@@ -1,6 +1,7 @@
 // The built-in synthesizer for real, rendered offline, and its failures.
 
 #include "Pitch.h"
+#include "RecordingMidiOut.h"
 
 #include "midi/BuiltInSynth.h"
 #include "midi/CMidiNotePlayer.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr double kRate = 48000;
 constexpr int kOpenStrings[] = {40, 45, 50, 55, 59, 64};
-
-std::uint32_t NoteOn(int note, int velocity)
-{
-    return 0x90u | static_cast<std::uint32_t>(note) << 8 | static_cast<std::uint32_t>(velocity) << 16;
-}
 
 std::vector<float> Render(FluidSynthEngine& engine, double seconds)
 {
@@ -41,14 +37,14 @@ TEST(BuiltInSynthOffline, EachOpenStringSoundsItsPitchAndTheNoteOffEndsIt)
 
     for (int note : kOpenStrings) {
         SCOPED_TRACE("MIDI note " + std::to_string(note));
-        engine->Handle(NoteOn(note, 100));
+        engine->Handle(RecordingMidiOut::NoteOn(note, 100));
         const std::vector<float> sounding = Render(*engine, 0.6);
         const std::vector<float> steady(sounding.begin() + 4800, sounding.end()); // past the pluck
         const double pitch = EstimatePitch(steady, kRate);
         ASSERT_GT(pitch, 0) << "no pitch found";
         EXPECT_NEAR(Cents(pitch, MidiNoteFrequency(note)), 0, 30) << pitch << " Hz";
 
-        engine->Handle(NoteOn(note, 0));
+        engine->Handle(RecordingMidiOut::NoteOn(note, 0));
         const std::vector<float> after = Render(*engine, 2.0);
         const double level = Rms(steady, 0, steady.size());
         EXPECT_LT(Rms(after, after.size() - 9600, after.size()), level * 0.01) << "still sounding after note-off";
@@ -63,7 +59,7 @@ TEST(BuiltInSynthOffline, AFullVelocityChordDoesNotClip)
     ASSERT_NE(engine, nullptr) << reason;
     engine->Handle(0xC0u | 26u << 8);
     for (int note : {48, 55, 59, 64}) // Cmaj7, drop-2 from the A string
-        engine->Handle(NoteOn(note, 127));
+        engine->Handle(RecordingMidiOut::NoteOn(note, 127));
     const std::vector<float> chord = Render(*engine, 1.0);
     float peak = 0;
     for (float sample : chord)

@@ -18,11 +18,6 @@
 
 namespace {
 
-void Sleep(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 class JackMidiPort : public ::testing::Test {
 protected:
     void SetUp() override

@@ -68,6 +68,11 @@ void ChildProcess::Stop()
     pid = -1;
 }
 
+void Sleep(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 bool HaveProgram(const std::string& name)
 {
     return RunCommand("command -v " + name + " >/dev/null 2>&1") == 0;

@@ -23,6 +23,8 @@ private:
     int pid = -1;
 };
 
+// Waits that long; for tests that poll a helper program.
+void Sleep(int milliseconds);
 // Whether a program can be found on PATH.
 bool HaveProgram(const std::string& name);
 // Runs a command through the shell and gives its exit status.
