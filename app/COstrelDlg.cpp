@@ -54,6 +54,9 @@ COstrelDlg::COstrelDlg(MidiOutDevices& devices, QWidget* parent)
     , midiDevices(devices)
     , player(devices)
 {
+    player.SetFailureHandler([this] {
+        QMetaObject::invokeMethod(this, &COstrelDlg::OnMidiDeviceFailed, Qt::QueuedConnection);
+    });
     windowIcon = QIcon(QStringLiteral(":/icons/ostrel.png"));
     ClearHintSlots(hintSlots);
     BuildWindow();

@@ -72,6 +72,7 @@ public:
     void OnInstrumentChange();
     void OnTune(int string);
     void OnSelectMidiDevice();
+    void OnMidiDeviceFailed();
     void OnPaint(QPainter& painter);
     // Asks for the client area to be painted again, and tells screen readers what it now shows.
     void Repaint();

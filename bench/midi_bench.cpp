@@ -58,7 +58,7 @@ void BM_ResidentMemory(benchmark::State& state)
     for (auto _ : state) {
         const double before = ResidentMiB();
         std::string reason;
-        std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::Open(ConfigWith(kSmallSoundFont), reason);
+        std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::OpenAndWait(ConfigWith(kSmallSoundFont), reason);
         if (!synth) {
             state.SkipWithError(reason.c_str());
             return;
@@ -78,7 +78,7 @@ void BM_OpenBuiltInSynth(benchmark::State& state, const char* soundFont)
     const SynthConfig config = ConfigWith(soundFont);
     for (auto _ : state) {
         std::string reason;
-        std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::Open(config, reason);
+        std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::OpenAndWait(config, reason);
         if (!synth) {
             state.SkipWithError(reason.c_str());
             return;
@@ -112,7 +112,7 @@ void BM_NoteOnToFirstAudibleFrame(benchmark::State& state)
     SynthConfig config = ConfigWith(kSmallSoundFont);
     config.releaseAudioAfter = std::chrono::milliseconds(afterSilence ? 200 : 60000);
     std::string reason;
-    std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::Open(config, reason);
+    std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::OpenAndWait(config, reason);
     if (!synth) {
         state.SkipWithError(reason.c_str());
         return;
@@ -137,24 +137,29 @@ void BM_NoteOnToFirstAudibleFrame(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-    state.counters["configured_latency_ms"] = 1000.0 * config.periodSize * config.periods / config.sampleRate;
+    state.counters["configured_latency_ms"] = config.latencyMs;
 }
 BENCHMARK(BM_NoteOnToFirstAudibleFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// CPU the process spends per second while device 0 is open and silent, once the output is let go, against
-// while it is held.
+// CPU the process spends per second while device 0 is open: before any note, while the output is held after a
+// note, and once it is let go in the silence.
 void BM_SilentCpu(benchmark::State& state)
 {
     SynthConfig config = ConfigWith(kSmallSoundFont);
     config.releaseAudioAfter = std::chrono::seconds(2); // the program waits longer; the cost after is the same
     std::string reason;
-    std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::Open(config, reason);
+    std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::OpenAndWait(config, reason);
     if (!synth) {
         state.SkipWithError(reason.c_str());
         return;
     }
-    double held = 0, released = 0;
+    double unplayed = 0, held = 0, released = 0;
     for (auto _ : state) {
+        const double opened = CpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        unplayed = (CpuSeconds() - opened) / 3.0;
+        synth->Send(0x90u | 45u << 8 | 100u << 16);
+        synth->Send(0x90u | 45u << 8);
         const double start = CpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(1));
         held = CpuSeconds() - start;
@@ -163,6 +168,7 @@ void BM_SilentCpu(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::seconds(3));
         released = (CpuSeconds() - quiet) / 3.0;
     }
+    state.counters["cpu_percent_before_a_note"] = 100.0 * unplayed;
     state.counters["cpu_percent_held"] = 100.0 * held;
     state.counters["cpu_percent_silent"] = 100.0 * released;
 }

@@ -1,6 +1,8 @@
 #include "midi/BuiltInSynth.h"
 
 #include "midi/AudioLibraryLog.h"
+#include "midi/FluidDriverOutput.h"
+#include "midi/PulseAudioOutput.h"
 
 #include <chrono>
 #include <cmath>
@@ -9,6 +11,8 @@ namespace {
 
 // -80 dBFS: below this the reverb tail is inaudible at any sane listening level.
 constexpr float kAudible = 1e-4f;
+// Messages that come before the synthesizer is ready; far more than the program sends in that time.
+constexpr std::size_t kEarlyMessages = 64;
 
 std::int64_t NowNs()
 {
@@ -24,24 +28,23 @@ bool IsSoundingNoteOn(std::uint32_t message)
 
 } // namespace
 
-std::unique_ptr<BuiltInSynth> BuiltInSynth::Open(const SynthConfig& config, std::string& reason)
+std::unique_ptr<BuiltInSynth> BuiltInSynth::Open(const SynthConfig& config)
 {
-    std::unique_ptr<FluidSynthEngine> engine = FluidSynthEngine::Create(config, reason);
-    if (!engine)
-        return nullptr;
-    std::unique_ptr<BuiltInSynth> synth(new BuiltInSynth(config, std::move(engine)));
-    {
-        const std::lock_guard lock(synth->mutex);
-        if (!synth->TakeAudioOutput(reason))
-            return nullptr;
-    }
-    synth->releaser = std::thread(&BuiltInSynth::ReleaseWhenSilent, synth.get());
+    std::unique_ptr<BuiltInSynth> synth(new BuiltInSynth(config));
+    synth->worker = std::thread(&BuiltInSynth::Run, synth.get());
     return synth;
 }
 
-BuiltInSynth::BuiltInSynth(const SynthConfig& synthConfig, std::unique_ptr<FluidSynthEngine> synthEngine)
+std::unique_ptr<BuiltInSynth> BuiltInSynth::OpenAndWait(const SynthConfig& config, std::string& reason)
+{
+    std::unique_ptr<BuiltInSynth> synth = Open(config);
+    if (!synth->WaitUntilReady(reason))
+        return nullptr;
+    return synth;
+}
+
+BuiltInSynth::BuiltInSynth(const SynthConfig& synthConfig)
     : config(synthConfig)
-    , engine(std::move(synthEngine))
 {
     lastAudibleNs = NowNs();
 }
@@ -53,40 +56,86 @@ BuiltInSynth::~BuiltInSynth()
         stopping = true;
     }
     wake.notify_all();
-    if (releaser.joinable())
-        releaser.join();
-    driver.reset(); // before the engine it renders from
+    if (worker.joinable())
+        worker.join();
+    output.reset(); // before the engine it renders from
 }
 
 bool BuiltInSynth::Send(std::uint32_t message)
 {
     const std::lock_guard lock(mutex);
+    if (state == State::Failed)
+        return false;
+    if (state == State::Loading) {
+        if (early.size() < kEarlyMessages)
+            early.push_back(message);
+        return true;
+    }
+    return SendReady(message);
+}
+
+bool BuiltInSynth::SendReady(std::uint32_t message)
+{
     bool delivered = true;
     if (IsSoundingNoteOn(message)) {
         onsetMarkFrame = framesRendered.load();
         onsetMarkNs = NowNs();
         lastAudibleNs = NowNs(); // the note is about to sound: do not let go of the output now
-        if (!driver) {
+        if (!output->Holds() || output->Lost()) {
+            // Voices that a lost server never played would all sound at once when it is back.
+            if (output->Lost())
+                engine->AllSoundsOff();
             std::string reason;
-            delivered = TakeAudioOutput(reason);
-            if (delivered)
-                wake.notify_all();
+            delivered = output->Start(reason);
+            wake.notify_all();
         }
     }
     engine->Handle(message);
     return delivered;
 }
 
+void BuiltInSynth::WhenFailed(std::function<void()> handler)
+{
+    std::unique_lock lock(mutex);
+    if (state != State::Failed) {
+        onFailure = std::move(handler);
+        return;
+    }
+    lock.unlock();
+    if (handler)
+        handler();
+}
+
+bool BuiltInSynth::Failed() const
+{
+    const std::lock_guard lock(mutex);
+    return state == State::Failed;
+}
+
+bool BuiltInSynth::WaitUntilReady(std::string& reason)
+{
+    std::unique_lock lock(mutex);
+    wake.wait(lock, [this] { return state != State::Loading; });
+    reason = failure;
+    return state == State::Ready;
+}
+
 bool BuiltInSynth::HoldsAudioOutput() const
 {
     const std::lock_guard lock(mutex);
-    return driver != nullptr;
+    return state == State::Ready && output->Holds();
 }
 
 std::string BuiltInSynth::AudioDriver() const
 {
     const std::lock_guard lock(mutex);
-    return driverName;
+    return state == State::Ready ? output->Name() : "";
+}
+
+std::string BuiltInSynth::SoundFont() const
+{
+    const std::lock_guard lock(mutex);
+    return state == State::Ready ? engine->SoundFont() : "";
 }
 
 BuiltInSynth::Onset BuiltInSynth::LastOnset() const
@@ -100,73 +149,95 @@ BuiltInSynth::Onset BuiltInSynth::LastOnset() const
     return onset;
 }
 
-bool BuiltInSynth::TakeAudioOutput(std::string& reason)
+void BuiltInSynth::Run()
 {
-    TakeAudioLibraryError();
-    // The one that worked last time first, then the configured order.
-    std::vector<std::string> order;
-    if (!driverName.empty())
-        order.push_back(driverName);
+    std::string reason;
+    const bool loaded = Load(reason);
+    std::unique_lock lock(mutex);
+    if (!loaded) {
+        state = State::Failed;
+        failure = reason;
+        ReportUnopenedDevice(0, reason);
+        std::function<void()> handler = std::move(onFailure);
+        wake.notify_all();
+        lock.unlock();
+        if (handler)
+            handler();
+        return;
+    }
+    state = State::Ready;
+    for (std::uint32_t message : early)
+        SendReady(message);
+    early.clear();
+    wake.notify_all();
+    ReleaseWhenSilent(lock);
+}
+
+bool BuiltInSynth::Load(std::string& reason)
+{
+    engine = FluidSynthEngine::Create(config, reason);
+    if (!engine)
+        return false;
+    AudioSource& source = *this;
+    std::string tried;
     for (const std::string& name : config.audioDrivers) {
-        if (name != driverName)
-            order.push_back(name);
-    }
-    for (const std::string& name : order) {
-        fluid_settings_setstr(engine->Settings(), "audio.driver", name.c_str());
-        driver.reset(new_fluid_audio_driver2(engine->Settings(), &BuiltInSynth::Process, this));
-        if (driver) {
-            driverName = name;
-            TakeAudioLibraryError();
-            return true;
+        std::string why;
+        if (name == "pulseaudio") {
+            output = PulseAudioOutput::Connect(source, config.sampleRate, config.latencyMs, why);
+        } else {
+            auto driver = std::make_unique<FluidDriverOutput>(name, source, engine->Settings(), config.sampleRate,
+                                                              config.latencyMs);
+            // Taken once to know it works; held only from the first note on.
+            if (driver->Start(why)) {
+                driver->Stop();
+                output = std::move(driver);
+            }
         }
-        const std::string error = TakeAudioLibraryError();
-        if (!reason.empty())
-            reason += "; ";
-        reason += name + ": " + (error.empty() ? "unavailable" : error);
+        if (output)
+            return true;
+        tried += (tried.empty() ? "" : "; ") + name + ": " + (why.empty() ? "unavailable" : why);
     }
-    reason = "no audio output (" + reason + ")";
+    reason = "no audio output (" + tried + ")";
     return false;
 }
 
-int BuiltInSynth::Process(void* data, int frames, int fxCount, float* fx[], int outCount, float* out[])
+void BuiltInSynth::Render(int frames, float* left, float* right, int step)
 {
-    auto* self = static_cast<BuiltInSynth*>(data);
-    const int result = fluid_synth_process(self->engine->Synth(), frames, fxCount, fx, outCount, out);
+    engine->Render(frames, left, right, step);
 
     int firstAudible = -1;
-    for (int channel = 0; channel < outCount && firstAudible < 0; ++channel) {
-        for (int i = 0; i < frames; ++i) {
-            if (std::fabs(out[channel][i]) > kAudible) {
-                firstAudible = i;
-                break;
-            }
+    for (int i = 0; i < frames; ++i) {
+        if (std::fabs(left[i * step]) > kAudible || std::fabs(right[i * step]) > kAudible) {
+            firstAudible = i;
+            break;
         }
     }
-    const std::int64_t start = self->framesRendered.fetch_add(frames);
+    const std::int64_t start = framesRendered.fetch_add(frames);
     if (firstAudible >= 0) {
         const std::int64_t now = NowNs();
-        self->lastAudibleNs = now;
-        const std::int64_t mark = self->onsetMarkNs.exchange(-1);
+        lastAudibleNs = now;
+        const std::int64_t mark = onsetMarkNs.exchange(-1);
         if (mark >= 0) {
-            self->onsetNs = now - mark;
-            self->onsetFrames = start + firstAudible - self->onsetMarkFrame.load();
+            onsetNs = now - mark;
+            onsetFrames = start + firstAudible - onsetMarkFrame.load();
         }
     }
-    return result;
 }
 
-void BuiltInSynth::ReleaseWhenSilent()
+// A held output renders all the time, so it is let go after a stretch of silence. An output whose server went
+// away renders nothing, so its voices never end: it is let go too, and the next note takes a new one.
+void BuiltInSynth::ReleaseWhenSilent(std::unique_lock<std::mutex>& lock)
 {
     const std::int64_t releaseNs =
         std::chrono::duration_cast<std::chrono::nanoseconds>(config.releaseAudioAfter).count();
-    std::unique_lock lock(mutex);
     while (!stopping) {
-        if (!driver) {
-            wake.wait(lock, [this] { return stopping || driver != nullptr; });
+        if (!output->Holds()) {
+            wake.wait(lock, [this] { return stopping || output->Holds(); });
             continue;
         }
         wake.wait_for(lock, config.releaseAudioAfter / 4);
-        if (driver && engine->ActiveVoices() == 0 && NowNs() - lastAudibleNs.load() >= releaseNs)
-            driver.reset();
+        const bool silent = output->Lost() || engine->ActiveVoices() == 0;
+        if (output->Holds() && silent && NowNs() - lastAudibleNs.load() >= releaseNs)
+            output->Stop();
     }
 }

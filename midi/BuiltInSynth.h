@@ -1,33 +1,45 @@
 #pragma once
 
+#include "midi/AudioOutput.h"
 #include "midi/FluidSynthEngine.h"
-#include "midi/FluidSynthHandles.h"
 #include "midi/MidiOutPort.h"
 #include "midi/SynthConfig.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
-// Device 0: FluidSynth playing through the desktop's audio output. The output is let go after a stretch of
-// silence, because an open one renders all the time, and taken back by the next note that sounds.
-class BuiltInSynth final : public MidiOutPort {
+// Device 0: FluidSynth playing through the desktop's audio output. The soundfont loads and the sound server is
+// reached on a thread of its own, so opening returns at once. The output is taken by the first note that sounds
+// and let go after a stretch of silence, because a held one renders all the time.
+class BuiltInSynth final : public MidiOutPort, private AudioSource {
 public:
     static constexpr const char* kName = "Built-in synthesizer (General MIDI)";
 
-    // nullptr with the reason set when there is no soundfont or no audio output.
-    static std::unique_ptr<BuiltInSynth> Open(const SynthConfig& config, std::string& reason);
+    // Starts loading; the result comes later (WaitUntilReady, WhenFailed).
+    static std::unique_ptr<BuiltInSynth> Open(const SynthConfig& config);
+    // Open and wait: nullptr with the reason when there is no soundfont or no audio output.
+    static std::unique_ptr<BuiltInSynth> OpenAndWait(const SynthConfig& config, std::string& reason);
     ~BuiltInSynth() override;
 
+    // Until the synthesizer is ready, messages wait and are played when it is: the soundfont loads in well under
+    // the second that the first hint of a run is away, so only a tune button pressed at once sounds late.
     bool Send(std::uint32_t message) override;
+    void WhenFailed(std::function<void()> handler) override;
+    bool Failed() const override;
 
+    // Waits for the load; false with the reason when it failed.
+    bool WaitUntilReady(std::string& reason);
     bool HoldsAudioOutput() const;
     std::string AudioDriver() const;
-    const std::string& SoundFont() const { return engine->SoundFont(); }
+    std::string SoundFont() const;
+    int LatencyMs() const { return config.latencyMs; }
 
     // From the last sounding note-on to the first audible frame it produced; -1 until one was heard.
     struct Onset {
@@ -39,20 +51,27 @@ public:
     std::int64_t FramesRendered() const { return framesRendered.load(); }
 
 private:
-    BuiltInSynth(const SynthConfig& config, std::unique_ptr<FluidSynthEngine> engine);
+    enum class State { Loading, Ready, Failed };
 
-    static int Process(void* data, int frames, int fxCount, float* fx[], int outCount, float* out[]);
-    bool TakeAudioOutput(std::string& reason); // with mutex held
-    void ReleaseWhenSilent();
+    explicit BuiltInSynth(const SynthConfig& config);
+
+    bool SendReady(std::uint32_t message); // with mutex held
+    void Render(int frames, float* left, float* right, int step) override;
+    void Run();
+    bool Load(std::string& reason);
+    void ReleaseWhenSilent(std::unique_lock<std::mutex>& lock);
 
     const SynthConfig config;
-    std::unique_ptr<FluidSynthEngine> engine;
 
     mutable std::mutex mutex;
     std::condition_variable wake;
-    FluidAudioDriverPtr driver; // guarded by mutex
-    std::string driverName;     // guarded by mutex
-    bool stopping = false;      // guarded by mutex
+    State state = State::Loading;                 // guarded by mutex
+    std::string failure;                          // guarded by mutex
+    std::function<void()> onFailure;              // guarded by mutex
+    std::vector<std::uint32_t> early;             // guarded by mutex: messages that came while loading
+    std::unique_ptr<FluidSynthEngine> engine;     // set once, before state becomes Ready
+    std::unique_ptr<AudioOutput> output;          // set once, before state becomes Ready; used under mutex
+    bool stopping = false;                        // guarded by mutex
 
     // Written by the audio thread.
     std::atomic<std::int64_t> framesRendered{0};
@@ -62,5 +81,5 @@ private:
     std::atomic<std::int64_t> onsetNs{-1};
     std::atomic<std::int64_t> onsetFrames{-1};
 
-    std::thread releaser; // started last, joined first
+    std::thread worker; // started last, joined first
 };

@@ -15,6 +15,8 @@ CMidiNotePlayer::~CMidiNotePlayer()
 bool CMidiNotePlayer::OpenDevice(int device)
 {
     midiOut = devices.Open(device);
+    if (midiOut && onFailure)
+        midiOut->WhenFailed(onFailure);
     return midiOut != nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // Sounds guitar notes on one MIDI output, channel 1, each for a number of ticks of the caller's clock.
@@ -18,10 +19,14 @@ public:
     CMidiNotePlayer(const CMidiNotePlayer&) = delete;
     CMidiNotePlayer& operator=(const CMidiNotePlayer&) = delete;
 
+    // A device may still fail after OpenDevice said yes (one that opens in the background): the handler is
+    // then called once, from another thread.
+    void SetFailureHandler(std::function<void()> handler) { onFailure = std::move(handler); }
     bool OpenDevice(int device);
     void CloseDevice();
     bool SwitchDevice(int device);
     bool IsOpen() const { return midiOut != nullptr; }
+    bool DeviceFailed() const { return midiOut && midiOut->Failed(); }
 
     // Lost without notice when no device is open.
     bool SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
@@ -49,6 +54,7 @@ private:
     // Standard tuning, low E2 to high E4.
     const std::array<std::uint8_t, 6> openStringNote{40, 45, 50, 55, 59, 64};
     MidiOutDevices& devices;
+    std::function<void()> onFailure;
     std::unique_ptr<MidiOutPort> midiOut;
     std::int32_t ticks = 0; // never reset, not even when the device changes
 };

@@ -32,6 +32,17 @@ void COstrelDlg::ApplyInstrument()
         player.SetInstrument(instrumentList->currentIndex());
 }
 
+// The built-in synthesizer finishes opening after the window is up; when that fails, the user hears of it as
+// of any failed open. A failure of a device that was closed since is no news.
+void COstrelDlg::OnMidiDeviceFailed()
+{
+    if (!player.DeviceFailed())
+        return;
+    player.CloseDevice();
+    ReportMidiFailure();
+    UpdateControlStates();
+}
+
 void COstrelDlg::OpenMidiAtStart()
 {
     midiFailed = false;

@@ -21,10 +21,10 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::Create(const SynthConfig& co
     fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid_settings_setnum(settings, "synth.sample-rate", config.sampleRate);
     fluid_settings_setnum(settings, "synth.gain", config.gain);
-    fluid_settings_setint(settings, "audio.period-size", config.periodSize);
-    fluid_settings_setint(settings, "audio.periods", config.periods);
-    fluid_settings_setint(settings, "audio.jack.autoconnect", 1);
-    fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
+    // A practice tool sounds at most a chord and its tails: a few dozen voices. Chorus thickens nothing a player
+    // listens for and costs time on every block.
+    fluid_settings_setint(settings, "synth.polyphony", config.polyphony);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
 
     engine->synth.reset(new_fluid_synth(settings));
     if (!engine->synth) {
@@ -82,9 +82,14 @@ void FluidSynthEngine::Handle(std::uint32_t message)
     }
 }
 
-void FluidSynthEngine::Render(int frames, float* left, float* right)
+void FluidSynthEngine::Render(int frames, float* left, float* right, int step)
 {
-    fluid_synth_write_float(synth.get(), frames, left, 0, 1, right, 0, 1);
+    fluid_synth_write_float(synth.get(), frames, left, 0, step, right, 0, step);
+}
+
+void FluidSynthEngine::AllSoundsOff()
+{
+    fluid_synth_all_sounds_off(synth.get(), -1);
 }
 
 int FluidSynthEngine::ActiveVoices() const

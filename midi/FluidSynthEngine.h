@@ -15,8 +15,10 @@ public:
 
     // Plays a short channel message, packed as status | data1 << 8 | data2 << 16.
     void Handle(std::uint32_t message);
-    // Renders frames of stereo audio into two buffers of that length. Safe from the audio thread.
-    void Render(int frames, float* left, float* right);
+    // Renders frames of stereo audio at left[i * step] and right[i * step]. Safe from the audio thread.
+    void Render(int frames, float* left, float* right, int step = 1);
+    // Ends every voice at once, tails included.
+    void AllSoundsOff();
     int ActiveVoices() const;
 
     fluid_settings_t* Settings() const { return settings.get(); }

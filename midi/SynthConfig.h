@@ -9,9 +9,10 @@ struct SynthConfig {
     // Tried in order; the first that loads is used.
     std::vector<std::string> soundFonts = StandardSoundFontPlaces();
     double sampleRate = 48000.0;
-    // 64 x 4 frames at 48 kHz: 5.3 ms of output buffering, inside the 8 ms a player still hears as "at once".
-    int periodSize = 64;
-    int periods = 4;
+    // Output buffering in ms. Hints come once a second, so tens of ms go unheard, while a stream that runs dry on
+    // a busy desktop crackles and small periods cost a core; measured under load in bench/audio-load-bench.
+    int latencyMs = 80;
+    int polyphony = 64;
     // PulseAudio first (PipeWire desktops serve it too), JACK last because it is the least likely to be running.
     std::vector<std::string> audioDrivers{"pulseaudio", "alsa", "jack"};
     // An open output renders all the time, so it is let go after this much silence and taken back on the next

@@ -1,8 +1,7 @@
 #include "midi/SystemMidiOut.h"
 
+#include "midi/AudioLibraryLog.h"
 #include "midi/BuiltInSynth.h"
-
-#include <cstdio>
 
 SystemMidiOut::SystemMidiOut(SynthConfig config)
     : synthConfig(std::move(config))
@@ -34,13 +33,11 @@ std::optional<std::string> SystemMidiOut::Name(int device)
 
 std::unique_ptr<MidiOutPort> SystemMidiOut::Open(int device)
 {
-    std::string reason;
-    std::unique_ptr<MidiOutPort> port;
     if (device == 0)
-        port = BuiltInSynth::Open(synthConfig, reason);
-    else
-        port = Ports().Open(device - 1, reason);
+        return BuiltInSynth::Open(synthConfig); // reports its own failure, later
+    std::string reason;
+    std::unique_ptr<MidiOutPort> port = Ports().Open(device - 1, reason);
     if (!port)
-        std::fprintf(stderr, "ostrel: MIDI device %d cannot be opened: %s\n", device, reason.c_str());
+        ReportUnopenedDevice(device, reason);
     return port;
 }

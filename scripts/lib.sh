@@ -4,12 +4,12 @@
 # What building and running the program needs. librtmidi-dev comes with libjack-jackd2-dev, or apt may pick the
 # other JACK's libjack-dev and later remove librtmidi-dev when jackd2 arrives.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-liberation libsimpleini-dev
-    libfluidsynth-dev librtmidi-dev libjack-jackd2-dev libasound2-dev
+    libfluidsynth-dev librtmidi-dev libjack-jackd2-dev libasound2-dev libpulse-dev
     timgm6mb-soundfont fluid-soundfont-gm)
 # What the tests and benchmarks need on top: real sound and MIDI servers and their clients, and an X server
 # to drive the real window in.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev
-    pulseaudio pulseaudio-utils libpulse-dev jackd2
+    pulseaudio pulseaudio-utils jackd2
     xvfb xdotool imagemagick libx11-dev
     clang libclang-rt-14-dev)
 

@@ -76,6 +76,39 @@ TEST_F(MidiControls, ADeviceThatWillNotOpenIsReportedOnceAndMidiStaysOffForTheRu
     EXPECT_FALSE(MidiOn());
 }
 
+TEST_F(MidiControls, ADeviceThatFailsAfterTheWindowIsUpIsReportedOnceOverIt)
+{
+    midi.failingLater = {0};
+    Restart();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(shownDialogs.empty()) << "the window waited for the device";
+    EXPECT_TRUE(MidiOn());
+
+    midi.FailInBackground();
+    EXPECT_TRUE(shownDialogs.empty()) << "the failure was handled off the window's thread";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownDialogs, std::vector<QString>{"Tesk - Error"});
+    EXPECT_TRUE(MidiFailed());
+    EXPECT_EQ(midi.openPorts, 0);
+    midi.FailInBackground();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownDialogs.size(), 1u);
+}
+
+TEST_F(MidiControls, AFailureOfADeviceClosedSinceIsNoNews)
+{
+    midi.failingLater = {0};
+    Restart();
+    // The user switches away before device 0 fails: its failure arrives for a device no longer in use.
+    midi.FailInBackground();
+    AnswerDeviceDialog(1, true);
+    window->OnSelectMidiDevice();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownDialogs, std::vector<QString>{"Tesk - Select MIDI Device"});
+    EXPECT_TRUE(MidiOn());
+    EXPECT_EQ(window->GetMidiDevice(), 1);
+}
+
 TEST_F(MidiControls, TheMessageHasItsExactWords)
 {
     QString text;

@@ -159,7 +159,7 @@ TEST_F(PulseAudioPath, TheOutputIsLetGoInSilenceAndTakenBackByTheNextNote)
     SynthConfig config;
     config.releaseAudioAfter = std::chrono::milliseconds(400);
     std::string reason;
-    std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::Open(config, reason);
+    std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::OpenAndWait(config, reason);
     ASSERT_NE(synth, nullptr) << reason;
     EXPECT_EQ(synth->AudioDriver(), "pulseaudio");
     synth->Send(0xC0u | 26u << 8);

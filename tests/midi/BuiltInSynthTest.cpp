@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -85,14 +88,23 @@ TEST(BuiltInSynthFailures, NoAudioOutputMeansNoDeviceAndNoHang)
     SynthConfig config;
     config.audioDrivers = {"pulseaudio", "jack"};
     std::string reason;
-    EXPECT_EQ(BuiltInSynth::Open(config, reason), nullptr);
+    EXPECT_EQ(BuiltInSynth::OpenAndWait(config, reason), nullptr);
     EXPECT_NE(reason.find("no audio output"), std::string::npos) << reason;
 
-    // Through the device layer the player just reports a failed open.
+    // Through the device layer the open returns at once and the failure comes after, once.
     SystemMidiOut devices(config);
     CMidiNotePlayer player(devices);
-    EXPECT_FALSE(player.OpenDevice(0));
-    EXPECT_FALSE(player.IsOpen());
+    std::promise<void> failed;
+    std::atomic<int> failures{0};
+    player.SetFailureHandler([&] {
+        if (failures++ == 0)
+            failed.set_value();
+    });
+    EXPECT_TRUE(player.OpenDevice(0));
+    EXPECT_EQ(failed.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(player.SendShortMessage(0xC0, 26, 0)) << "a failed synthesizer takes no messages";
+    player.CloseDevice();
+    EXPECT_EQ(failures.load(), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A stand-in for the system's MIDI outputs that records every message with the device it went to.
@@ -18,7 +19,8 @@ public:
     };
 
     int deviceCount = 3;
-    std::set<int> refusing; // devices whose open fails
+    std::set<int> refusing;     // devices whose open fails
+    std::set<int> failingLater; // devices that open, then fail in the background on FailInBackground()
     std::vector<Message> sent;
     std::vector<int> opened;
     int openPorts = 0;
@@ -34,6 +36,19 @@ public:
         return std::make_unique<Port>(*this, device);
     }
 
+    // The open ports of failingLater fail, each telling its owner from a thread of its own, as a device that
+    // finishes opening in the background does.
+    void FailInBackground()
+    {
+        for (Port* port : live) {
+            if (failingLater.count(port->device) && !port->failed) {
+                port->failed = true;
+                if (port->onFailure)
+                    std::thread(port->onFailure).join();
+            }
+        }
+    }
+
     static std::uint32_t NoteOn(int note, int velocity) { return 0x90u | note << 8 | velocity << 16; }
     static std::uint32_t NoteOff(int note) { return NoteOn(note, 0); }
     static std::uint32_t Program(int program) { return 0xC0u | program << 8; }
@@ -45,16 +60,28 @@ private:
             : owner(recorder), device(number)
         {
             ++owner.openPorts;
+            owner.live.insert(this);
         }
-        ~Port() override { --owner.openPorts; }
+        ~Port() override
+        {
+            --owner.openPorts;
+            owner.live.erase(this);
+        }
         bool Send(std::uint32_t message) override
         {
+            if (failed)
+                return false;
             owner.sent.push_back({device, message});
             return true;
         }
+        void WhenFailed(std::function<void()> handler) override { onFailure = std::move(handler); }
+        bool Failed() const override { return failed; }
 
-    private:
         RecordingMidiOut& owner;
         int device;
+        bool failed = false;
+        std::function<void()> onFailure;
     };
+
+    std::set<Port*> live;
 };

@@ -1,0 +1,216 @@
+#include "midi/PulseAudioOutput.h"
+
+#include <pulse/error.h>
+#include <pulse/proplist.h>
+#include <pulse/timeval.h>
+
+namespace {
+
+constexpr const char* kName = "Ostrel";
+
+// Who is playing, for the desktop's volume mixer.
+pa_proplist* OurProperties()
+{
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, kName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "org.ostrel.Ostrel");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "org.ostrel.Ostrel");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
+    return properties;
+}
+
+bool IsOver(pa_context_state_t state)
+{
+    return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
+}
+
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop* mainLoop)
+        : loop(mainLoop)
+    {
+        pa_threaded_mainloop_lock(loop);
+    }
+    ~LoopLock() { pa_threaded_mainloop_unlock(loop); }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* loop;
+};
+
+} // namespace
+
+PulseAudioOutput::PulseAudioOutput(AudioSource& audioSource, double rate, int latency)
+    : source(audioSource)
+    , sampleRate(rate)
+    , latencyMs(latency)
+{
+}
+
+std::unique_ptr<PulseAudioOutput> PulseAudioOutput::Connect(AudioSource& source, double sampleRate, int latencyMs,
+                                                            std::string& reason)
+{
+    std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(source, sampleRate, latencyMs));
+    output->loop = pa_threaded_mainloop_new();
+    if (!output->loop || pa_threaded_mainloop_start(output->loop) < 0) {
+        reason = "PulseAudio's main loop could not start";
+        return nullptr;
+    }
+    pa_threaded_mainloop_set_name(output->loop, "ostrel-audio");
+    const LoopLock lock(output->loop);
+    output->NewContext();
+    for (;;) {
+        const pa_context_state_t state = pa_context_get_state(output->context);
+        if (state == PA_CONTEXT_READY)
+            return output;
+        if (IsOver(state)) {
+            reason = pa_strerror(pa_context_errno(output->context));
+            return nullptr;
+        }
+        pa_threaded_mainloop_wait(output->loop);
+    }
+}
+
+PulseAudioOutput::~PulseAudioOutput()
+{
+    if (!loop)
+        return;
+    {
+        const LoopLock lock(loop);
+        DropStream();
+        if (context) {
+            pa_context_set_state_callback(context, nullptr, nullptr);
+            pa_context_disconnect(context);
+            pa_context_unref(context);
+            context = nullptr;
+        }
+    }
+    pa_threaded_mainloop_stop(loop);
+    pa_threaded_mainloop_free(loop);
+}
+
+bool PulseAudioOutput::Start(std::string&)
+{
+    const LoopLock lock(loop);
+    wanted = true;
+    // The work, a new connection included, happens on the loop's thread: nothing here waits for the server.
+    pa_mainloop_api_once(pa_threaded_mainloop_get_api(loop), &PulseAudioOutput::OnReconcile, this);
+    return true;
+}
+
+void PulseAudioOutput::Stop()
+{
+    const LoopLock lock(loop);
+    wanted = false;
+    lost = false;
+    DropStream();
+}
+
+void PulseAudioOutput::NewContext()
+{
+    if (context) {
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+    }
+    pa_proplist* properties = OurProperties();
+    context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), kName, properties);
+    pa_proplist_free(properties);
+    pa_context_set_state_callback(context, &PulseAudioOutput::OnContextState, this);
+    // A desktop starts its own server; one started on our behalf would outlive the program.
+    pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+}
+
+// Brings the stream in line with what is wanted: one while held, none otherwise.
+void PulseAudioOutput::Reconcile()
+{
+    if (!wanted) {
+        DropStream();
+        return;
+    }
+    if (IsOver(pa_context_get_state(context))) {
+        NewContext();
+        return; // OnContextState comes back here once the server answers
+    }
+    if (pa_context_get_state(context) != PA_CONTEXT_READY || stream)
+        return;
+
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate), 2};
+    pa_proplist* properties = OurProperties();
+    stream = pa_stream_new_with_proplist(context, kName, &spec, nullptr, properties);
+    pa_proplist_free(properties);
+    if (!stream) {
+        lost = true;
+        return;
+    }
+    pa_stream_set_state_callback(stream, &PulseAudioOutput::OnStreamState, this);
+    pa_stream_set_write_callback(stream, &PulseAudioOutput::OnWrite, this);
+    // The whole latency as the stream's buffer, asked for in quarters: the server comes back for more when a
+    // quarter has been played, so a busy machine has three quarters of the latency to get us scheduled.
+    const std::uint32_t bytes = static_cast<std::uint32_t>(pa_usec_to_bytes(
+        static_cast<pa_usec_t>(latencyMs) * PA_USEC_PER_MSEC, &spec));
+    const pa_buffer_attr attributes{static_cast<std::uint32_t>(-1), bytes, static_cast<std::uint32_t>(-1), bytes / 4,
+                                    static_cast<std::uint32_t>(-1)};
+    if (pa_stream_connect_playback(stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+        DropStream();
+        lost = true;
+    }
+}
+
+void PulseAudioOutput::DropStream()
+{
+    if (!stream)
+        return;
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+    stream = nullptr;
+}
+
+void PulseAudioOutput::OnContextState(pa_context* context, void* data)
+{
+    auto* self = static_cast<PulseAudioOutput*>(data);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY) {
+        self->lost = false;
+        self->Reconcile();
+    } else if (IsOver(state)) {
+        self->DropStream();
+        self->lost = true;
+    }
+    pa_threaded_mainloop_signal(self->loop, 0);
+}
+
+void PulseAudioOutput::OnStreamState(pa_stream* stream, void* data)
+{
+    auto* self = static_cast<PulseAudioOutput*>(data);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
+        self->DropStream();
+        self->lost = true;
+    }
+}
+
+void PulseAudioOutput::OnWrite(pa_stream* stream, std::size_t bytes, void* data)
+{
+    auto* self = static_cast<PulseAudioOutput*>(data);
+    constexpr std::size_t kFrameBytes = 2 * sizeof(float);
+    while (bytes >= kFrameBytes) {
+        void* buffer = nullptr;
+        std::size_t size = bytes;
+        if (pa_stream_begin_write(stream, &buffer, &size) < 0 || !buffer)
+            return;
+        size -= size % kFrameBytes;
+        auto* frames = static_cast<float*>(buffer);
+        self->source.Render(static_cast<int>(size / kFrameBytes), frames, frames + 1, 2);
+        pa_stream_write(stream, buffer, size, nullptr, 0, PA_SEEK_RELATIVE);
+        bytes -= size;
+    }
+}
+
+void PulseAudioOutput::OnReconcile(pa_mainloop_api*, void* data)
+{
+    static_cast<PulseAudioOutput*>(data)->Reconcile();
+}
