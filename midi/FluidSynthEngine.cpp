@@ -25,6 +25,8 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::Create(const SynthConfig& co
     // listens for and costs time on every block.
     fluid_settings_setint(settings, "synth.polyphony", config.polyphony);
     fluid_settings_setint(settings, "synth.chorus.active", 0);
+    if (getenv("NOREV")) fluid_settings_setint(settings, "synth.reverb.active", 0);
+    if (getenv("RATE44")) fluid_settings_setnum(settings, "synth.sample-rate", 44100);
 
     engine->synth.reset(new_fluid_synth(settings));
     if (!engine->synth) {

@@ -3,8 +3,48 @@
 #include "midi/AudioLibraryLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iostream>
 #include <sstream>
+
+#if __has_include(<jack/jack.h>)
+#include <jack/jack.h>
+#define OSTREL_HAVE_JACK 1
+#endif
+
+// Whether the JACK server that a port was opened on has gone away. RtMidi keeps its JACK client to itself, and
+// once the server is dead and another client has failed to open (a listing of the ports does that), libjack's
+// shared state is gone: touching the old client then crashes. So a client of its own listens for the shutdown.
+class JackServerWatch {
+public:
+    JackServerWatch()
+    {
+#ifdef OSTREL_HAVE_JACK
+        client = jack_client_open("Ostrel-watch", JackNoStartServer, nullptr);
+        if (client)
+            jack_on_shutdown(client, &JackServerWatch::OnShutdown, this);
+#endif
+    }
+    ~JackServerWatch()
+    {
+#ifdef OSTREL_HAVE_JACK
+        if (client)
+            jack_client_close(client);
+#endif
+    }
+    JackServerWatch(const JackServerWatch&) = delete;
+    JackServerWatch& operator=(const JackServerWatch&) = delete;
+
+    bool ServerGone() const { return gone; }
+
+private:
+    static void OnShutdown(void* data) { static_cast<JackServerWatch*>(data)->gone = true; }
+
+#ifdef OSTREL_HAVE_JACK
+    jack_client_t* client = nullptr;
+#endif
+    std::atomic<bool> gone{false};
+};
 
 namespace {
 
@@ -76,6 +116,8 @@ std::unique_ptr<RtMidiPort> RtMidiPort::Lister::Open(int port, std::string& reas
         return nullptr;
     }
     std::unique_ptr<RtMidiPort> opened(new RtMidiPort(std::move(out)));
+    if (api == RtMidi::UNIX_JACK)
+        opened->jackWatch = std::make_unique<JackServerWatch>();
     opened->out->setErrorCallback(&RtMidiPort::OnError, opened.get());
     opened->out->openPort(static_cast<unsigned>(port), kClientName);
     if (opened->failed || !opened->out->isPortOpen()) {
@@ -92,6 +134,12 @@ RtMidiPort::RtMidiPort(std::unique_ptr<RtMidiOut> midiOut)
 
 RtMidiPort::~RtMidiPort()
 {
+    if (jackWatch && jackWatch->ServerGone()) {
+        // Clients of a dead server are never closed, only kept (still reachable) for the rest of the process.
+        static auto* const orphans = new std::vector<std::pair<std::unique_ptr<RtMidiOut>, std::unique_ptr<JackServerWatch>>>;
+        orphans->emplace_back(std::move(out), std::move(jackWatch));
+        return;
+    }
     out->closePort();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class JackServerWatch;
+
 // A system MIDI output port reached through RtMidi.
 class RtMidiPort final : public MidiOutPort {
 public:
@@ -33,5 +35,6 @@ private:
     static void OnError(RtMidiError::Type type, const std::string& text, void* data);
 
     std::unique_ptr<RtMidiOut> out;
-    bool failed = false; // set by OnError during a call
+    std::unique_ptr<JackServerWatch> jackWatch; // for a JACK port only
+    bool failed = false;                        // set by OnError during a call
 };

@@ -12,6 +12,8 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -32,6 +34,12 @@ protected:
         if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
             GTEST_SKIP() << "pulseaudio and pactl are needed to hear the output";
         dir = MakeTempDir();
+        StartServer();
+    }
+
+    // The same server again on the same socket, as a desktop's restarted sound server is.
+    void StartServer()
+    {
         std::ofstream(dir + "/server.pa") << "load-module module-null-sink sink_name=ostrel_test rate=48000\n"
                                              "load-module module-native-protocol-unix auth-anonymous=1 socket="
                                           << dir << "/native\nset-default-sink ostrel_test\n";
@@ -48,6 +56,9 @@ protected:
     // Records the sink's monitor from another thread, as a real PulseAudio client, until told to stop.
     void StartRecording()
     {
+        stopRecording = false;
+        loudSamples = 0;
+        recorded.clear();
         recorder = std::thread([this] {
             const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, 48000, 1};
             const pa_buffer_attr attr{static_cast<std::uint32_t>(-1), 0, 0, 0, 960 * sizeof(float)};
@@ -151,6 +162,37 @@ TEST_F(PulseAudioPath, ThePlayerIsHeardAtThePitchOfTheString)
     const double pitch = PitchOfNoteFrom(samples, 0, onset);
     ASSERT_GT(pitch, 0) << "nothing heard in " << samples.size() << " samples, onset " << onset;
     EXPECT_NEAR(Cents(pitch, 110.0), 0, 30) << pitch << " Hz";
+}
+
+TEST_F(PulseAudioPath, AServerKilledMidRunIsTakenBackByTheFirstNoteOnceItIsThereAgain)
+{
+    SystemMidiOut devices;
+    CMidiNotePlayer player(devices);
+    ASSERT_TRUE(player.OpenDevice(0));
+    player.SetInstrument(26);
+    StartRecording();
+    player.PlayNote(0, 1, 100, 2);
+    ASSERT_TRUE(WaitUntilHeard(0.3));
+
+    kill(server->Pid(), SIGKILL);
+    server.reset();
+    StopRecording();
+    player.Tick();
+    player.Tick();
+    player.PlayNote(0, 2, 100, 2); // into the void: neither blocks nor crashes
+    Sleep(200);
+    player.Tick();
+    player.Tick();
+
+    StartServer();
+    StartRecording();
+    player.PlayNote(5, 2, 100, 2); // G3 on the D string, 196 Hz
+    EXPECT_TRUE(WaitUntilHeard(0.6)) << "the note after the server came back was not heard";
+    const std::vector<float> samples = StopRecording();
+    std::size_t onset = 0;
+    const double pitch = PitchOfNoteFrom(samples, 0, onset);
+    ASSERT_GT(pitch, 0) << "nothing heard in " << samples.size() << " samples";
+    EXPECT_NEAR(Cents(pitch, 196.0), 0, 30) << pitch << " Hz: a stale note from the dead server's time?";
 }
 
 TEST_F(PulseAudioPath, TheOutputIsLetGoInSilenceAndTakenBackByTheNextNote)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -125,6 +126,33 @@ TEST_F(JackMidiPort, APortThatGoesAwayLosesMessagesQuietly)
     player.SilenceAll();
     player.CloseDevice();
     EXPECT_FALSE(player.IsOpen());
+}
+
+// The server dies under the chosen port; then the user lists the devices (which tries the dead server again)
+// and leaves the port: by a switch to device 0, or by closing it (Use Midi unticked, the program closed).
+TEST_F(JackMidiPort, AServerThatDiesUnderThePortCrashesNoWayOfLeavingIt)
+{
+    for (const bool switchToSynth : {true, false}) {
+        SCOPED_TRACE(switchToSynth ? "switch to device 0" : "close");
+        if (!server) {
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+        }
+        auto leaving = std::make_unique<CMidiNotePlayer>(devices);
+        const int device = DumpDevice();
+        ASSERT_GE(device, 1);
+        ASSERT_TRUE(leaving->OpenDevice(device));
+        leaving->PlayNote(0, 0, 100, 1);
+        kill(server->Pid(), SIGKILL);
+        dump.reset();
+        server.reset();
+        Sleep(300); // the port's client notices
+        EXPECT_EQ(devices.Count(), 1) << "only the built-in synthesizer is left";
+        leaving->Tick();
+        if (switchToSynth) {
+            EXPECT_TRUE(leaving->SwitchDevice(0));
+        }
+        leaving.reset();
+    }
 }
 
 TEST(SystemMidiOutWithoutPorts, ListsOnlyTheBuiltInSynthesizerAndRefusesOtherNumbers)

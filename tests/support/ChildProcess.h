@@ -16,6 +16,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Running() const;
+    int Pid() const { return pid; }
     // SIGTERM, then SIGKILL after a grace period; waits for it.
     void Stop();
 
