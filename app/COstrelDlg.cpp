@@ -337,6 +337,11 @@ void COstrelDlg::OnExit()
     done(0);
 }
 
+void COstrelDlg::OnEndSession()
+{
+    SaveSettings();
+}
+
 void COstrelDlg::closeEvent(QCloseEvent* event)
 {
     SaveSettings();

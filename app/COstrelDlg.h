@@ -56,6 +56,8 @@ public:
     void OnClear();
     void OnTimer(int timerId);
     void OnExit();
+    // The desktop's session is ending: the settings are saved now, as the close box would.
+    void OnEndSession();
     void OnAbout();
     void OnSysCommand(int command, int parameter);
     void OnShowHelp();

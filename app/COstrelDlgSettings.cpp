@@ -4,37 +4,30 @@
 #include "app/COstrelDlg.h"
 
 #include "app/ListRows.h"
+#include "app/ProfileFile.h"
 #include "app/RowList.h"
 #include "app/TrackBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QSaveFile>
 #include <QStandardPaths>
 
-#include <cstdio>
+#include <algorithm>
 
 namespace {
 
 constexpr const char* kSection = "tesk";
 constexpr std::size_t kValueBuffer = 1024;
 
-QString SettingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tesk.ini");
-}
+// Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
+constexpr int kDeviceNumberLimit = 1 << 16;
 
-// What the file holds now; an unreadable or missing file reads as empty.
-std::string ReadSettingsFile()
+ProfileFile SettingsFile()
 {
-    QFile file(SettingsPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
+    return ProfileFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       QStringLiteral("/tesk.ini"));
 }
 
 } // namespace
@@ -63,7 +56,7 @@ void COstrelDlg::SelectListRows(QListWidget* list, const std::string& text)
 
 void COstrelDlg::LoadSettings()
 {
-    settingsFile.Parse(ReadSettingsFile());
+    settingsFile.Parse(SettingsFile().Read());
     // The controls take their values without running their handlers: no device opens, no readout but the ones
     // set here changes, no list is corrected.
     const auto setBox = [](QCheckBox* box, bool checked) {
@@ -82,7 +75,7 @@ void COstrelDlg::LoadSettings()
         const int row = ReadSettingInt("midiInstrument", 26);
         instrumentList->setCurrentIndex(row >= 0 && row < instrumentList->count() ? row : -1);
     }
-    midiDeviceNumber = ReadSettingInt("midiDevice", 0);
+    midiDeviceNumber = std::clamp(ReadSettingInt("midiDevice", 0), -kDeviceNumberLimit, kDeviceNumberLimit);
     setSlider(volume, ReadSettingInt("midiVolume", 127), volumeReadout, "%d");
     setBox(reverseHintsBox, ReadSettingInt("reverseHints", 0) == 1);
     setSlider(pickFlatKeys, ReadSettingInt("pickFlats", 80), flatReadout, "%d %%");
@@ -99,7 +92,8 @@ void COstrelDlg::LoadSettings()
 // replaced in one step: a crash or a full disk leaves the old file whole.
 void COstrelDlg::SaveSettings()
 {
-    settingsFile.Parse(ReadSettingsFile());
+    ProfileFile file = SettingsFile();
+    settingsFile.Parse(file.Read());
     WriteSetting("useMidi", useMidiBox->isChecked() ? "1" : "0");
     WriteSetting("midiDevice", std::to_string(midiDeviceNumber));
     WriteSetting("midiInstrument", std::to_string(instrumentList->currentIndex()));
@@ -114,18 +108,5 @@ void COstrelDlg::SaveSettings()
     WriteSetting("roots", RowListText(SelectedRows(rootsList)));
     WriteSetting("chordTones", RowListText(SelectedRows(chordTonesList)));
 
-    const QString path = SettingsPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const std::string text = settingsFile.Text();
-    // Unbuffered, so a disk that fills up shows as a short write here, before anything replaces the old file.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit()) {
-        // Nobody is asked about it, as before; the file keeps what it held.
-        std::fprintf(stderr, "ostrel: the settings could not be saved to %s: %s\n", qPrintable(path),
-                     qPrintable(file.errorString()));
-    }
+    file.Write(settingsFile.Text());
 }

@@ -6,6 +6,27 @@
 #include <cctype>
 #include <climits>
 
+namespace {
+
+// The parser keeps a comment only as the preamble of the entry after it, so comments at the end of the text
+// would be lost: they get a section of their own with this name, which no file has and no text shows.
+constexpr const char* kEndSection = "\x7f end of text";
+const std::string kEndSectionLine = std::string("[") + kEndSection + "]";
+// The parser drops a line that is neither a section, a key nor a comment; such a line is read as a comment
+// behind this mark, and written back without it, where it stood.
+const std::string kKeptLine = ";\x7f";
+
+bool ParserKeeps(std::string_view line)
+{
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return true;
+    const char c = line[first];
+    return c == ';' || c == '#' || c == '[' || line.find('=') != std::string_view::npos;
+}
+
+} // namespace
+
 struct ProfileText::Impl {
     CSimpleIniA ini{false, false, false}; // plain bytes, one value per key, single-line values
 };
@@ -22,8 +43,20 @@ void ProfileText::Parse(std::string_view text)
 {
     impl->ini.Reset();
     // The parser stops at a NUL byte; a damaged file is read up to there.
-    const std::size_t end = std::min(text.find('\0'), text.size());
-    impl->ini.LoadData(text.data(), end);
+    text = text.substr(0, std::min(text.find('\0'), text.size()));
+    std::string data;
+    data.reserve(text.size() + 64);
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        if (!ParserKeeps(line))
+            data += kKeptLine;
+        data += line;
+        data += '\n';
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    data += kEndSectionLine + '\n';
+    impl->ini.LoadData(data.data(), data.size());
 }
 
 int ToInt(std::string_view text)
@@ -67,5 +100,22 @@ std::string ProfileText::Text() const
 {
     std::string text;
     impl->ini.Save(text);
+    // Out goes the end section's header, and the blank line the writer puts before every section but the first.
+    const std::size_t at = text.find(kEndSectionLine);
+    if (at != std::string::npos) {
+        std::size_t from = at;
+        if (from >= 2 && text.compare(from - 2, 2, "\n\n") == 0)
+            --from;
+        else if (from >= 4 && text.compare(from - 4, 4, "\r\n\r\n") == 0)
+            from -= 2;
+        std::size_t to = at + kEndSectionLine.size();
+        while (to < text.size() && (text[to] == '\r' || text[to] == '\n'))
+            ++to;
+        text.erase(from, to - from);
+    }
+    for (std::size_t mark = text.find(kKeptLine); mark != std::string::npos; mark = text.find(kKeptLine, mark + 1)) {
+        if (mark == 0 || text[mark - 1] == '\n')
+            text.erase(mark, kKeptLine.size());
+    }
     return text;
 }

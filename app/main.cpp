@@ -1,9 +1,11 @@
 // Ostrel: practise drop-2 and drop-3 chord shapes all over the neck.
 
 #include "app/COstrelDlg.h"
+#include "app/QuitSignals.h"
 #include "midi/SystemMidiOut.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QStyleFactory>
 
 // The application object: runs the main window modally, then the program ends.
@@ -22,6 +24,11 @@ public:
     {
         SystemMidiOut midiDevices;
         mainWindow = new COstrelDlg(midiDevices);
+        // A logout, Ctrl+C or a closed terminal: as the close box, through the event loop.
+        const QuitSignals quitSignals([this] { CloseAll(); });
+        connect(this, &QGuiApplication::commitDataRequest, mainWindow, [this](QSessionManager&) {
+            mainWindow->OnEndSession();
+        });
         mainWindow->exec();
         delete mainWindow;
         mainWindow = nullptr;
@@ -29,6 +36,17 @@ public:
     }
 
     COstrelDlg* mainWindow = nullptr;
+
+private:
+    // Whatever modal box or dialog is open is closed first (as Escape would), then the main window.
+    void CloseAll()
+    {
+        for (QWidget* modal = activeModalWidget(); modal && modal != mainWindow; modal = activeModalWidget()) {
+            if (!modal->close())
+                break;
+        }
+        mainWindow->close();
+    }
 };
 
 int main(int argc, char** argv)

@@ -4,6 +4,7 @@
 #include "midi/FluidDriverOutput.h"
 #include "midi/PulseAudioOutput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -166,6 +167,9 @@ void BuiltInSynth::Run()
         return;
     }
     state = State::Ready;
+    // Channel 1 gets GM's first sound unless it was told one: the engine gives none by itself.
+    if (std::none_of(early.begin(), early.end(), [](std::uint32_t message) { return (message & 0xFF) == 0xC0; }))
+        engine->Handle(0xC0);
     for (std::uint32_t message : early)
         SendReady(message);
     early.clear();

@@ -55,12 +55,20 @@ void CMidiNotePlayer::PlayNote(int fret, int string, int velocity, int durationT
         return;
     const int note = openStringNote[static_cast<std::size_t>(string)] + fret;
     SendShortMessage(kNoteOn, static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(velocity));
+    // With every slot taken, the note due to stop first is stopped now and gives up its slot: a note-on without a
+    // slot would never get its note-off and would sound on after Stop and after the program ends.
+    TimedNote* chosen = nullptr;
     for (TimedNote& slot : slots) {
         if (slot.note == -1) {
-            slot = {note, ticks + durationTicks};
-            return;
+            chosen = &slot;
+            break;
         }
+        if (!chosen || slot.offTick < chosen->offTick)
+            chosen = &slot;
     }
+    if (chosen->note != -1)
+        SendShortMessage(kNoteOn, static_cast<std::uint8_t>(chosen->note), 0);
+    *chosen = {note, ticks + durationTicks};
 }
 
 void CMidiNotePlayer::Tick()

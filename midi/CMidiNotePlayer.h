@@ -33,7 +33,7 @@ public:
     bool SetInstrument(int program);
 
     // Sends the note-on now and the note-off when the tick count reaches now + durationTicks. With every slot
-    // taken, the note-on still goes out but nothing will stop it.
+    // taken, the note due to stop first is stopped at once to make room.
     void PlayNote(int fret, int string, int velocity, int durationTicks);
     void Tick();
     void SilenceAll();

@@ -10,7 +10,8 @@
 // A General MIDI synthesizer with its soundfont loaded, rendering on request. It knows nothing of audio outputs.
 class FluidSynthEngine {
 public:
-    // nullptr with the reason set when no soundfont of the config loads.
+    // nullptr with the reason set when no soundfont of the config loads. No channel has a sound until a program
+    // change gives it one.
     static std::unique_ptr<FluidSynthEngine> Create(const SynthConfig& config, std::string& reason);
 
     // Plays a short channel message, packed as status | data1 << 8 | data2 << 16.

@@ -11,7 +11,7 @@ struct SynthConfig {
     double sampleRate = 48000.0;
     // Output buffering in ms. Hints come once a second, so tens of ms go unheard, while a stream that runs dry on
     // a busy desktop crackles and small periods cost a core; measured under load in bench/audio-load-bench.
-    int latencyMs = 80;
+    int latencyMs = 100;
     int polyphony = 64;
     // PulseAudio first (PipeWire desktops serve it too), JACK last because it is the least likely to be running.
     std::vector<std::string> audioDrivers{"pulseaudio", "alsa", "jack"};

@@ -5,7 +5,12 @@
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <csignal>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 namespace {
@@ -140,6 +145,105 @@ TEST_F(Settings, NamesMatchWithoutCaseAndEverythingElseInTheFileIsKept)
     EXPECT_EQ(Get<TrackBar>(Ctl::PickFlatKeys)->value(), 33);
 }
 
+TEST_F(Settings, LinesTheReaderDoesNotUnderstandStayWhereTheyStand)
+{
+    const QByteArray saved = LoadAndSave("[tesk]\n"
+                                         "roots=1 3\n"
+                                         "a line without an equals sign\n"
+                                         "pickFlats=40\n"
+                                         "; the last word, a comment\n");
+    // In their order, between the same keys (the writer may put a blank line before a kept line, as before comments).
+    EXPECT_LT(saved.indexOf("roots=1 3\n"), saved.indexOf("a line without an equals sign\n")) << saved.toStdString();
+    EXPECT_LT(saved.indexOf("a line without an equals sign\n"), saved.indexOf("pickFlats=40\n"));
+    EXPECT_TRUE(saved.contains("; the last word, a comment")) << saved.toStdString();
+    EXPECT_EQ(Line(saved, "pickFlats"), "pickFlats=40");
+}
+
+// What the platform's profile functions read: UTF-8 with or without a BOM, UTF-16 with a BOM either way round.
+TEST_F(Settings, UnicodeFilesAreReadAndWrittenBackInTheirOwnEncoding)
+{
+    const QString text = QStringLiteral("[tesk]\nuseMidi=0\npickFlats=33\n[other]\nname=Ol\u00e9\n");
+    struct Case {
+        const char* name;
+        QStringConverter::Encoding encoding;
+        QByteArray bom;
+    };
+    for (const Case& c : {Case{"UTF-16LE", QStringConverter::Utf16LE, QByteArray("\xFF\xFE")},
+                          Case{"UTF-16BE", QStringConverter::Utf16BE, QByteArray("\xFE\xFF")},
+                          Case{"UTF-8 with a BOM", QStringConverter::Utf8, QByteArray("\xEF\xBB\xBF")}}) {
+        SCOPED_TRACE(c.name);
+        QStringEncoder encode(c.encoding);
+        const QByteArray saved = LoadAndSave(c.bom + QByteArray(encode(text)));
+        ASSERT_TRUE(saved.startsWith(c.bom)) << saved.toHex().toStdString();
+        QStringDecoder decode(c.encoding);
+        const QString back = decode(saved.mid(c.bom.size()));
+        EXPECT_TRUE(back.contains(QStringLiteral("useMidi=0"))) << back.toStdString();
+        EXPECT_TRUE(back.contains(QStringLiteral("pickFlats=33")));
+        EXPECT_TRUE(back.contains(QStringLiteral("[other]\nname=Ol\u00e9"))) << back.toStdString();
+        EXPECT_FALSE(Get<QCheckBox>(Ctl::UseMidi)->isChecked());
+    }
+}
+
+TEST_F(Settings, AFileWithUnreadableContentIsCopiedAsideBeforeTheFirstSave)
+{
+    const QByteArray old("[tesk]\npickFlats=33\n\0[mine]\nimportant=yes\n", 39);
+    testing::internal::CaptureStderr();
+    const QByteArray saved = LoadAndSave(old);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Line(saved, "pickFlats"), "pickFlats=33");
+    const QStringList copies = QDir(QFileInfo(SettingsPath()).absolutePath())
+                                   .entryList({QStringLiteral("tesk.ini.unreadable-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << said;
+    QFile copy(QFileInfo(SettingsPath()).absolutePath() + "/" + copies[0]);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), old);
+    EXPECT_NE(said.find(copies[0].toStdString()), std::string::npos) << "stderr names the copy: " << said;
+    copy.remove();
+    SaveNow();
+    EXPECT_TRUE(QDir(QFileInfo(SettingsPath()).absolutePath())
+                    .entryList({QStringLiteral("tesk.ini.unreadable-*")}, QDir::Files)
+                    .isEmpty())
+        << "a clean file is not copied again";
+}
+
+// A path that is not a regular file is neither read (which would hang or eat memory) nor written.
+TEST_F(Settings, ASettingsPathThatIsNoRegularFileGivesTheDefaultsAndIsNeverWritten)
+{
+    const QString dir = QFileInfo(SettingsPath()).absolutePath();
+    for (const char* kind : {"symlink to /dev/zero", "FIFO", "folder"}) {
+        SCOPED_TRACE(kind);
+        QFile::remove(SettingsPath());
+        const std::string path = SettingsPath().toStdString();
+        if (std::string(kind) == "FIFO")
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else if (std::string(kind) == "folder")
+            ASSERT_TRUE(QDir().mkpath(SettingsPath()));
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), SettingsPath()));
+        testing::internal::CaptureStderr();
+        Restart();
+        EXPECT_EQ(Get<TrackBar>(Ctl::ChangeChordEvery)->value(), 5);
+        window->MenuCommand(Cmd::Exit)->trigger();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+        EXPECT_FALSE(QFileInfo(SettingsPath()).isFile() && !QFileInfo(SettingsPath()).isSymLink());
+        if (std::string(kind) == "folder")
+            QDir(SettingsPath()).removeRecursively();
+    }
+    QFile::remove(SettingsPath());
+}
+
+TEST_F(Settings, StoredNumbersAtTheEndsOfTheirTypeAreBroughtIntoRange)
+{
+    for (const char* device : {"-2147483648", "2147483647", "99999999999"}) {
+        SCOPED_TRACE(device);
+        const QByteArray saved = LoadAndSave(QByteArray("[tesk]\nuseMidi=1\nmidiDevice=") + device + "\n");
+        window.reset(); // closing the player with that device number
+        const int stored = Line(saved, "midiDevice").mid(11).toInt();
+        EXPECT_LE(std::abs(stored), 1 << 16) << saved.toStdString();
+    }
+}
+
 TEST_F(Settings, LoadingRunsNoHandler)
 {
     WriteSettingsFile("[tesk]\nmidiInstrument=5\nstrings=\nchangeChordEvery=9\n");
@@ -170,15 +274,19 @@ TEST_F(Settings, AFailedSaveLeavesTheOldFileWhole)
     const QByteArray old = "[tesk]\nroots=1 3 6 8 10\n; " + QByteArray(20, 'x') + "\n";
     WriteSettingsFile(old);
     Restart();
-    // A disk that fills up after 32 bytes.
+    // A disk that fills up after 200 bytes: the new file needs more, the line on standard error (captured in a
+    // file too) less.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit tight = saved;
-    tight.rlim_cur = 32;
+    tight.rlim_cur = 200;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    testing::internal::CaptureStderr();
     window->MenuCommand(Cmd::Exit)->trigger();
     setrlimit(RLIMIT_FSIZE, &saved);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("File too large"), std::string::npos) << "the real cause is named: " << said;
     EXPECT_EQ(ReadSettingsFile(), old);
     EXPECT_EQ(QDir(QFileInfo(SettingsPath()).absolutePath()).entryList(QDir::Files), QStringList{"tesk.ini"})
         << "a half-written file was left behind";

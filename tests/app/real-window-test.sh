@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The built program in a real X server of its own, on a machine with no sound at all:
-#  1. a first start reports once that MIDI is unavailable, then maps "Ostrel" with an 828 x 479 client area
-#     under its menu bar; a click on a list row and on a slider change them, and the close box saves them;
+#  1. a first start maps "Ostrel", then reports once over it that MIDI is unavailable; the window has an
+#     828 x 479 client area under its menu bar; a click on a list row and on a slider change them, and the close box saves them;
 #  2. the next start shows no message and the saved choices; Escape ends it without writing;
 #  3. a practice run paints its revealed notes where the chord's voicing puts them, and the close box ends
-#     the program cleanly.
+#     the program cleanly;
+#  4. SIGTERM and SIGINT save the session's changes as the close box does.
 # Usage: real-window-test.sh OSTREL X11_CLOSE_WINDOW [SCREENSHOT.png]
 set -euo pipefail
 ostrel=$1
@@ -69,6 +70,8 @@ close_box() {
 # 1. First start.
 start
 box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tesk - Error$' | head -1) || fail "no MIDI message"
+# The synthesizer opens in the background: the window is up before its failure is known.
+xdotool search --onlyvisible --name '^Ostrel$' >/dev/null || fail "the MIDI message came before the window was shown"
 xdotool windowfocus --sync "$box" key Return
 main_window
 [ "$WIDTH" -eq 828 ] || fail "window is $WIDTH pixels wide, not 828"
@@ -125,4 +128,19 @@ for dot in "174 100 #00FF00" "289 79 #FFFF00" "233 58 #00FFFF" "289 36 #FF00FF";
 done
 [ -z "$screenshot" ] || import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" "$screenshot"
 close_box
+
+# 4. A logout's SIGTERM (and Ctrl+C's SIGINT) ends it as the close box does: the session's change is saved.
+for signal in TERM INT; do
+    start
+    main_window
+    click_row 150 375 2 # row D of the Strings list
+    sleep 0.3
+    kill -"$signal" "$app"
+    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+    wait "$app" || fail "SIG$signal ended the program with status $?"
+    app=
+    expected="strings=1 2"
+    [ "$signal" = INT ] && expected="strings=1"
+    grep -qx "$expected" "$settings" || fail "SIG$signal lost the Strings click: $(cat "$settings")"
+done
 echo "PASS: window $WIDTH x $HEIGHT, menu bar $menu, settings kept across starts, four dots in place"

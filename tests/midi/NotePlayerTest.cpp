@@ -89,20 +89,24 @@ TEST_F(NotePlayer, VelocityZeroStillHoldsItsSlotAndSendsItsNoteOff)
     EXPECT_EQ(out.sent, (std::vector<Message>{{0, RecordingMidiOut::NoteOn(64, 0)}, {0, RecordingMidiOut::NoteOff(64)}}));
 }
 
-TEST_F(NotePlayer, WithEverySlotTakenTheNoteSoundsButIsNeverStopped)
+TEST_F(NotePlayer, WithEverySlotTakenTheNoteDueFirstMakesRoomAndNothingIsLeftSounding)
 {
     ASSERT_TRUE(player.OpenDevice(0));
+    // Slot 37 is due first (after 3 ticks), the others after 10.
     for (int i = 0; i < CMidiNotePlayer::kSlotCount; ++i)
-        player.PlayNote(i % 18, i % 6, 100, 10);
+        player.PlayNote(i % 18, i % 6, 100, i == 37 ? 3 : 10);
+    out.sent.clear();
     player.PlayNote(2, 0, 77, 1); // the 101st
-    EXPECT_EQ(out.sent.back().bytes, RecordingMidiOut::NoteOn(42, 77));
+    ASSERT_EQ(out.sent.size(), 2u);
+    EXPECT_EQ(out.sent[0].bytes, RecordingMidiOut::NoteOn(42, 77));
+    EXPECT_EQ(out.sent[1].bytes, RecordingMidiOut::NoteOff(45 + 37 % 18)) << "slot 37's note (A string) stops";
+
     out.sent.clear();
     TickTimes(10);
-    EXPECT_EQ(out.sent.size(), 100u);
+    EXPECT_EQ(out.sent.size(), 100u) << "the new note and the 99 others stop; slot 37's note is not stopped twice";
     out.sent.clear();
-    player.PlayNote(0, 0, 100, 5);
     player.SilenceAll();
-    EXPECT_EQ(out.sent.size(), 2u); // the new note on and off, nothing for the unrecorded one
+    EXPECT_TRUE(out.sent.empty()) << "nothing was left sounding";
 }
 
 TEST_F(NotePlayer, SilenceAllStopsEveryNoteAtOnceAndTheirTicksSendNothing)
