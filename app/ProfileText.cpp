@@ -18,11 +18,14 @@ const std::string kKeptLine = ";\x7f";
 
 bool ParserKeeps(std::string_view line)
 {
-    const std::size_t first = line.find_first_not_of(" \t\r");
+    const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return true;
     const char c = line[first];
-    return c == ';' || c == '#' || c == '[' || line.find('=') != std::string_view::npos;
+    // A "[" without its "]" would make the parser read on into the next lines for the section's name.
+    if (c == '[')
+        return line.find(']') != std::string_view::npos;
+    return c == ';' || c == '#' || line.find('=') != std::string_view::npos;
 }
 
 } // namespace
@@ -46,14 +49,17 @@ void ProfileText::Parse(std::string_view text)
     text = text.substr(0, std::min(text.find('\0'), text.size()));
     std::string data;
     data.reserve(text.size() + 64);
+    // Lines end at CR or LF, as the parser sees them; each ending is copied as it stands.
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
         const std::string_view line = text.substr(0, end);
-        if (!ParserKeeps(line))
+        // A line that names the end section itself is kept as a line too, so the one at the end stays unique.
+        if (!ParserKeeps(line) || line.find(kEndSection) != std::string_view::npos)
             data += kKeptLine;
         data += line;
-        data += '\n';
-        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::size_t next = text.find_first_not_of("\r\n", end);
+        data += end < text.size() ? text.substr(end, std::min(next, text.size()) - end) : "\n";
+        text.remove_prefix(std::min(next, text.size()));
     }
     data += kEndSectionLine + '\n';
     impl->ini.LoadData(data.data(), data.size());
@@ -101,8 +107,8 @@ std::string ProfileText::Text() const
     std::string text;
     impl->ini.Save(text);
     // Out goes the end section's header, and the blank line the writer puts before every section but the first.
-    const std::size_t at = text.find(kEndSectionLine);
-    if (at != std::string::npos) {
+    const std::size_t at = text.rfind(kEndSectionLine);
+    if (at != std::string::npos && (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r')) {
         std::size_t from = at;
         if (from >= 2 && text.compare(from - 2, 2, "\n\n") == 0)
             --from;
