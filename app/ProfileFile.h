@@ -17,8 +17,6 @@ public:
     // Replaces the file in one step; false when it is not a file to write or the write failed.
     bool Write(const std::string& text);
 
-    const QString& Path() const { return path; }
-
 private:
     enum class Encoding { Plain, Utf8WithBom, Utf16LE, Utf16BE };
     enum class Kind { Missing, Regular, Other };

@@ -31,14 +31,18 @@ constexpr double kNoteSeconds = 2.5;
 constexpr double kGapSeconds = 1.0;
 constexpr double kLowE = 82.4069;
 
-double CpuSecondsOf(int pid)
+// The fields of /proc/PID/stat after the command name, from the state on; empty once the process is reaped.
+std::string StatFields(int pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::string text((std::istreambuf_iterator<char>(stat)), {});
     const std::size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(text.substr(close + 2));
+    return close == std::string::npos || close + 2 >= text.size() ? std::string() : text.substr(close + 2);
+}
+
+double CpuSecondsOf(int pid)
+{
+    std::istringstream fields(StatFields(pid));
     std::string skip;
     for (int i = 0; i < 11; ++i) // state .. cmajflt
         fields >> skip;
@@ -49,18 +53,8 @@ double CpuSecondsOf(int pid)
 
 char ProcessState(int pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    const std::size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
-}
-
-double Rms(const std::vector<float>& x, std::size_t from, std::size_t to)
-{
-    double sum = 0;
-    for (std::size_t i = from; i < to; ++i)
-        sum += static_cast<double>(x[i]) * x[i];
-    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0;
+    const std::string fields = StatFields(pid);
+    return fields.empty() ? 0 : fields[0];
 }
 
 // The onsets of the notes: the first audible sample of the first loud 10 ms after at least half a second of quiet.
@@ -195,7 +189,7 @@ int main(int argc, char** argv)
     std::printf("%-5s latency %3d ms: notes heard %2zu/%d, dropouts %3d, pitch %5.1f Hz (%+4.0f cents), "
                 "cpu player %5.2f %% + server %5.2f %%, note-on to first audible frame %s ms\n",
                 mode.c_str(), latency, onsets.size(), notes, dropouts, pitch,
-                pitch > 0 ? 1200 * std::log2(pitch / kLowE) : 0.0, 100 * playerCpu / wall, 100 * serverCpu / wall,
+                pitch > 0 ? Cents(pitch, kLowE) : 0.0, 100 * playerCpu / wall, 100 * serverCpu / wall,
                 onsetMs.empty() ? "-" : std::to_string(onsetMs[onsetMs.size() / 2]).substr(0, 5).c_str());
     return 0;
 }

@@ -133,12 +133,6 @@ std::string BuiltInSynth::AudioDriver() const
     return state == State::Ready ? output->Name() : "";
 }
 
-std::string BuiltInSynth::SoundFont() const
-{
-    const std::lock_guard lock(mutex);
-    return state == State::Ready ? engine->SoundFont() : "";
-}
-
 BuiltInSynth::Onset BuiltInSynth::LastOnset() const
 {
     Onset onset;

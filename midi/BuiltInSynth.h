@@ -38,8 +38,6 @@ public:
     bool WaitUntilReady(std::string& reason);
     bool HoldsAudioOutput() const;
     std::string AudioDriver() const;
-    std::string SoundFont() const;
-    int LatencyMs() const { return config.latencyMs; }
 
     // From the last sounding note-on to the first audible frame it produced; -1 until one was heard.
     struct Onset {

@@ -23,7 +23,6 @@ public:
     int ActiveVoices() const;
 
     fluid_settings_t* Settings() const { return settings.get(); }
-    fluid_synth_t* Synth() const { return synth.get(); }
     const std::string& SoundFont() const { return soundFont; }
 
 private:

@@ -26,9 +26,6 @@ public:
     bool Lost() const override { return lost; }
     const char* Name() const override { return "pulseaudio"; }
 
-    // The buffering the stream asks the server for, in milliseconds.
-    int LatencyMs() const { return latencyMs; }
-
 private:
     PulseAudioOutput(AudioSource& source, double sampleRate, int latencyMs);
 
