@@ -25,6 +25,7 @@
 #include <QRadioButton>
 
 #include <cstdio>
+#include <tuple>
 
 // The client area: the controls' parent, painted by the main window, with the About item in its context menu
 // where the platform has no extensible system menu.
@@ -152,6 +153,15 @@ void COstrelDlg::ConnectHandlers()
         connect(qobject_cast<QRadioButton*>(Control(Ctl::TuneLoE + string)), &QRadioButton::clicked, this,
                 [this, string] { OnTune(string); });
     }
+    // A readout shows the position in use however it was reached (keys, wheel, a drag); the release handlers
+    // stay as they are.
+    for (const auto& [slider, readout, format] : {std::tuple{volume, volumeReadout, "%d"},
+                                                  std::tuple{changeChordEvery, chordIntervalReadout, "%d s"},
+                                                  std::tuple{updateHintEvery, hintIntervalReadout, "%d s"},
+                                                  std::tuple{pickFlatKeys, flatReadout, "%d %%"}}) {
+        connect(slider, &TrackBar::valueChanged, this,
+                [this, readout = readout, format = format](int value) { SetReadout(readout, format, value); });
+    }
     connect(volume, &TrackBar::released, this, &COstrelDlg::OnVolumeReleased);
     connect(changeChordEvery, &TrackBar::released, this, &COstrelDlg::OnChangeChordEveryReleased);
     connect(updateHintEvery, &TrackBar::released, this, &COstrelDlg::OnUpdateHintEveryReleased);
@@ -225,8 +235,14 @@ void COstrelDlg::OnInitDialog()
 void COstrelDlg::UpdateControlStates()
 {
     const bool idle = timeline.GetState() == PracticeTimeline::Idle;
-    startButton->setEnabled(idle);
-    stopButton->setEnabled(!idle);
+    // Enable before disable, and a button that loses its use hands the focus to the other one: otherwise Qt
+    // passes it on to the next control, and the next Enter or Space (meant as Stop) quits or unticks Use Midi.
+    QPushButton* usable = idle ? startButton : stopButton;
+    QPushButton* unusable = idle ? stopButton : startButton;
+    usable->setEnabled(true);
+    if (unusable->hasFocus())
+        usable->setFocus();
+    unusable->setEnabled(false);
     MenuCommand(Cmd::Start)->setEnabled(idle);
     MenuCommand(Cmd::Stop)->setEnabled(!idle);
 
@@ -353,7 +369,9 @@ void COstrelDlg::closeEvent(QCloseEvent* event)
 void COstrelDlg::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier && !qobject_cast<QPushButton*>(focusWidget())) {
+    // The keypad's Enter is Return with the keypad flag.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && !qobject_cast<QPushButton*>(focusWidget())) {
         accept();
         return;
     }

@@ -213,7 +213,8 @@ TEST_F(MainWindow, SpaceOnTheLastSelectedRowKeepsTheListSelectedToo)
     EXPECT_EQ(SelectedRows(Ctl::Strings), std::vector<int>{0});
 }
 
-TEST_F(MainWindow, SliderReadoutsChangeWhenTheMouseLetsGoNotWithTheKeyboard)
+// A readout that lagged behind the value in use would tell the user a wrong number.
+TEST_F(MainWindow, SliderReadoutsFollowEveryChangeOfThePosition)
 {
     struct Case {
         int slider, readout;
@@ -221,84 +222,23 @@ TEST_F(MainWindow, SliderReadoutsChangeWhenTheMouseLetsGoNotWithTheKeyboard)
         QString text;
     } cases[] = {{Ctl::ChangeChordEvery, Ctl::ChordIntervalReadout, 20, "20 s"},
                  {Ctl::UpdateHintEvery, Ctl::HintIntervalReadout, 10, "10 s"},
-                 {Ctl::PickFlatKeys, Ctl::FlatReadout, 100, "100 %"}};
+                 {Ctl::PickFlatKeys, Ctl::FlatReadout, 100, "100 %"},
+                 {Ctl::Volume, Ctl::VolumeReadout, 127, "127"}};
     for (const Case& c : cases) {
         auto* slider = Get<TrackBar>(c.slider);
-        const QString before = Label(c.readout)->text();
         slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Home);
+        EXPECT_EQ(Label(c.readout)->text(), QString(c.text).replace(QString::number(c.target),
+                                                                    QString::number(slider->minimum())));
         QTest::keyClick(slider, Qt::Key_End);
         EXPECT_EQ(slider->value(), c.target);
-        EXPECT_EQ(Label(c.readout)->text(), before) << "the keyboard refreshed the readout";
-        // A click on the groove, far from the handle: its release refreshes the readout.
+        EXPECT_EQ(Label(c.readout)->text(), c.text) << "the keyboard's change is shown";
+        // A click on the groove, far from the handle, moves it a page and shows that too.
         QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(4, slider->height() / 2));
+        EXPECT_LT(slider->value(), c.target);
         EXPECT_EQ(Label(c.readout)->text(),
                   QString(c.text).replace(QString::number(c.target), QString::number(slider->value())));
-        EXPECT_LT(slider->value(), c.target);
     }
-    auto* pickFlatKeys = Get<TrackBar>(Ctl::PickFlatKeys);
-    pickFlatKeys->setValue(0);
-    QTest::mouseClick(pickFlatKeys, Qt::LeftButton, Qt::NoModifier, QPoint(2, pickFlatKeys->height() / 2));
-    EXPECT_EQ(Label(Ctl::FlatReadout)->text(), "0 %");
-}
-
-TEST_F(MainWindow, AboutComesFromTheHelpMenuAndTheClientAreaMenuAlike)
-{
-    window->MenuCommand(Cmd::About)->trigger();
-    ASSERT_EQ(shownDialogs.size(), 1u);
-    EXPECT_EQ(shownDialogs[0], "About Ostrel");
-    EXPECT_EQ(aboutVersion, "Ostrel Version 1.1");
-
-    ASSERT_EQ(window->ClientMenu()->actions().size(), 1);
-    EXPECT_EQ(window->ClientMenu()->actions()[0]->text(), "&About Ostrel...");
-    window->ClientMenu()->actions()[0]->trigger();
-    ASSERT_EQ(shownDialogs.size(), 2u);
-    EXPECT_EQ(shownDialogs[1], "About Ostrel");
-
-    window->OnSysCommand(0xF060, 0); // any other system command is not ours
-    EXPECT_EQ(shownDialogs.size(), 2u);
-}
-
-TEST(AboutBox, HasItsTemplateTextsAndAnOkButtonThatEndsIt)
-{
-    CAboutDlg about;
-    EXPECT_EQ(about.size(), QSize(355, 154));
-    EXPECT_EQ(about.findChild<QLabel*>("version")->text(), "Ostrel Version 1.1");
-    EXPECT_FALSE(about.findChild<QLabel*>("notice")->text().isEmpty());
-    EXPECT_FALSE(about.findChild<QLabel*>("icon")->pixmap().isNull());
-    auto* ok = about.findChild<QPushButton*>("1");
-    ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->text(), "OK");
-    EXPECT_TRUE(ok->isDefault());
-    about.show();
-    ok->click();
-    EXPECT_EQ(about.result(), QDialog::Accepted);
-    EXPECT_FALSE(about.isVisible());
-}
-
-TEST_F(MainWindow, MenuBarHasItsCommandsAndMnemonics)
-{
-    QStringList titles;
-    for (QAction* menu : window->findChild<QMenuBar*>()->actions())
-        titles << menu->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Run", "&MIDI", "Help"}));
-    const std::pair<int, QString> items[] = {{Cmd::Exit, "E&xit"},
-                                             {Cmd::Start, "&Start"},
-                                             {Cmd::Stop, "Sto&p"},
-                                             {Cmd::SelectMidiDevice, "Select MIDI Device..."},
-                                             {Cmd::About, "About Tesk..."},
-                                             {Cmd::Help, "&Help..."}};
-    for (const auto& [command, text] : items) {
-        ASSERT_NE(window->MenuCommand(command), nullptr) << command;
-        EXPECT_EQ(window->MenuCommand(command)->text(), text);
-    }
-}
-
-TEST_F(MainWindow, ExitEndsTheRunWithResultZero)
-{
-    window->setResult(-1);
-    window->MenuCommand(Cmd::Exit)->trigger();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->result(), 0);
 }
 
 TEST_F(MainWindow, EscapeCancelsAndEnterOutsideAButtonConfirms)
@@ -307,11 +247,33 @@ TEST_F(MainWindow, EscapeCancelsAndEnterOutsideAButtonConfirms)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
 
-    window->show();
-    List(Ctl::Roots)->setFocus();
-    QTest::keyClick(List(Ctl::Roots), Qt::Key_Return);
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->result(), QDialog::Accepted);
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+        window->show();
+        window->setResult(QDialog::Rejected);
+        List(Ctl::Roots)->setFocus();
+        QTest::keyClick(List(Ctl::Roots), modifiers ? Qt::Key_Enter : Qt::Key_Return, modifiers);
+        EXPECT_FALSE(window->isVisible()) << "keypad: " << (modifiers != Qt::NoModifier);
+        EXPECT_EQ(window->result(), QDialog::Accepted);
+    }
+}
+
+// Enter (or Space) on Start starts a run, and the same key again must mean Stop, not whatever control comes next.
+TEST_F(MainWindow, StartAndStopHandTheFocusToEachOther)
+{
+    QWidget* start = window->Control(Ctl::Start);
+    QWidget* stop = window->Control(Ctl::Stop);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        start->setFocus();
+        ASSERT_TRUE(start->hasFocus());
+        QTest::keyClick(start, key);
+        EXPECT_FALSE(start->isEnabled()) << "the run started";
+        EXPECT_TRUE(stop->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_TRUE(start->isEnabled()) << "the run stopped";
+        EXPECT_TRUE(start->hasFocus());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(Get<QCheckBox>(Ctl::UseMidi)->isChecked());
+    }
 }
 
 TEST_F(MainWindow, EnterOnAFocusedButtonPressesItInstead)

@@ -146,8 +146,8 @@ TEST_F(MidiControls, InstrumentVolumeAndTuneButtons)
     EXPECT_EQ(midi.sent, (std::vector<Message>{{0, RecordingMidiOut::Program(27)}}));
 
     auto* volume = Get<TrackBar>(Ctl::Volume);
-    volume->setValue(64); // as the keyboard would: the readout waits for a mouse release
-    EXPECT_EQ(Label(Ctl::VolumeReadout)->text(), "127");
+    volume->setValue(64); // as the keyboard would
+    EXPECT_EQ(Label(Ctl::VolumeReadout)->text(), "64");
     midi.sent.clear();
     const int open[] = {40, 45, 50, 55, 59, 64};
     for (int string = 0; string < 6; ++string)

@@ -5,7 +5,8 @@
 #  2. the next start shows no message and the saved choices; Escape ends it without writing;
 #  3. a practice run paints its revealed notes where the chord's voicing puts them, and the close box ends
 #     the program cleanly;
-#  4. SIGTERM and SIGINT save the session's changes as the close box does.
+#  4. SIGTERM and SIGINT save the session's changes as the close box does;
+#  5. Enter and Space on Start and then on Stop start and stop a run; the keypad's Enter quits as Return does.
 # Usage: real-window-test.sh OSTREL X11_CLOSE_WINDOW [SCREENSHOT.png]
 set -euo pipefail
 ostrel=$1
@@ -143,4 +144,28 @@ for signal in TERM INT; do
     [ "$signal" = INT ] && expected="strings=1"
     grep -qx "$expected" "$settings" || fail "SIG$signal lost the Strings click: $(cat "$settings")"
 done
+
+# 5. The keyboard. Focus starts on Start: Enter starts a run and Enter again stops it, and so does Space; neither
+#    second key may reach the next control (ending the program, or ticking Use Midi, whose open fails here). The
+#    keypad's Enter outside a button ends the program without writing, as Return does.
+start
+main_window
+xdotool windowfocus --sync "$win"
+for key in Return space; do
+    xdotool key "$key"
+    sleep 0.4
+    xdotool key "$key"
+    sleep 0.4
+    kill -0 "$app" 2>/dev/null || fail "$key, $key ended the program"
+    xdotool search --onlyvisible --name '^Tesk - Error$' >/dev/null && fail "$key, $key ticked Use Midi"
+done
+saved=$(md5sum <"$settings")
+click_row 150 375 0 # the Strings list takes the focus
+sleep 0.3
+xdotool key KP_Enter
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "the keypad's Enter did not end the program"
+wait "$app" || true
+app=
+[ "$(md5sum <"$settings")" = "$saved" ] || fail "the keypad's Enter wrote the settings"
 echo "PASS: window $WIDTH x $HEIGHT, menu bar $menu, settings kept across starts, four dots in place"
