@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -38,6 +39,22 @@ Qt::Alignment AlignmentOf(ControlTemplate::Align align)
     }
     return Qt::AlignLeft | Qt::AlignTop;
 }
+
+// A list's click toggles the row pressed and leaves the others; Qt's multi-selection would also toggle every row
+// that a held button drags across.
+class ClickOnlySelection : public QObject {
+public:
+    explicit ClickOnlySelection(QObject* parent)
+        : QObject(parent)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+    }
+};
 
 QWidget* Create(QWidget* parent, const ControlTemplate& control)
 {
@@ -70,6 +87,7 @@ QWidget* Create(QWidget* parent, const ControlTemplate& control)
         list->setSelectionMode(QAbstractItemView::MultiSelection);
         list->setSortingEnabled(false);
         list->setFrameShape(QFrame::StyledPanel);
+        list->viewport()->installEventFilter(new ClickOnlySelection(list));
         return list;
     }
     case ControlTemplate::GreyFrame: {

@@ -205,6 +205,22 @@ TEST_F(MainWindow, NoListIsLeftWithoutASelectedRow)
     }
 }
 
+TEST_F(MainWindow, APressDraggedAcrossRowsTogglesOnlyTheRowPressed)
+{
+    SelectOnly(Ctl::Roots, {5});
+    QListWidget* roots = List(Ctl::Roots);
+    const QPoint first = roots->visualItemRect(roots->item(0)).center();
+    const QPoint fourth = roots->visualItemRect(roots->item(3)).center();
+    QTest::mousePress(roots->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+    for (int y = first.y(); y <= fourth.y(); y += 3) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(first.x(), y), roots->viewport()->mapToGlobal(QPointF(first.x(), y)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(roots->viewport(), &move);
+    }
+    QTest::mouseRelease(roots->viewport(), Qt::LeftButton, Qt::NoModifier, fourth);
+    EXPECT_EQ(SelectedRows(Ctl::Roots), (std::vector<int>{0, 5}));
+}
+
 TEST_F(MainWindow, SpaceOnTheLastSelectedRowKeepsTheListSelectedToo)
 {
     SelectOnly(Ctl::Strings, {});
