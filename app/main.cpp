@@ -1,12 +1,12 @@
 // Ostrel: practise drop-2 and drop-3 chord shapes all over the neck.
 
 #include "app/COstrelDlg.h"
+#include "app/DialogStyle.h"
 #include "app/QuitSignals.h"
 #include "midi/SystemMidiOut.h"
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QStyleFactory>
 
 // The application object: runs the main window modally, then the program ends.
 class COstrelApp : public QApplication {
@@ -17,7 +17,7 @@ public:
         setApplicationName(QStringLiteral("Ostrel"));
         setDesktopFileName(QStringLiteral("org.ostrel.Ostrel"));
         // The layout is drawn in dialog units; Fusion keeps every control inside its rectangle on any desktop.
-        setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        setStyle(new DialogStyle);
     }
 
     bool InitInstance()

@@ -3,8 +3,9 @@
 
 #include "ChildProcess.h"
 
+#include "app/DialogStyle.h"
+
 #include <QApplication>
-#include <QStyleFactory>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
     const std::string config = MakeTempDir();
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new DialogStyle);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     RunCommand("rm -rf '" + config + "'");

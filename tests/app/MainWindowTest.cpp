@@ -1,5 +1,10 @@
 #include "WindowFixture.h"
 
+#include "app/DialogTemplate.h"
+
+#include <QAbstractItemView>
+#include <QScrollBar>
+
 #include "app/CAboutDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
@@ -219,6 +224,42 @@ TEST_F(MainWindow, APressDraggedAcrossRowsTogglesOnlyTheRowPressed)
     }
     QTest::mouseRelease(roots->viewport(), Qt::LeftButton, Qt::NoModifier, fourth);
     EXPECT_EQ(SelectedRows(Ctl::Roots), (std::vector<int>{0, 5}));
+}
+
+// The template gives the Instrument drop-down 70 dialog units in all, open: a list of that height, not the screen's.
+TEST_F(MainWindow, TheInstrumentListOpensToTheTemplatesHeightWithAScrollBar)
+{
+    auto* instruments = Get<QComboBox>(Ctl::Instrument);
+    instruments->showPopup();
+    QWidget* popup = instruments->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const int templateHeight = DialogUnitsToPixels(0, 0, 0, 70).height();
+    EXPECT_LE(popup->height(), templateHeight + 8) << "open list " << popup->height() << " px high";
+    EXPECT_GE(popup->height(), templateHeight / 2);
+    EXPECT_TRUE(instruments->view()->verticalScrollBar()->isVisible());
+    instruments->hidePopup();
+}
+
+// The Midi group's frame runs through the middle of its title, as the template draws it, clear of "Tune:" below.
+TEST_F(MainWindow, GroupFramesRunThroughTheMiddleOfTheirTitles)
+{
+    const QRect group = DialogUnitsToPixels(5, 120, 190, 85);
+    const QRect tune = DialogUnitsToPixels(135, 130, 20, 8);
+    const QImage client = window->ClientArea()->grab().toImage();
+    const QRgb background = client.pixel(group.left() + 100, group.top() - 3);
+    int frameRow = -1, most = 0;
+    for (int y = group.top(); y < group.top() + 25; ++y) {
+        int marked = 0;
+        for (int x = group.left() + 60; x < group.right() - 10; ++x)
+            marked += client.pixel(x, y) != background;
+        if (marked > most) {
+            most = marked;
+            frameRow = y;
+        }
+    }
+    const int expected = group.top() + QFontMetrics(window->font()).height() / 2;
+    EXPECT_NEAR(frameRow, expected, 2);
+    EXPECT_LT(frameRow, tune.top());
 }
 
 TEST_F(MainWindow, SpaceOnTheLastSelectedRowKeepsTheListSelectedToo)
