@@ -23,9 +23,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include <cstdio>
 #include <tuple>
+#include <utility>
 
 // The client area: the controls' parent, painted by the main window, with the About item in its context menu
 // where the platform has no extensible system menu.
@@ -140,6 +142,27 @@ void COstrelDlg::BuildWindow()
     get(volume, Ctl::Volume);
     get(instrumentList, Ctl::Instrument);
     get(useMidiBox, Ctl::UseMidi);
+
+    // A screen reader names a list, slider or drop-down by the label the template puts beside it.
+    for (const auto& [widget, name] : {std::pair<QWidget*, const char*>{chordFlavorsList, "Chord Flavors"},
+                                       {stringsList, "Strings"},
+                                       {inversionsList, "Inversions"},
+                                       {rootsList, "Roots"},
+                                       {chordTonesList, "Chord Tones"},
+                                       {instrumentList, "Instrument"},
+                                       {volume, "Volume"},
+                                       {changeChordEvery, "Change Chord Every"},
+                                       {updateHintEvery, "Update Hint Every"},
+                                       {pickFlatKeys, "Pick Flat Keys"}})
+        widget->setAccessibleName(QString::fromUtf8(name));
+    // A drop-down announces its current row as its name; its label is announced through the label's relation.
+    for (QLabel* label : clientArea->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Instrument"))
+            label->setBuddy(instrumentList);
+    }
+    // F1 opens the help, as in every desktop program.
+    auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+    connect(helpKey, &QShortcut::activated, this, &COstrelDlg::OnShowHelp);
 }
 
 void COstrelDlg::ConnectHandlers()
@@ -394,11 +417,19 @@ void COstrelDlg::OnSysCommand(int command, int)
 void COstrelDlg::OnShowHelp()
 {
     const QString appDir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {QDir::current().filePath(QStringLiteral("Help/index.html")),
-                                     appDir + QStringLiteral("/../share/ostrel/help/index.html")}) {
+    const QString installed = appDir + QStringLiteral("/../share/ostrel/help/index.html");
+    for (const QString& candidate : {QDir::current().filePath(QStringLiteral("Help/index.html")), installed}) {
         if (QFileInfo::exists(candidate)) {
-            ModalSeam::OpenDocument(QUrl::fromLocalFile(QFileInfo(candidate).absoluteFilePath()));
+            const QString page = QFileInfo(candidate).absoluteFilePath();
+            // Without a program to open it (no xdg-open), the user is told where the page is.
+            if (!ModalSeam::OpenDocument(QUrl::fromLocalFile(page))) {
+                ModalSeam::ShowMessage(this, QStringLiteral("Ostrel Help"),
+                                       QStringLiteral("No program could open the help page. It is at:\n%1").arg(page));
+            }
             return;
         }
     }
+    ModalSeam::ShowMessage(this, QStringLiteral("Ostrel Help"),
+                           QStringLiteral("The help page is not installed. It belongs at:\n%1")
+                               .arg(QDir::cleanPath(installed)));
 }

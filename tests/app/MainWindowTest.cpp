@@ -3,6 +3,7 @@
 #include "app/DialogTemplate.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QScrollBar>
 
 #include "app/CAboutDlg.h"
@@ -339,6 +340,43 @@ TEST_F(MainWindow, EnterOnAFocusedButtonPressesItInstead)
     QTest::keyClick(window->Control(Ctl::Start), Qt::Key_Return);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->Control(Ctl::Start)->isEnabled()); // the run started
+}
+
+TEST_F(MainWindow, F1OpensTheHelpAndAPageNothingCanOpenIsNamedInAMessage)
+{
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    ASSERT_EQ(openedDocuments.size(), 1u) << "F1 opened nothing";
+    EXPECT_TRUE(shownDialogs.empty());
+
+    QString said;
+    ModalSeam::OpenDocumentsWith([](const QUrl&) { return false; }); // no xdg-open on this desktop
+    ModalSeam::AnswerDialogsWith([&](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            said = box->text();
+        return QDialog::Accepted;
+    });
+    window->MenuCommand(Cmd::Help)->trigger();
+    EXPECT_TRUE(said.contains(QStringLiteral("share/ostrel/help/index.html"))) << said.toStdString();
+}
+
+// What a screen reader announces for each list, slider and drop-down: the label beside it.
+TEST_F(MainWindow, ListsSlidersAndTheDropDownCarryTheirLabelsAsAccessibleNames)
+{
+    const std::pair<int, const char*> named[] = {
+        {Ctl::ChordFlavors, "Chord Flavors"}, {Ctl::Strings, "Strings"}, {Ctl::Inversions, "Inversions"},
+        {Ctl::Roots, "Roots"}, {Ctl::ChordTones, "Chord Tones"}, {Ctl::Volume, "Volume"}, {Ctl::ChangeChordEvery, "Change Chord Every"},
+        {Ctl::UpdateHintEvery, "Update Hint Every"}, {Ctl::PickFlatKeys, "Pick Flat Keys"}};
+    for (const auto& [control, name] : named) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window->Control(control));
+        ASSERT_NE(accessible, nullptr) << name;
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    // The drop-down's name is its current row, as for any combo box; its label comes as the "labelled by" relation.
+    QAccessibleInterface* instrument = QAccessible::queryAccessibleInterface(window->Control(Ctl::Instrument));
+    QStringList labels;
+    for (const auto& [other, relation] : instrument->relations(QAccessible::Label))
+        labels << other->text(QAccessible::Name);
+    EXPECT_EQ(labels, QStringList{QStringLiteral("Instrument")});
 }
 
 TEST_F(MainWindow, HelpOpensThePageUnderTheWorkingFolderElseTheInstalledGuide)
