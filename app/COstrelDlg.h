@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProfileText.h"
+#include "profile/ProfileText.h"
 #include "midi/CMidiNotePlayer.h"
 #include "practice/HintSlot.h"
 #include "practice/PracticeTimeline.h"
@@ -31,7 +31,8 @@ class QPushButton;
 class TrackBar;
 
 // The main window: every control of the practice tool, the practice state, and the note player. Its handlers
-// are split by subject: practice/ (runs), display/ (painting), midi/ (sound controls), app/ (the rest).
+// are split by subject into COstrelDlgPractice.cpp (runs), COstrelDlgPaint.cpp (painting), COstrelDlgMidi.cpp
+// (sound controls), COstrelDlgSettings.cpp (the settings file) and COstrelDlg.cpp (the rest).
 class COstrelDlg : public QDialog {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 
 #include "app/ListRows.h"
 #include "app/ProfileFile.h"
-#include "app/RowList.h"
+#include "profile/RowList.h"
 #include "app/TrackBar.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "app/COstrelDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
-#include "display/DisplayPainter.h"
+#include "app/DisplayPainter.h"
 #include "midi/MidiOutDevices.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "app/DialogTemplate.h"
 #include "app/MainDialogTemplate.h"
-#include "display/DisplayPainter.h"
+#include "app/DisplayPainter.h"
 #include "display/FretboardGeometry.h"
 #include "app/TrackBar.h"
 

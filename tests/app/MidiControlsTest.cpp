@@ -4,7 +4,7 @@
 
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
-#include "midi/CMidiDeviceDlg.h"
+#include "app/CMidiDeviceDlg.h"
 
 namespace {
 

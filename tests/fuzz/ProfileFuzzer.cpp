@@ -1,8 +1,8 @@
 // Any bytes as a settings file: reading every key the window reads, the row lists, and writing them back must
 // neither crash nor trip a sanitizer, and a save must read back as what was written.
 
-#include "app/ProfileText.h"
-#include "app/RowList.h"
+#include "profile/ProfileText.h"
+#include "profile/RowList.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "display/DisplayPainter.h"
+#include "app/DisplayPainter.h"
 
 #include "app/DialogTemplate.h"
 #include "display/FretboardGeometry.h"

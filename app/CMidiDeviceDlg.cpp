@@ -1,4 +1,4 @@
-#include "midi/CMidiDeviceDlg.h"
+#include "app/CMidiDeviceDlg.h"
 
 #include "app/DialogBuilder.h"
 #include "app/DialogTemplate.h"

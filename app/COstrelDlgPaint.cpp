@@ -2,7 +2,7 @@
 
 #include "app/COstrelDlg.h"
 
-#include "display/DisplayPainter.h"
+#include "app/DisplayPainter.h"
 
 #include <QPainter>
 #include <QStringList>

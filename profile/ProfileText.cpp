@@ -1,4 +1,4 @@
-#include "app/ProfileText.h"
+#include "profile/ProfileText.h"
 
 #include <SimpleIni.h>
 

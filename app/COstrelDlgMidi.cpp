@@ -4,7 +4,7 @@
 
 #include "app/ModalSeam.h"
 #include "app/TrackBar.h"
-#include "midi/CMidiDeviceDlg.h"
+#include "app/CMidiDeviceDlg.h"
 #include "midi/GeneralMidiInstruments.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "app/RowList.h"
+#include "profile/RowList.h"
 
-#include "app/ProfileText.h"
+#include "profile/ProfileText.h"
 
 #include <set>
 
