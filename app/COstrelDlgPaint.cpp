@@ -16,8 +16,9 @@ void COstrelDlg::OnPaint(QPainter& painter)
     state.stringSetLabel = QString::fromStdString(stringSetLabel);
     state.outerToneText = QString::fromStdString(outerToneText);
     state.legendFamily = legendFamily;
-    state.minimised = isMinimized();
-    state.icon = windowIcon;
+    // A minimised window is never shown on this platform, so a paint always draws the whole display: a paint
+    // served while the window was still flagged minimised would otherwise stay on show after it is restored.
+    state.text = ClientArea()->palette().color(QPalette::WindowText);
     PaintDisplay(painter, ClientArea()->size(), state);
 }
 

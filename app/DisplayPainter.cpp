@@ -36,7 +36,7 @@ void PaintTextBoxes(QPainter& painter, const DisplayState& state)
                  {372, 125, 545, 165, state.stringSetLabel},
                  {200, 165, 545, 205, state.outerToneText}};
     painter.setFont(TimesFont(32));
-    painter.setPen(Qt::black);
+    painter.setPen(state.text);
     for (const auto& box : boxes) {
         if (box.text.isEmpty())
             continue;
@@ -47,14 +47,14 @@ void PaintTextBoxes(QPainter& painter, const DisplayState& state)
     }
 }
 
-void PaintLegend(QPainter& painter, int family)
+void PaintLegend(QPainter& painter, int family, const QColor& text)
 {
     const QRect r = DialogUnitsToPixels(200, 85, 228, 18);
     int x = r.left() + 12;
     for (int tone = 0; tone < 4; ++tone) {
         DrawDot(painter, QPoint(x, r.top() + 12), ToneColour(tone));
         const QString label = QString::fromUtf8(LegendLabel(tone, family));
-        painter.setPen(Qt::black);
+        painter.setPen(text);
         DrawTextAt(painter, x + 17, r.top() + 8, label);
         x = (x + 17) + painter.fontMetrics().horizontalAdvance(label) + 24;
     }
@@ -93,12 +93,6 @@ void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot)
 
 void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& state)
 {
-    if (state.minimised) {
-        const int size = 32;
-        painter.fillRect(QRect(QPoint(0, 0), client), painter.background());
-        state.icon.paint(&painter, (client.width() - size + 1) / 2, (client.height() - size + 1) / 2, size, size);
-        return;
-    }
     // Exact pixels at ratio 1: an unscaled copy. A 2x picture carries its ratio and covers the same 800 x 125.
     painter.drawImage(QPoint(PictureLeft(client.width()), kPictureTop), state.picture);
 
@@ -110,5 +104,5 @@ void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& st
         if (!slot.Empty())
             PaintHintDot(painter, client, slot);
     }
-    PaintLegend(painter, state.legendFamily);
+    PaintLegend(painter, state.legendFamily, state.text);
 }

@@ -2,7 +2,7 @@
 
 #include "practice/HintSlot.h"
 
-#include <QIcon>
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -17,8 +17,8 @@ struct DisplayState {
     QString stringSetLabel;
     QString outerToneText;
     int legendFamily = 0;
-    bool minimised = false;
-    QIcon icon;
+    // The chord texts and the legend labels: the palette's window text, so a dark desktop theme keeps them legible.
+    QColor text = Qt::black;
 };
 
 // Paints the fretboard picture centred at the top, the three text boxes, the revealed notes in slot order and

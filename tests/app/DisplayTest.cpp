@@ -8,6 +8,7 @@
 #include "display/FretboardGeometry.h"
 #include "app/TrackBar.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -162,17 +163,6 @@ TEST(Display, TextBoxesCentreTheirTextByItsMeasuredWidth)
     EXPECT_EQ(QFontInfo(TimesFont(32)).styleHint(), QFont::Serif);
 }
 
-TEST(Display, WhileMinimisedOnlyTheIconIsDrawn)
-{
-    DisplayState state = WithPicture();
-    state.minimised = true;
-    state.icon = QIcon(QStringLiteral(":/icons/ostrel.png"));
-    state.slots[0] = Slot(1, 3, 0, "C");
-    const QImage image = Paint(state);
-    EXPECT_EQ(image.pixelColor(100, 50), QColor(Qt::white)) << "the picture was drawn";
-    EXPECT_NE(image.pixelColor(828 / 2, 479 / 2), QColor(Qt::white)) << "no icon in the middle";
-}
-
 using PaintedWindow = WindowTest;
 
 TEST_F(PaintedWindow, BeforeTheFirstChordItShowsThePictureAndTheSeventhLegendOnly)
@@ -203,6 +193,51 @@ TEST_F(PaintedWindow, ARunPaintsItsRevealedNotesAndTellsScreenReaders)
     EXPECT_EQ(window->ClientArea()->accessibleName(), "C#7");
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().startsWith("5th String (A), 3rd in Bass. Revealed: E#"))
         << window->ClientArea()->accessibleDescription().toStdString();
+}
+
+// A paint served while the window is minimised is what shows when it is restored: it must be the whole display.
+TEST_F(PaintedWindow, AMinimisedWindowStillPaintsTheWholeDisplay)
+{
+    const QImage shown = window->ClientArea()->grab().toImage();
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+    const QImage minimised = window->ClientArea()->grab().toImage();
+    window->showNormal();
+    EXPECT_EQ(minimised.pixelColor(14 + 300, 60), shown.pixelColor(14 + 300, 60)) << "no fretboard";
+    const QRect legend = DialogUnitsToPixels(200, 85, 228, 18);
+    EXPECT_EQ(minimised.pixelColor(legend.left() + 12, legend.top() + 12), Tone(0)) << "no legend";
+}
+
+// Under a dark desktop theme the chord texts and legend labels take the palette's text colour; under the default
+// palette they are black, as always.
+TEST_F(PaintedWindow, TextsAndLegendLabelsTakeThePalettesTextColour)
+{
+    const auto legendInk = [&] {
+        const QImage grab = window->ClientArea()->grab().toImage();
+        const QRect legend = DialogUnitsToPixels(200, 85, 228, 18);
+        const QRect label(legend.left() + 29, legend.top() + 8, 40, 12); // "- Root"
+        int darkest = 255 * 3, lightest = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y) {
+            for (int x = label.left(); x <= label.right(); ++x) {
+                const QColor c = grab.pixelColor(x, y);
+                darkest = std::min(darkest, c.red() + c.green() + c.blue());
+                lightest = std::max(lightest, c.red() + c.green() + c.blue());
+            }
+        }
+        return std::pair{darkest, lightest};
+    };
+    EXPECT_LE(legendInk().first, 0x20 * 3) << "black (antialiased) on the default palette";
+
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    const auto [darkest, lightest] = legendInk();
+    QApplication::setPalette(before);
+    EXPECT_GE(lightest, 0xe0 * 3) << "the label's ink is light on the dark palette";
+    EXPECT_GE(darkest, 0x30 * 3) << "nothing black is left: " << darkest << ".." << lightest;
 }
 
 } // namespace
