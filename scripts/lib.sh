@@ -7,9 +7,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-liberation l
     libfluidsynth-dev librtmidi-dev libjack-jackd2-dev libasound2-dev libpulse-dev
     timgm6mb-soundfont fluid-soundfont-gm)
 # What the tests and benchmarks need on top: an X server and a window manager to drive the real window in, the
-# package validators, the fuzzing compiler.
+# accessibility bus to read it as a screen reader does, the package validators, the fuzzing compiler.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev
     xvfb xdotool x11-utils openbox imagemagick libx11-dev
+    dbus-x11 at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian)
 # Real sound and MIDI servers and their clients for the device tests. A desktop may run another sound server
