@@ -9,32 +9,18 @@ for tool in Xvfb xdotool dbus-launch /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
-work=$(mktemp -d)
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "${bus_launcher:-}" ] && kill "$bus_launcher" 2>/dev/null
-    [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
+source "$here/x-session.sh"
 fail() {
     echo "FAIL: $*"
-    [ -f "$work/tree" ] && head -60 "$work/tree"; cat "$work/ostrel.log" | head -5
+    [ -f "$work/tree" ] && head -60 "$work/tree"
     exit 1
 }
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display") XDG_CONFIG_HOME=$work/config HOME=$work XDG_RUNTIME_DIR=$work
-unset QT_QPA_PLATFORM
+export HOME=$work XDG_RUNTIME_DIR=$work
 eval "$(dbus-launch --sh-syntax)"
+keep_pid "$DBUS_SESSION_BUS_PID"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus_launcher=$!
+keep_pid $!
 sleep 0.5
-mkdir -p "$XDG_CONFIG_HOME"
 printf '[tesk]\nuseMidi=0\n' >"$XDG_CONFIG_HOME/tesk.ini"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$ostrel" 2>"$work/ostrel.log" &
 app=$!

@@ -8,32 +8,11 @@ ostrel=$1
 for tool in Xvfb openbox xdotool xwininfo import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-work=$(mktemp -d)
-app=
-wm=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display") XDG_CONFIG_HOME=$work/config
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/x-session.sh"
 export PULSE_SERVER=unix:$work/no-pulse ALSA_CONFIG_PATH=/dev/null JACK_DEFAULT_SERVER=ostrel-no-jack
 HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
+keep_pid $!
 sleep 0.5
-mkdir -p "$XDG_CONFIG_HOME"
 # Cmaj7 in root position from the A string, all tones; hints at 2, 4, 6 and 8 s.
 cat >"$XDG_CONFIG_HOME/tesk.ini" <<INI
 [tesk]

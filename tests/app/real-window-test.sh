@@ -16,30 +16,8 @@ for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/ostrel.log" ] && cat "$work/ostrel.log"
-    exit 1
-}
-# Xvfb chooses a free display and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
-export XDG_CONFIG_HOME=$work/config
+source "$(dirname "$0")/x-session.sh"
 settings=$XDG_CONFIG_HOME/tesk.ini
-mkdir -p "$XDG_CONFIG_HOME"
-unset QT_QPA_PLATFORM
 # No sound anywhere: no PulseAudio, no ALSA device, no JACK server.
 export PULSE_SERVER=unix:$work/no-pulse ALSA_CONFIG_PATH=/dev/null JACK_DEFAULT_SERVER=ostrel-no-jack
 
