@@ -1,7 +1,5 @@
 #include "midi/AudioLibraryLog.h"
 
-#include <fluidsynth.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -21,20 +19,6 @@ namespace {
 std::mutex errorMutex;
 std::string lastError;
 
-void Remember(const char* message)
-{
-    const std::lock_guard lock(errorMutex);
-    lastError = message;
-    while (!lastError.empty() && (lastError.back() == '\n' || lastError.back() == ' '))
-        lastError.pop_back();
-}
-
-void OnFluidLog(int level, const char* message, void*)
-{
-    if (level == FLUID_PANIC || level == FLUID_ERR)
-        Remember(message);
-}
-
 #ifdef OSTREL_HAVE_ALSA
 void OnAlsaError(const char*, int, const char*, int, const char* format, ...)
 {
@@ -43,14 +27,14 @@ void OnAlsaError(const char*, int, const char*, int, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    Remember(text);
+    NoteAudioLibraryError(text);
 }
 #endif
 
 #ifdef OSTREL_HAVE_JACK
 void OnJackError(const char* message)
 {
-    Remember(message);
+    NoteAudioLibraryError(message);
 }
 void OnJackInfo(const char*) {}
 #endif
@@ -61,8 +45,6 @@ void RouteAudioLibraryLogs()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, OnFluidLog, nullptr);
 #ifdef OSTREL_HAVE_ALSA
         snd_lib_error_set_handler(OnAlsaError);
 #endif
@@ -75,6 +57,14 @@ void RouteAudioLibraryLogs()
         setenv("JACK_NO_START_SERVER", "1", 0);
 #endif
     });
+}
+
+void NoteAudioLibraryError(const char* message)
+{
+    const std::lock_guard lock(errorMutex);
+    lastError = message;
+    while (!lastError.empty() && (lastError.back() == '\n' || lastError.back() == ' '))
+        lastError.pop_back();
 }
 
 std::string TakeAudioLibraryError()

@@ -1,8 +1,7 @@
 #include "midi/BuiltInSynth.h"
 
 #include "midi/AudioLibraryLog.h"
-#include "midi/FluidDriverOutput.h"
-#include "midi/PulseAudioOutput.h"
+#include "midi/SoundModuleLoader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -173,30 +172,13 @@ void BuiltInSynth::Run()
 
 bool BuiltInSynth::Load(std::string& reason)
 {
-    engine = FluidSynthEngine::Create(config, reason);
-    if (!engine)
+    const OpenSynthFunction open = LoadSoundModule(config.soundModule, reason);
+    SynthParts parts;
+    if (!open || !open(config, *this, parts, reason))
         return false;
-    AudioSource& source = *this;
-    std::string tried;
-    for (const std::string& name : config.audioDrivers) {
-        std::string why;
-        if (name == "pulseaudio") {
-            output = PulseAudioOutput::Connect(source, config.sampleRate, config.latencyMs, why);
-        } else {
-            auto driver = std::make_unique<FluidDriverOutput>(name, source, engine->Settings(), config.sampleRate,
-                                                              config.latencyMs);
-            // Taken once to know it works; held only from the first note on.
-            if (driver->Start(why)) {
-                driver->Stop();
-                output = std::move(driver);
-            }
-        }
-        if (output)
-            return true;
-        tried += (tried.empty() ? "" : "; ") + name + ": " + (why.empty() ? "unavailable" : why);
-    }
-    reason = "no audio output (" + tried + ")";
-    return false;
+    engine = std::move(parts.engine);
+    output = std::move(parts.output);
+    return true;
 }
 
 void BuiltInSynth::Render(int frames, float* left, float* right, int step)

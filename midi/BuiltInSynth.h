@@ -1,9 +1,9 @@
 #pragma once
 
 #include "midi/AudioOutput.h"
-#include "midi/FluidSynthEngine.h"
 #include "midi/MidiOutPort.h"
 #include "midi/SynthConfig.h"
+#include "midi/SynthEngine.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -67,7 +67,7 @@ private:
     std::string failure;                          // guarded by mutex
     std::function<void()> onFailure;              // guarded by mutex
     std::vector<std::uint32_t> early;             // guarded by mutex: messages that came while loading
-    std::unique_ptr<FluidSynthEngine> engine;     // set once, before state becomes Ready
+    std::unique_ptr<SynthEngine> engine;          // set once, before state becomes Ready
     std::unique_ptr<AudioOutput> output;          // set once, before state becomes Ready; used under mutex
     bool stopping = false;                        // guarded by mutex
 

@@ -3,10 +3,32 @@
 #include "midi/AudioLibraryLog.h"
 
 #include <filesystem>
+#include <mutex>
+
+namespace {
+
+void OnFluidLog(int level, const char* message, void*)
+{
+    if (level == FLUID_PANIC || level == FLUID_ERR)
+        NoteAudioLibraryError(message);
+}
+
+// FluidSynth prints to the terminal by default; its errors become the reason of a failed open instead.
+void RouteFluidSynthLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, OnFluidLog, nullptr);
+    });
+}
+
+} // namespace
 
 std::unique_ptr<FluidSynthEngine> FluidSynthEngine::Create(const SynthConfig& config, std::string& reason)
 {
     RouteAudioLibraryLogs();
+    RouteFluidSynthLog();
     std::unique_ptr<FluidSynthEngine> engine(new FluidSynthEngine);
 
     engine->settings.reset(new_fluid_settings());
@@ -25,8 +47,6 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::Create(const SynthConfig& co
     // listens for and costs time on every block.
     fluid_settings_setint(settings, "synth.polyphony", config.polyphony);
     fluid_settings_setint(settings, "synth.chorus.active", 0);
-    if (getenv("NOREV")) fluid_settings_setint(settings, "synth.reverb.active", 0);
-    if (getenv("RATE44")) fluid_settings_setnum(settings, "synth.sample-rate", 44100);
 
     engine->synth.reset(new_fluid_synth(settings));
     if (!engine->synth) {

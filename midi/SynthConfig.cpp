@@ -1,5 +1,7 @@
 #include "midi/SynthConfig.h"
 
+#include <filesystem>
+
 std::vector<std::string> SynthConfig::StandardSoundFontPlaces()
 {
     std::vector<std::string> places;
@@ -10,4 +12,11 @@ std::vector<std::string> SynthConfig::StandardSoundFontPlaces()
         }
     }
     return places;
+}
+
+std::string SynthConfig::StandardSoundModulePath()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (program.parent_path() / OSTREL_SOUND_MODULE_FROM_BIN).lexically_normal().string();
 }

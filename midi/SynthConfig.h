@@ -23,6 +23,11 @@ struct SynthConfig {
     // FluidSynth's own 0.2 is quiet next to other programs; 0.5 leaves a four-note chord at full velocity unclipped.
     double gain = 0.5;
 
+    // The sound module (FluidSynth and the audio outputs), loaded when the synthesizer opens.
+    std::string soundModule = StandardSoundModulePath();
+
     // The General MIDI soundfonts of the usual Linux packages, best first.
     static std::vector<std::string> StandardSoundFontPlaces();
+    // Beside the program, at the place the install gives it: the same path in the build folder and installed.
+    static std::string StandardSoundModulePath();
 };

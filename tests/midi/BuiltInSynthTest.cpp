@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 
 namespace {
@@ -25,7 +26,7 @@ std::vector<float> Render(FluidSynthEngine& engine, double seconds)
 {
     const int frames = static_cast<int>(seconds * kRate);
     std::vector<float> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames));
-    engine.Render(frames, left.data(), right.data());
+    engine.Render(frames, left.data(), right.data(), 1);
     for (std::size_t i = 0; i < left.size(); ++i)
         left[i] = 0.5f * (left[i] + right[i]);
     return left;
@@ -78,6 +79,18 @@ TEST(BuiltInSynthFailures, NoSoundfontMeansNoDevice)
     std::string reason;
     EXPECT_EQ(FluidSynthEngine::Create(config, reason), nullptr);
     EXPECT_NE(reason.find("soundfont"), std::string::npos) << reason;
+}
+
+TEST(BuiltInSynthFailures, NoSoundModuleMeansNoDevice)
+{
+    SynthConfig config;
+    config.soundModule = "/nonexistent/ostrel-sound.so";
+    std::string reason;
+    EXPECT_EQ(BuiltInSynth::OpenAndWait(config, reason), nullptr);
+    EXPECT_NE(reason.find("/nonexistent/ostrel-sound.so"), std::string::npos) << reason;
+    // The standard place is found from any program of the build, as from the installed one.
+    EXPECT_TRUE(std::filesystem::is_regular_file(SynthConfig::StandardSoundModulePath()))
+        << SynthConfig::StandardSoundModulePath();
 }
 
 TEST(BuiltInSynthFailures, NoAudioOutputMeansNoDeviceAndNoHang)
