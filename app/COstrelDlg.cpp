@@ -221,9 +221,6 @@ void COstrelDlg::OnInitDialog()
     FillChordTonesList();
     FillInstrumentList();
 
-    fretboardPicture = QImage(QStringLiteral(":/fretboard.png"));
-    fretboardPicture2x = QImage(QStringLiteral(":/fretboard@2x.png"));
-    fretboardPicture2x.setDevicePixelRatio(2);
     timer999.start();
     random.SeedFromClock();
     ResetHintCursor();
@@ -250,7 +247,7 @@ void COstrelDlg::OnInitDialog()
     chordsPracticed = 0;
 
     LoadSettings();
-    OpenMidiAtStart();
+    midiOpenPending = true; // at the first paint
     UpdateControlStates();
     startButton->setFocus();
 }

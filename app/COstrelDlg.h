@@ -108,6 +108,7 @@ private:
     void FillChordTonesList();
     void FillInstrumentList();
     void KeepSelected(QListWidget* list);
+    const QImage& FretboardPicture(qreal devicePixelRatio);
     void SetReadout(QLabel* readout, const char* format, int value);
 
     // Chord selection and the timeline's steps.
@@ -164,6 +165,7 @@ private:
     std::array<bool, 4> toneEnabled{};
     int midiDeviceNumber = 0;
     bool midiFailed = false;
+    bool midiOpenPending = false;
     CMidiNotePlayer player;
     ChordFamily legendFamily = SeventhFamily;
     std::string outerToneText;

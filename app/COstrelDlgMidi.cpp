@@ -52,6 +52,7 @@ void COstrelDlg::OpenMidiAtStart()
         ApplyInstrument();
     else
         ReportMidiFailure();
+    UpdateControlStates();
 }
 
 void COstrelDlg::OnUseMidi()

@@ -7,10 +7,29 @@
 #include <QPainter>
 #include <QStringList>
 
+// Decoded when first painted, and only at the density the screen has: decoding both cost start-up 16 ms.
+const QImage& COstrelDlg::FretboardPicture(qreal devicePixelRatio)
+{
+    const bool dense = devicePixelRatio > 1.5;
+    QImage& picture = dense ? fretboardPicture2x : fretboardPicture;
+    if (picture.isNull()) {
+        picture = QImage(dense ? QStringLiteral(":/fretboard@2x.png") : QStringLiteral(":/fretboard.png"));
+        picture.setDevicePixelRatio(dense ? 2 : 1);
+    }
+    return picture;
+}
+
 void COstrelDlg::OnPaint(QPainter& painter)
 {
+    // The device opens once the window is on screen: the built-in synthesizer's libraries and soundfont take
+    // 100 ms of a core to load, which would otherwise slow the window's start (and the display server's) on a
+    // two-core machine. No sound is asked for before the window can be seen.
+    if (midiOpenPending) {
+        midiOpenPending = false;
+        QMetaObject::invokeMethod(this, &COstrelDlg::OpenMidiAtStart, Qt::QueuedConnection);
+    }
     DisplayState state;
-    state.picture = painter.device()->devicePixelRatioF() > 1.5 ? fretboardPicture2x : fretboardPicture;
+    state.picture = FretboardPicture(painter.device()->devicePixelRatioF());
     state.slots = hintSlots;
     state.chordTitle = QString::fromStdString(chordTitle);
     state.stringSetLabel = QString::fromStdString(stringSetLabel);

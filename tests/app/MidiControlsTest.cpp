@@ -48,6 +48,23 @@ TEST_F(MidiControls, AFirstRunOpensDeviceZeroWithTheJazzGuitar)
     EXPECT_TRUE(shownDialogs.empty());
 }
 
+TEST_F(MidiControls, TheDeviceOpensOnlyOnceTheWindowHasBeenPainted)
+{
+    window.reset();
+    midi.opened.clear();
+    window = std::make_unique<COstrelDlg>(midi);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(midi.opened.empty()) << "the synthesizer's load would slow the window's start";
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->grab();
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    EXPECT_EQ(midi.opened, std::vector<int>{0});
+    window->grab();
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    EXPECT_EQ(midi.opened, std::vector<int>{0}) << "opened once, not at every paint";
+}
+
 TEST_F(MidiControls, ADeviceThatWillNotOpenIsReportedOnceAndMidiStaysOffForTheRun)
 {
     midi.refusing = {0};

@@ -49,6 +49,9 @@ protected:
         window = std::make_unique<COstrelDlg>(midi);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // The device opens once the window has been painted: paint it and let the open run.
+        window->grab();
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
     }
 
     static QString SettingsPath()
