@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -147,6 +150,10 @@ void BuiltInSynth::Run()
 {
     std::string reason;
     const bool loaded = Load(reason);
+#if defined(__GLIBC__)
+    // Reading the soundfont leaves over a MB freed but still held by this thread's heap, for good.
+    malloc_trim(0);
+#endif
     std::unique_lock lock(mutex);
     if (!loaded) {
         state = State::Failed;
