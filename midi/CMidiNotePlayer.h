@@ -52,7 +52,6 @@ private:
 
     std::array<TimedNote, kSlotCount> slots{};
     // Standard tuning, low E2 to high E4.
-    const std::array<std::uint8_t, 6> openStringNote{40, 45, 50, 55, 59, 64};
     MidiOutDevices& devices;
     std::function<void()> onFailure;
     std::unique_ptr<MidiOutPort> midiOut;

@@ -10,6 +10,8 @@ inline constexpr int kStringCount = 6;
 inline constexpr int kLastFret = 17;
 // Standard tuning E A D G B E.
 inline constexpr std::array<int, kStringCount> kOpenStringPitchClass{4, 9, 2, 7, 11, 4};
+// The open strings as MIDI notes: E2 A2 D3 G3 B3 E4.
+inline constexpr std::array<int, kStringCount> kOpenStringNote{40, 45, 50, 55, 59, 64};
 
 // One note of a voicing.
 struct VoicingNote {

@@ -1,0 +1,230 @@
+// How well ChordListener hears: a corpus rendered offline by the built-in synthesizer from both Debian GM
+// soundfonts and four guitar programs. Chords from the voicer, strummed low to high with 10-40 ms between strings
+// at varied velocities, each string up to 15 cents out of tune, white noise 30 dB under the chord. For each chord
+// the right shape and four kinds of wrong one; and silence and noise alone. Even-numbered chords were used to set
+// the listener's thresholds; the odd-numbered ones are held out, and their figures are the ones that count.
+// Usage: listen_bench [CHORDS]   (default 1040: 520 held out)
+
+#include "listen/ChordListener.h"
+#include "midi/FluidSynthEngine.h"
+#include "theory/ChordFlavor.h"
+#include "theory/ChordVoicer.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kRate = 48000;
+constexpr double kLeadIn = 0.3;  // seconds of noise before the strum
+constexpr double kAfter = 1.0;   // the strum must be found within this
+constexpr int kChannels = 4;     // one per string, each detuned on its own
+
+enum Kind { Right, SemitoneOff, OctaveOff, OtherShape, NoiseAlone, Silence, KindCount };
+const char* const kKindNames[KindCount] = {"right shape", "one note a semitone off", "one note an octave off",
+                                            "another inversion or string set", "noise alone", "silence"};
+
+using Notes = ChordListener::Notes;
+
+struct Chord {
+    Notes notes{};
+};
+
+Chord Voice(ChordVoicer& voicer, int root, int flavor, int stringSet, int inversion)
+{
+    const ChordFlavor& row = kFlavorTable[static_cast<std::size_t>(flavor)];
+    ChordVoicer::PitchClasses pitchClasses{};
+    for (std::size_t i = 0; i < 4; ++i)
+        pitchClasses[i] = (root + row.offsets[i]) % 12;
+    voicer.VoiceChord(pitchClasses, stringSet, inversion, stringSet == 0, FamilyOfFlavor(flavor), false);
+    Chord chord;
+    for (int position = 0; position < 4; ++position) {
+        const VoicingNote& note = voicer.NoteAt(position);
+        chord.notes[static_cast<std::size_t>(position)] = kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret;
+    }
+    return chord;
+}
+
+bool SamePitches(Notes a, Notes b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+class Renderer {
+public:
+    explicit Renderer(const std::string& soundFont)
+    {
+        SynthConfig config;
+        config.soundFonts = {soundFont};
+        config.sampleRate = kRate;
+        std::string reason;
+        engine = FluidSynthEngine::Create(config, reason);
+        if (!engine)
+            std::fprintf(stderr, "%s: %s\n", soundFont.c_str(), reason.c_str());
+    }
+    bool Ready() const { return engine != nullptr; }
+
+    // The strum (notes < 0 are left out) after the lead-in, then kAfter + 0.2 s more.
+    std::vector<float> Strum(const Notes& notes, int program, std::mt19937& random)
+    {
+        Flush();
+        std::uniform_int_distribution<int> gap(10, 40), velocity(60, 120), cents(-15, 15);
+        std::vector<float> out;
+        Render(out, kLeadIn);
+        for (int channel = 0; channel < kChannels; ++channel) {
+            engine->Handle(0xC0u | static_cast<unsigned>(channel) | static_cast<unsigned>(program) << 8);
+            // Pitch bend spans 2 semitones each way: 4096 per semitone.
+            const int bend = 8192 + cents(random) * 4096 / 100;
+            engine->Handle(0xE0u | static_cast<unsigned>(channel) | static_cast<unsigned>(bend & 0x7F) << 8 |
+                           static_cast<unsigned>(bend >> 7) << 16);
+        }
+        double played = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (notes[static_cast<std::size_t>(i)] < 0)
+                continue;
+            engine->Handle(0x90u | static_cast<unsigned>(i) | static_cast<unsigned>(notes[static_cast<std::size_t>(i)]) << 8 |
+                           static_cast<unsigned>(velocity(random)) << 16);
+            const double wait = gap(random) / 1000.0;
+            Render(out, wait);
+            played += wait;
+        }
+        Render(out, kAfter + 0.2 - played);
+        return out;
+    }
+
+private:
+    void Render(std::vector<float>& out, double seconds)
+    {
+        const auto frames = static_cast<std::size_t>(seconds * kRate);
+        std::vector<float> left(frames), right(frames);
+        engine->Render(static_cast<int>(frames), left.data(), right.data(), 1);
+        for (std::size_t i = 0; i < frames; ++i)
+            out.push_back(0.5f * (left[i] + right[i]));
+    }
+    void Flush()
+    {
+        engine->AllSoundsOff();
+        std::vector<float> discard;
+        Render(discard, 0.5);
+    }
+
+    std::unique_ptr<FluidSynthEngine> engine;
+};
+
+double Rms(const std::vector<float>& signal, std::size_t from)
+{
+    double sum = 0;
+    for (std::size_t i = from; i < signal.size(); ++i)
+        sum += static_cast<double>(signal[i]) * signal[i];
+    return std::sqrt(sum / static_cast<double>(std::max<std::size_t>(1, signal.size() - from)));
+}
+
+void AddNoise(std::vector<float>& signal, double rms, std::mt19937& random)
+{
+    std::normal_distribution<float> noise(0.0f, static_cast<float>(rms));
+    for (float& sample : signal)
+        sample += noise(random);
+}
+
+struct Tally {
+    int cases = 0;
+    int found = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int chords = argc > 1 ? std::atoi(argv[1]) : 1040;
+    std::vector<std::string> soundFonts;
+    for (const char* path : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+        if (std::filesystem::is_regular_file(path))
+            soundFonts.push_back(path);
+    }
+    std::vector<Renderer> renderers;
+    for (const std::string& path : soundFonts)
+        renderers.emplace_back(path);
+    if (renderers.empty() || !std::all_of(renderers.begin(), renderers.end(), [](const Renderer& r) { return r.Ready(); })) {
+        std::fprintf(stderr, "both GM soundfonts are needed (fluid-soundfont-gm, timgm6mb-soundfont)\n");
+        return 1;
+    }
+    constexpr std::array<int, 4> kPrograms{24, 25, 26, 27}; // nylon, steel, jazz, clean electric
+
+    std::mt19937 random(20261216);
+    ChordVoicer voicer;
+    ChordListener listener(kRate);
+    std::array<std::array<Tally, KindCount>, 2> tally{}; // [held out][kind]
+    double analysedSeconds = 0, analysisCpu = 0;
+
+    for (int index = 0; index < chords; ++index) {
+        std::uniform_int_distribution<int> pick12(0, 11), pickFlavor(0, kFlavorCount - 1), pick3(0, 2), pick4(0, 3);
+        const int root = pick12(random), flavor = pickFlavor(random), stringSet = pick3(random), inversion = pick4(random);
+        const Chord target = Voice(voicer, root, flavor, stringSet, inversion);
+        Renderer& renderer = renderers[static_cast<std::size_t>(index) % renderers.size()];
+        const int program = kPrograms[static_cast<std::size_t>(index / 2) % kPrograms.size()];
+        const bool heldOut = index % 2 == 1;
+
+        for (int kind = Right; kind < KindCount; ++kind) {
+            Notes played = target.notes;
+            if (kind == SemitoneOff || kind == OctaveOff) {
+                const int step = kind == SemitoneOff ? 1 : 12;
+                const auto which = static_cast<std::size_t>(pick4(random));
+                int moved = played[which] + (random() % 2 ? step : -step);
+                if (moved < 40 || moved > 88 || std::count(played.begin(), played.end(), moved))
+                    moved = played[which] - (moved > played[which] ? step : -step);
+                played[which] = moved;
+            } else if (kind == OtherShape) {
+                Chord other;
+                do {
+                    other = Voice(voicer, root, flavor, pick3(random), pick4(random));
+                } while (SamePitches(other.notes, target.notes));
+                played = other.notes;
+            } else if (kind >= NoiseAlone) {
+                played = {-1, -1, -1, -1};
+            }
+
+            std::vector<float> signal = renderer.Strum(played, program, random);
+            const auto start = static_cast<std::size_t>(kLeadIn * kRate);
+            // Noise 30 dB under the chord; noise alone at the level it has under a chord of middle loudness.
+            const double level = kind >= NoiseAlone ? 0.05 : Rms(signal, start);
+            if (kind != Silence)
+                AddNoise(signal, level * std::pow(10.0, -30.0 / 20.0), random);
+
+            listener.Listen(target.notes, {true, true, true, true});
+            const auto cpuStart = std::clock();
+            const std::size_t deadline = start + static_cast<std::size_t>(kAfter * kRate);
+            bool found = false;
+            for (std::size_t at = 0; at < signal.size() && at < deadline; at += 480) {
+                listener.Feed(signal.data() + at, std::min<std::size_t>(480, signal.size() - at));
+                found = found || listener.Found();
+            }
+            analysisCpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+            analysedSeconds += static_cast<double>(std::min(deadline, signal.size())) / kRate;
+            Tally& t = tally[heldOut][static_cast<std::size_t>(kind)];
+            ++t.cases;
+            t.found += found;
+        }
+    }
+
+    for (int part = 1; part >= 0; --part) {
+        std::printf("%s (%d chords, both soundfonts, nylon/steel/jazz/clean):\n",
+                    part ? "held out" : "used for tuning", tally[part][Right].cases);
+        for (int kind = Right; kind < KindCount; ++kind) {
+            const Tally& t = tally[part][static_cast<std::size_t>(kind)];
+            std::printf("  %-34s found %5.1f %%  (%d of %d)%s\n", kKindNames[kind], 100.0 * t.found / t.cases, t.found,
+                        t.cases, kind == Right ? "  goal >= 95 %" : kind >= NoiseAlone ? "  goal 0" : "  goal <= 3 %");
+        }
+    }
+    std::printf("CPU of the analysis: %.2f %% of one core while listening\n", 100.0 * analysisCpu / analysedSeconds);
+    return 0;
+}

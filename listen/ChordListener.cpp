@@ -1,0 +1,211 @@
+#include "listen/ChordListener.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+constexpr int kHarmonics = 6;
+// A partial is looked for within this many cents of where the pitch puts it: strings up to 15 cents out of tune,
+// and a stiff string's upper partials a little sharp.
+constexpr double kToleranceCents = 35;
+// Above the frame's noise floor (the median of its spectrum) by this factor, a partial is there.
+constexpr double kPresent = 8;
+// A note's harmonics together against those of its semitone neighbours (those that are not notes of the chord).
+constexpr double kOverNeighbour = 1.5;
+// Its first or third harmonic against its second or fourth: a note an octave up has only the even ones.
+constexpr double kOddShare = 0.12;
+// The note an octave below has its fundamental where this one has nothing: above this share of the first
+// harmonic, that note is what sounds.
+constexpr double kSubOctave = 0.1;
+constexpr int kLowestGuitarNote = 40; // E2, the open low E string
+
+// FFTW's planner is not thread-safe; making and destroying plans is serialised.
+std::mutex plannerMutex;
+
+double Frequency(int note)
+{
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+} // namespace
+
+struct ChordListener::Plan {
+    fftwf_plan plan = nullptr;
+    fftwf_complex* spectrum = nullptr;
+};
+
+ChordListener::ChordListener(double rate)
+    : sampleRate(rate)
+    , frameSize(static_cast<std::size_t>(std::lround(kFrame * rate / 48000.0)))
+    , hop(static_cast<std::size_t>(std::lround(rate * 0.05)))
+    , fftSize([this] {
+        std::size_t size = 1;
+        while (size < frameSize * 2)
+            size *= 2;
+        return size;
+    }())
+    , window(frameSize)
+    , input(fftSize, 0.0f)
+    , magnitude(fftSize / 2 + 1, 0.0f)
+    , plan(std::make_unique<Plan>())
+{
+    constexpr double pi = 3.14159265358979323846;
+    for (std::size_t i = 0; i < frameSize; ++i)
+        window[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / static_cast<double>(frameSize)));
+    pending.reserve(frameSize + 8192);
+    const std::lock_guard lock(plannerMutex);
+    plan->spectrum = fftwf_alloc_complex(fftSize / 2 + 1);
+    plan->plan = fftwf_plan_dft_r2c_1d(static_cast<int>(fftSize), input.data(), plan->spectrum, FFTW_ESTIMATE);
+}
+
+ChordListener::~ChordListener()
+{
+    const std::lock_guard lock(plannerMutex);
+    fftwf_destroy_plan(plan->plan);
+    fftwf_free(plan->spectrum);
+}
+
+void ChordListener::Listen(const Notes& chordNotes, const Flags& wantedNotes)
+{
+    notes = chordNotes;
+    wanted = wantedNotes;
+    heard = {};
+    found = false;
+    pending.clear();
+}
+
+void ChordListener::Feed(const float* samples, std::size_t count)
+{
+    pending.insert(pending.end(), samples, samples + count);
+    std::size_t start = 0;
+    while (pending.size() - start >= frameSize) {
+        const Flags now = AnalyseFrame(pending.data() + start);
+        bool all = true;
+        for (int i = 0; i < kNotes; ++i) {
+            heard[static_cast<std::size_t>(i)] = heard[static_cast<std::size_t>(i)] || now[static_cast<std::size_t>(i)];
+            if (wanted[static_cast<std::size_t>(i)] && !now[static_cast<std::size_t>(i)])
+                all = false;
+        }
+        found = found || all;
+        start += hop;
+    }
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+ChordListener::Flags ChordListener::AnalyseFrame(const float* frame)
+{
+    for (std::size_t i = 0; i < frameSize; ++i)
+        input[i] = frame[i] * window[i];
+    fftwf_execute(plan->plan);
+    for (std::size_t k = 0; k < magnitude.size(); ++k)
+        magnitude[k] = std::hypot(plan->spectrum[k][0], plan->spectrum[k][1]);
+
+    const double floor = Floor();
+    Flags now{};
+    for (int i = 0; i < kNotes; ++i)
+        now[static_cast<std::size_t>(i)] = NoteHeard(notes[static_cast<std::size_t>(i)], floor);
+    return now;
+}
+
+double ChordListener::Partial(double frequency) const
+{
+    const double binWidth = sampleRate / static_cast<double>(fftSize);
+    const double spread = std::pow(2.0, kToleranceCents / 1200.0);
+    const auto first = static_cast<std::size_t>(std::floor(frequency / spread / binWidth));
+    const auto last = static_cast<std::size_t>(std::ceil(frequency * spread / binWidth));
+    if (last >= magnitude.size())
+        return 0;
+    return *std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
+                             magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+}
+
+// The median magnitude over the guitar's range: what the frame has everywhere, noise and room.
+double ChordListener::Floor() const
+{
+    const double binWidth = sampleRate / static_cast<double>(fftSize);
+    const auto first = static_cast<std::ptrdiff_t>(60 / binWidth);
+    const auto last = static_cast<std::ptrdiff_t>(std::min(4000 / binWidth, static_cast<double>(magnitude.size() - 1)));
+    thread_local std::vector<float> scratch;
+    scratch.assign(magnitude.begin() + first, magnitude.begin() + last);
+    auto middle = scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2);
+    std::nth_element(scratch.begin(), middle, scratch.end());
+    // A silent input still has a floor: a partial must also be louder than -70 dBFS.
+    return std::max(static_cast<double>(*middle), 3e-4 * static_cast<double>(frameSize) / 4 / kPresent);
+}
+
+// Whether a partial of another note of the chord lies near the frequency: a neighbour's partial there says
+// nothing of what the player fingered.
+bool ChordListener::OtherNoteHasPartialAt(double frequency, int note) const
+{
+    for (int other : notes) {
+        if (other == note)
+            continue;
+        const double f = Frequency(other);
+        for (int h = 1; h <= 8; ++h) {
+            if (std::abs(1200 * std::log2(frequency / (h * f))) < 60)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool ChordListener::NoteHeard(int note, double floor) const
+{
+    const double f0 = Frequency(note);
+    std::array<double, kHarmonics + 1> partial{};
+    int present = 0;
+    for (int h = 1; h <= kHarmonics; ++h) {
+        partial[static_cast<std::size_t>(h)] = Partial(h * f0);
+        present += partial[static_cast<std::size_t>(h)] > kPresent * floor;
+    }
+    if (present < 2)
+        return false;
+
+    // Against the note an octave up, which has only the even harmonics: the odd ones that no other note of the
+    // chord puts there must be heard. When other notes explain them all, the octave cannot be told.
+    double odd = 0;
+    bool oddToTell = false;
+    for (int h : {1, 3, 5}) {
+        if (OtherNoteHasPartialAt(h * f0, note))
+            continue;
+        oddToTell = true;
+        odd = std::max(odd, partial[static_cast<std::size_t>(h)]);
+    }
+    const double even = std::max(partial[2], partial[4]);
+    if (oddToTell && (odd < kPresent * floor || odd < kOddShare * even))
+        return false;
+
+    // Only partials that the frame resolves from the neighbour's count: a semitone apart by more than the
+    // window's main lobe (the fundamentals of the low strings are not).
+    const double lobe = 2 * sampleRate / static_cast<double>(frameSize);
+    for (int neighbour : {note - 1, note + 1}) {
+        if (std::find(notes.begin(), notes.end(), neighbour) != notes.end())
+            continue;
+        const double fn = Frequency(neighbour);
+        double own = 0, other = 0;
+        for (int h = 1; h <= kHarmonics; ++h) {
+            if (h * std::abs(fn - f0) < 1.5 * lobe || OtherNoteHasPartialAt(h * fn, note))
+                continue;
+            own += partial[static_cast<std::size_t>(h)];
+            other += Partial(h * fn);
+        }
+        if (own < kOverNeighbour * other)
+            return false;
+    }
+
+    // Against the note an octave down, whose even harmonics are all this note's: its odd ones must be missing.
+    if (note - 12 >= kLowestGuitarNote) {
+        double sub = 0;
+        for (double h : {0.5, 1.5, 2.5}) {
+            if (!OtherNoteHasPartialAt(h * f0, note))
+                sub = std::max(sub, Partial(h * f0));
+        }
+        if (sub > std::max(kSubOctave * partial[1], kPresent * floor))
+            return false;
+    }
+    return true;
+}
