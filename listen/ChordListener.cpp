@@ -137,16 +137,17 @@ double ChordListener::Floor() const
     return std::max(static_cast<double>(*middle), 3e-4 * static_cast<double>(frameSize) / 4 / kPresent);
 }
 
-// Whether a partial of another note of the chord lies near the frequency: a neighbour's partial there says
-// nothing of what the player fingered.
+// Whether a partial of another note of the chord lies near the frequency, within tuning or within the window's
+// main lobe: what the spectrum has there says nothing of this note.
 bool ChordListener::OtherNoteHasPartialAt(double frequency, int note) const
 {
+    const double lobe = 2 * sampleRate / static_cast<double>(frameSize);
     for (int other : notes) {
         if (other == note)
             continue;
         const double f = Frequency(other);
         for (int h = 1; h <= 8; ++h) {
-            if (std::abs(1200 * std::log2(frequency / (h * f))) < 60)
+            if (std::abs(1200 * std::log2(frequency / (h * f))) < 60 || std::abs(frequency - h * f) < 1.5 * lobe)
                 return true;
         }
     }

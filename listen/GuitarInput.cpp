@@ -1,0 +1,183 @@
+#include "listen/GuitarInput.h"
+
+#include <pulse/error.h>
+#include <pulse/proplist.h>
+
+namespace {
+
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop* mainLoop)
+        : loop(mainLoop)
+    {
+        pa_threaded_mainloop_lock(loop);
+    }
+    ~LoopLock() { pa_threaded_mainloop_unlock(loop); }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* loop;
+};
+
+} // namespace
+
+GuitarInput::GuitarInput(Consumer blockConsumer)
+    : consumer(std::move(blockConsumer))
+{
+}
+
+std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, std::string& reason)
+{
+    std::unique_ptr<GuitarInput> input(new GuitarInput(std::move(consumer)));
+    input->loop = pa_threaded_mainloop_new();
+    if (!input->loop || pa_threaded_mainloop_start(input->loop) < 0) {
+        reason = "PulseAudio's main loop could not start";
+        return nullptr;
+    }
+    pa_threaded_mainloop_set_name(input->loop, "ostrel-listen");
+    const LoopLock lock(input->loop);
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Ostrel");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "org.ostrel.Ostrel");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "org.ostrel.Ostrel");
+    input->context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(input->loop), "Ostrel", properties);
+    pa_proplist_free(properties);
+    pa_context_set_state_callback(input->context, &GuitarInput::OnContextState, input.get());
+    pa_context_connect(input->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+    for (;;) {
+        const pa_context_state_t state = pa_context_get_state(input->context);
+        if (state == PA_CONTEXT_READY)
+            break;
+        if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+            reason = std::string("no sound server: ") + pa_strerror(pa_context_errno(input->context));
+            return nullptr;
+        }
+        pa_threaded_mainloop_wait(input->loop);
+    }
+
+    pa_operation_unref(pa_context_get_server_info(input->context, &GuitarInput::OnServer, input.get()));
+    while (input->sourceFound < 0)
+        pa_threaded_mainloop_wait(input->loop);
+    if (input->sourceFound == 0) {
+        reason = "the sound server has no audio input";
+        return nullptr;
+    }
+
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(kSampleRate), 1};
+    input->stream = pa_stream_new(input->context, "Listening to the guitar", &spec, nullptr);
+    if (!input->stream) {
+        reason = pa_strerror(pa_context_errno(input->context));
+        return nullptr;
+    }
+    pa_stream_set_read_callback(input->stream, &GuitarInput::OnRead, input.get());
+    // Blocks of 50 ms: the analysis steps by that much.
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<std::uint32_t>(-1);
+    attributes.fragsize = static_cast<std::uint32_t>(kSampleRate * 0.05 * sizeof(float));
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+    pa_stream_set_state_callback(input->stream, &GuitarInput::OnStreamState, input.get());
+    if (pa_stream_connect_record(input->stream, nullptr, &attributes, flags) < 0) {
+        reason = pa_strerror(pa_context_errno(input->context));
+        return nullptr;
+    }
+    for (;;) {
+        const pa_stream_state_t state = pa_stream_get_state(input->stream);
+        if (state == PA_STREAM_READY)
+            return input;
+        if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
+            reason = std::string("the audio input cannot be recorded: ") + pa_strerror(pa_context_errno(input->context));
+            return nullptr;
+        }
+        pa_threaded_mainloop_wait(input->loop);
+    }
+}
+
+GuitarInput::~GuitarInput()
+{
+    if (!loop)
+        return;
+    {
+        const LoopLock lock(loop);
+        if (stream) {
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_set_read_callback(stream, nullptr, nullptr);
+            pa_stream_disconnect(stream);
+            pa_stream_unref(stream);
+        }
+        if (context) {
+            pa_context_set_state_callback(context, nullptr, nullptr);
+            pa_context_disconnect(context);
+            pa_context_unref(context);
+        }
+    }
+    pa_threaded_mainloop_stop(loop);
+    pa_threaded_mainloop_free(loop);
+}
+
+void GuitarInput::Open()
+{
+    wanted = true;
+    const LoopLock lock(loop);
+    if (corked && pa_stream_get_state(stream) == PA_STREAM_READY) {
+        pa_operation* operation = pa_stream_cork(stream, 0, nullptr, nullptr);
+        if (operation)
+            pa_operation_unref(operation);
+        // Whatever the server kept from before is not this chord's.
+        if ((operation = pa_stream_flush(stream, nullptr, nullptr)))
+            pa_operation_unref(operation);
+        corked = false;
+    }
+}
+
+void GuitarInput::OnContextState(pa_context*, void* data)
+{
+    pa_threaded_mainloop_signal(static_cast<GuitarInput*>(data)->loop, 0);
+}
+
+void GuitarInput::OnStreamState(pa_stream*, void* data)
+{
+    pa_threaded_mainloop_signal(static_cast<GuitarInput*>(data)->loop, 0);
+}
+
+void GuitarInput::OnServer(pa_context* context, const pa_server_info* info, void* data)
+{
+    auto* self = static_cast<GuitarInput*>(data);
+    if (!info || !info->default_source_name) {
+        self->sourceFound = 0;
+        pa_threaded_mainloop_signal(self->loop, 0);
+        return;
+    }
+    self->defaultSource = info->default_source_name;
+    pa_operation_unref(pa_context_get_source_info_by_name(context, info->default_source_name, &GuitarInput::OnSource, self));
+}
+
+void GuitarInput::OnSource(pa_context*, const pa_source_info* info, int eol, void* data)
+{
+    auto* self = static_cast<GuitarInput*>(data);
+    if (info && self->sourceFound < 0)
+        self->sourceFound = 1;
+    if (eol) {
+        if (self->sourceFound < 0)
+            self->sourceFound = 0;
+        pa_threaded_mainloop_signal(self->loop, 0);
+    }
+}
+
+void GuitarInput::OnRead(pa_stream* stream, std::size_t, void* data)
+{
+    auto* self = static_cast<GuitarInput*>(data);
+    const void* block = nullptr;
+    std::size_t bytes = 0;
+    while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &block, &bytes) == 0 && bytes > 0) {
+        if (block && self->wanted)
+            self->consumer(static_cast<const float*>(block), bytes / sizeof(float));
+        pa_stream_drop(stream);
+    }
+    if (!self->wanted && !self->corked) {
+        pa_operation* operation = pa_stream_cork(stream, 1, nullptr, nullptr);
+        if (operation)
+            pa_operation_unref(operation);
+        self->corked = true;
+    }
+}

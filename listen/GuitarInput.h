@@ -1,0 +1,48 @@
+#pragma once
+
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+// The desktop's default audio input, recorded mono at 48 kHz from the sound server (PulseAudio, or PipeWire
+// through pipewire-pulse). Blocks go to the consumer on the server connection's own thread, and only while the
+// input is open: between Open and Close the stream is corked, so nothing is recorded.
+class GuitarInput {
+public:
+    static constexpr double kSampleRate = 48000;
+    using Consumer = std::function<void(const float* samples, std::size_t count)>;
+
+    // Connects and looks for a default input, waiting for the server; nullptr with the reason when there is none.
+    // Call it off the GUI thread.
+    static std::unique_ptr<GuitarInput> Connect(Consumer consumer, std::string& reason);
+    ~GuitarInput();
+
+    // Starts recording. Takes the connection's lock only while nothing is being recorded, so it does not wait.
+    void Open();
+    // Stops recording at the next block; never waits.
+    void Close() { wanted = false; }
+
+private:
+    explicit GuitarInput(Consumer consumer);
+    static void OnContextState(pa_context* context, void* data);
+    static void OnStreamState(pa_stream* stream, void* data);
+    static void OnSource(pa_context* context, const pa_source_info* info, int eol, void* data);
+    static void OnServer(pa_context* context, const pa_server_info* info, void* data);
+    static void OnRead(pa_stream* stream, std::size_t bytes, void* data);
+
+    Consumer consumer;
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    pa_stream* stream = nullptr;
+    std::string defaultSource;
+    int sourceFound = -1; // -1 unknown, 0 none, 1 found
+    std::atomic<bool> wanted{false};
+    bool corked = true;
+};

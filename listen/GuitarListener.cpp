@@ -1,0 +1,99 @@
+#include "listen/GuitarListener.h"
+
+GuitarListener::GuitarListener(std::function<void()> changed)
+    : onChange(std::move(changed))
+{
+}
+
+GuitarListener::~GuitarListener()
+{
+    if (connecting.joinable())
+        connecting.join();
+    std::unique_ptr<GuitarInput> closing;
+    {
+        const std::lock_guard lock(mutex);
+        closing = std::move(input);
+    }
+}
+
+void GuitarListener::Connect()
+{
+    if (connecting.joinable() || availability != Availability::Unknown)
+        return;
+    connecting = std::thread([this] {
+        std::string why;
+        std::unique_ptr<GuitarInput> opened =
+            GuitarInput::Connect([this](const float* samples, std::size_t count) { Consume(samples, count); }, why);
+        {
+            const std::lock_guard lock(mutex);
+            reason = why;
+            input = std::move(opened);
+            availability = input ? Availability::Available : Availability::Unavailable;
+        }
+        if (onChange)
+            onChange();
+    });
+}
+
+std::string GuitarListener::Reason() const
+{
+    const std::lock_guard lock(mutex);
+    return reason;
+}
+
+void GuitarListener::Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted)
+{
+    const std::lock_guard lock(mutex);
+    pendingNotes = notes;
+    pendingWanted = wanted;
+    const std::uint32_t next = generation + 1;
+    result = next << 8;
+    generation = next;
+    if (input)
+        input->Open();
+}
+
+void GuitarListener::Stop()
+{
+    const std::lock_guard lock(mutex);
+    if (input)
+        input->Close();
+}
+
+ChordListener::Flags GuitarListener::Heard() const
+{
+    const std::uint32_t now = result;
+    ChordListener::Flags heard{};
+    if (now >> 8 == generation) {
+        for (std::size_t i = 0; i < heard.size(); ++i)
+            heard[i] = (now >> i) & 1u;
+    }
+    return heard;
+}
+
+bool GuitarListener::Found() const
+{
+    const std::uint32_t now = result;
+    return now >> 8 == generation && (now & kFoundBit);
+}
+
+// On the server connection's thread.
+void GuitarListener::Consume(const float* samples, std::size_t count)
+{
+    const std::uint32_t current = generation;
+    if (current != listenedGeneration) {
+        std::unique_lock lock(mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return; // a new chord is being set: these samples are the old one's
+        listener.Listen(pendingNotes, pendingWanted);
+        listenedGeneration = generation;
+    }
+    listener.Feed(samples, count);
+    std::uint32_t bits = listenedGeneration << 8;
+    for (std::size_t i = 0; i < ChordListener::kNotes; ++i)
+        bits |= listener.Heard()[i] ? 1u << i : 0u;
+    if (listener.Found())
+        bits |= kFoundBit;
+    if (result.exchange(bits) != bits && onChange)
+        onChange();
+}
