@@ -98,6 +98,9 @@ void COstrelDlg::BuildWindow()
     QMenu* run = menuBar->addMenu(QStringLiteral("&Run"));
     addCommand(run, "&Start", Cmd::Start);
     addCommand(run, "Sto&p", Cmd::Stop);
+    addCommand(run, "&Listen to Guitar", Cmd::ListenToGuitar);
+    MenuCommand(Cmd::ListenToGuitar)->setCheckable(true);
+    connect(run, &QMenu::aboutToShow, this, &COstrelDlg::EnsureGuitarListener);
     QMenu* midi = menuBar->addMenu(QStringLiteral("&MIDI"));
     addCommand(midi, "Select MIDI Device...", Cmd::SelectMidiDevice);
     QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
@@ -126,6 +129,7 @@ void COstrelDlg::BuildWindow()
     get(startButton, Ctl::Start);
     get(stopwatchReadout, Ctl::StopwatchReadout);
     get(counterReadout, Ctl::CounterReadout);
+    counterWidth = counterReadout->width();
     get(hintIntervalReadout, Ctl::HintIntervalReadout);
     get(updateHintEvery, Ctl::UpdateHintEvery);
     get(chordIntervalReadout, Ctl::ChordIntervalReadout);
@@ -202,6 +206,7 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::SelectMidiDevice), &QAction::triggered, this, &COstrelDlg::OnSelectMidiDevice);
     connect(MenuCommand(Cmd::About), &QAction::triggered, this, &COstrelDlg::OnAbout);
     connect(MenuCommand(Cmd::Help), &QAction::triggered, this, &COstrelDlg::OnShowHelp);
+    connect(MenuCommand(Cmd::ListenToGuitar), &QAction::toggled, this, &COstrelDlg::OnListenToGuitar);
 
     // Ticks must not drift from the wall clock over an hour of practice.
     timer999.setTimerType(Qt::PreciseTimer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "listen/GuitarListener.h"
 #include "profile/ProfileText.h"
 #include "midi/CMidiNotePlayer.h"
 #include "practice/HintSlot.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 
 class MidiOutDevices;
@@ -76,6 +78,8 @@ public:
     void OnTune(int string);
     void OnSelectMidiDevice();
     void OnMidiDeviceFailed();
+    void OnListenToGuitar(bool on);
+    void OnGuitarHeard();
     void OnPaint(QPainter& painter);
     // Asks for the client area to be painted again, and tells screen readers what it now shows.
     void Repaint();
@@ -87,6 +91,9 @@ public:
     const std::string& OuterToneText() const { return outerToneText; }
     ChordFamily LegendFamily() const { return legendFamily; }
     int ChordsPracticed() const { return chordsPracticed; }
+    // Listening to the guitar: the notes of this chord heard so far, and the chords found since Clear.
+    const ChordListener::Flags& HeardNotes() const { return heardNotes; }
+    int ChordsFound() const { return chordsFound; }
     const ChordVoicer& Voicer() const { return voicer; }
     const PracticeTimeline& Timeline() const { return timeline; }
 
@@ -133,6 +140,13 @@ private:
     void ApplyInstrument();
     void OpenMidiAtStart();
     void ReportMidiFailure();
+
+    // Listening to the guitar.
+    void EnsureGuitarListener();
+    void UpdateListenItem();
+    void StartListening();
+    void StopListening();
+    void UpdateCounterReadout();
 
     // Controls, owned by the client area.
     QWidget* clientArea = nullptr;
@@ -186,4 +200,11 @@ private:
     QIcon windowIcon;
     QTimer timer999;
     ProfileText settingsFile; // the file's text while it is read or written
+
+    bool listenToGuitar = false; // the Run menu's item is ticked
+    int counterWidth = 0;        // the counter readout's own, widened for the found count
+    ChordListener::Flags heardNotes{};
+    bool chordFound = false;
+    int chordsFound = 0;
+    std::unique_ptr<GuitarListener> guitarListener; // last: gone before anything its callback reaches
 };

@@ -27,10 +27,19 @@ void COstrelDlg::OnPaint(QPainter& painter)
     if (midiOpenPending) {
         midiOpenPending = false;
         QMetaObject::invokeMethod(this, &COstrelDlg::OpenMidiAtStart, Qt::QueuedConnection);
+        if (listenToGuitar)
+            QMetaObject::invokeMethod(this, &COstrelDlg::EnsureGuitarListener, Qt::QueuedConnection);
     }
     DisplayState state;
     state.picture = FretboardPicture(painter.device()->devicePixelRatioF());
     state.slots = hintSlots;
+    ClearHintSlots(state.heard);
+    for (int position = 0; position < 4; ++position) {
+        if (heardNotes[static_cast<std::size_t>(position)]) {
+            const VoicingNote& note = voicer.NoteAt(position);
+            SetHintSlot(state.heard, position, note.string, note.fret, note.tone, note.name);
+        }
+    }
     state.chordTitle = QString::fromStdString(chordTitle);
     state.stringSetLabel = QString::fromStdString(stringSetLabel);
     state.outerToneText = QString::fromStdString(outerToneText);
@@ -52,6 +61,16 @@ void COstrelDlg::Repaint()
     QString description = QString::fromStdString(stringSetLabel + (stringSetLabel.empty() ? "" : ", ") + outerToneText);
     if (!notes.isEmpty())
         description += QStringLiteral(". Revealed: ") + notes.join(QStringLiteral(", "));
+    if (listenToGuitar) {
+        QStringList heard;
+        for (int position = 0; position < 4; ++position) {
+            if (heardNotes[static_cast<std::size_t>(position)])
+                heard << QString::fromUtf8(voicer.NoteAt(position).name.data());
+        }
+        if (!heard.isEmpty())
+            description += QStringLiteral(". Heard: ") + heard.join(QStringLiteral(", "));
+        description += QStringLiteral(". Chords found by ear: %1").arg(chordsFound);
+    }
     ClientArea()->setAccessibleDescription(description);
     ClientArea()->update();
 }

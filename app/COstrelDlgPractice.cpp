@@ -122,11 +122,13 @@ void COstrelDlg::OnStart()
     reverseHints = reverseHintsBox->isChecked();
     ResetHintCursor();
     ChooseNextChord();
+    StartListening();
     Repaint();
 }
 
 void COstrelDlg::OnStop()
 {
+    StopListening();
     timeline.Halt();
     stopwatch.Stop();
     legendFamily = SeventhFamily;
@@ -137,6 +139,7 @@ void COstrelDlg::OnStop()
 void COstrelDlg::OnClear()
 {
     chordsPracticed = 0;
+    chordsFound = 0;
     stopwatch.Reset();
 }
 
@@ -158,7 +161,7 @@ void COstrelDlg::OnTimer(int timerId)
     default:
         break;
     }
-    counterReadout->setText(QString::number(chordsPracticed));
+    UpdateCounterReadout();
     stopwatchReadout->setText(QString::fromStdString(stopwatch.Text()));
     player.Tick();
 }
@@ -177,6 +180,8 @@ int COstrelDlg::NextTickedPosition(int from) const
 
 void COstrelDlg::RevealNextHint()
 {
+    // The program's own notes start now: the guess time, and the listening, are over.
+    StopListening();
     const int position = NextTickedPosition(hintCursor + (reverseHints ? -1 : 1));
     if (position < 0)
         return;
@@ -208,6 +213,7 @@ void COstrelDlg::ChangeChord()
     ResetHintCursor();
     ArmTimeline();
     ChooseNextChord();
+    StartListening();
     Repaint();
     player.SilenceAll();
 }

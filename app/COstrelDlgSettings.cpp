@@ -4,10 +4,12 @@
 #include "app/COstrelDlg.h"
 
 #include "app/ListRows.h"
+#include "app/MainDialogTemplate.h"
 #include "app/ProfileFile.h"
 #include "profile/RowList.h"
 #include "app/TrackBar.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +25,7 @@ constexpr std::size_t kValueBuffer = 1024;
 
 // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
 constexpr int kDeviceNumberLimit = 1 << 16;
+constexpr const char* kListenKey = "listenToGuitar";
 
 ProfileFile SettingsFile()
 {
@@ -86,6 +89,12 @@ void COstrelDlg::LoadSettings()
     SelectListRows(inversionsList, ReadSettingString("inversions", "0 1 2 3"));
     SelectListRows(rootsList, ReadSettingString("roots", "0 2 4 5 7 9 11"));
     SelectListRows(chordTonesList, ReadSettingString("chordTones", "0 1 2 3"));
+    {
+        QAction* listen = MenuCommand(Cmd::ListenToGuitar);
+        const QSignalBlocker quiet(listen);
+        listen->setChecked(ReadSettingInt(kListenKey, 0) == 1);
+        listenToGuitar = listen->isChecked();
+    }
 }
 
 // The keys go into what the file holds now, in the order a key-by-key save would add them, and the file is
@@ -107,6 +116,9 @@ void COstrelDlg::SaveSettings()
     WriteSetting("inversions", RowListText(SelectedRows(inversionsList)));
     WriteSetting("roots", RowListText(SelectedRows(rootsList)));
     WriteSetting("chordTones", RowListText(SelectedRows(chordTonesList)));
+    // A key of its own, written only once the item was ever ticked: a file of defaults stays as it was.
+    if (listenToGuitar || ReadSettingInt(kListenKey, -1) != -1)
+        WriteSetting(kListenKey, listenToGuitar ? "1" : "0");
 
     file.Write(settingsFile.Text());
 }

@@ -78,10 +78,24 @@ QFont TimesFont(int points)
     return font;
 }
 
+QPoint DotCentre(const QSize& client, const HintSlot& slot)
+{
+    return {PictureLeft(client.width()) + kFretX[static_cast<std::size_t>(std::clamp(slot.fret, 0, 17))],
+            kStringY[static_cast<std::size_t>(std::clamp(slot.string, 0, 5))] + 3};
+}
+
+void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot)
+{
+    painter.save();
+    painter.setPen(QPen(ToneColour(slot.tone), 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(DotCentre(client, slot), 16, 16);
+    painter.restore();
+}
+
 void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot)
 {
-    const QPoint centre(PictureLeft(client.width()) + kFretX[static_cast<std::size_t>(std::clamp(slot.fret, 0, 17))],
-                        kStringY[static_cast<std::size_t>(std::clamp(slot.string, 0, 5))] + 3);
+    const QPoint centre = DotCentre(client, slot);
     painter.save();
     DrawDot(painter, centre, ToneColour(slot.tone));
     const QString name = QString::fromUtf8(slot.name.data());
@@ -100,6 +114,10 @@ void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& st
 
     painter.setFont(TimesFont(9));
     painter.setRenderHint(QPainter::Antialiasing);
+    for (const HintSlot& slot : state.heard) {
+        if (!slot.Empty())
+            PaintHeardRing(painter, client, slot);
+    }
     for (const HintSlot& slot : state.slots) {
         if (!slot.Empty())
             PaintHintDot(painter, client, slot);

@@ -13,6 +13,8 @@ class QSize;
 struct DisplayState {
     QImage picture;
     HintSlots slots{};
+    // Notes heard from the player's guitar, drawn as rings where their dots go; empty slots are not heard.
+    HintSlots heard{};
     QString chordTitle;
     QString stringSetLabel;
     QString outerToneText;
@@ -24,6 +26,8 @@ struct DisplayState {
 // Paints the fretboard picture centred at the top, the three text boxes, the revealed notes in slot order and
 // the colour legend, on a client area of the given size.
 void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& state);
+// One heard note: a ring in its tone's colour around the place of its dot.
+void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot);
 // One revealed note: a 24-pixel dot in its tone's colour with its name centred on it, black.
 void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot);
 

@@ -8,6 +8,7 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -92,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(Cmaj7, HearingTheShape,
                                            Case{"the third an octave down", {48, 55, 59, 52}, 0.0, false},
                                            Case{"the root an octave up", {60, 55, 59, 64}, 0.0, false},
                                            Case{"silence", {-1, -1, -1, -1}, 0.0, false},
-                                           Case{"noise alone", {-1, -1, -1, -1}, 0.01, false}));
+                                           Case{"noise alone", {-1, -1, -1, -1}, 0.01, false}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name = info.param.what;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST(HearingTheShape, OnlyTheWantedNotesMustBeHeard)
 {

@@ -1,0 +1,113 @@
+// The main window's listening to the guitar: the Run menu's item, the listening from each chord change to its
+// first hint, the rings of the heard notes and the count of chords found.
+
+#include "app/COstrelDlg.h"
+
+#include "app/MainDialogTemplate.h"
+
+#include <QAction>
+#include <QLabel>
+
+#include <algorithm>
+
+// The sound server is asked for an input only once the item could be wanted: its menu opened, or ticked in the
+// settings. Until then the program does nothing it did not do before.
+void COstrelDlg::EnsureGuitarListener()
+{
+    if (guitarListener)
+        return;
+    guitarListener = std::make_unique<GuitarListener>([this] {
+        QMetaObject::invokeMethod(this, &COstrelDlg::OnGuitarHeard, Qt::QueuedConnection);
+    });
+    guitarListener->Connect();
+}
+
+void COstrelDlg::UpdateListenItem()
+{
+    QAction* item = MenuCommand(Cmd::ListenToGuitar);
+    if (!guitarListener || guitarListener->GetAvailability() != GuitarListener::Availability::Unavailable)
+        return;
+    item->setStatusTip(QStringLiteral("No audio input to listen with: ") + QString::fromStdString(guitarListener->Reason()));
+    if (item->isChecked()) {
+        const QSignalBlocker quiet(item);
+        item->setChecked(false);
+        listenToGuitar = false;
+        UpdateCounterReadout();
+    }
+    item->setEnabled(false);
+}
+
+void COstrelDlg::OnListenToGuitar(bool on)
+{
+    listenToGuitar = on;
+    if (on) {
+        EnsureGuitarListener();
+        // A chord already waiting for its first hint is listened for at once.
+        if (timeline.GetState() == PracticeTimeline::Showing)
+            StartListening();
+    } else {
+        StopListening();
+        heardNotes = {};
+        Repaint();
+    }
+    UpdateCounterReadout();
+}
+
+void COstrelDlg::StartListening()
+{
+    heardNotes = {};
+    chordFound = false;
+    if (!listenToGuitar || !guitarListener)
+        return;
+    ChordListener::Notes notes{};
+    ChordListener::Flags wanted{};
+    for (int position = 0; position < 4; ++position) {
+        const VoicingNote& note = voicer.NoteAt(position);
+        notes[static_cast<std::size_t>(position)] = kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret;
+        wanted[static_cast<std::size_t>(position)] = toneEnabled[static_cast<std::size_t>(note.tone)];
+    }
+    guitarListener->Listen(notes, wanted);
+}
+
+void COstrelDlg::StopListening()
+{
+    if (guitarListener)
+        guitarListener->Stop();
+}
+
+// What the listener heard, brought to the window: from its own thread, through the event loop.
+void COstrelDlg::OnGuitarHeard()
+{
+    UpdateListenItem();
+    if (!listenToGuitar || !guitarListener || timeline.GetState() == PracticeTimeline::Idle)
+        return;
+    const ChordListener::Flags heard = guitarListener->Heard();
+    bool changed = false;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        if (heard[i] && !heardNotes[i]) {
+            heardNotes[i] = true;
+            changed = true;
+        }
+    }
+    if (!chordFound && guitarListener->Found()) {
+        chordFound = true;
+        ++chordsFound;
+        UpdateCounterReadout();
+        changed = true;
+    }
+    if (changed)
+        Repaint();
+}
+
+// The chords practised; while listening, the chords found beside them.
+void COstrelDlg::UpdateCounterReadout()
+{
+    if (!listenToGuitar) {
+        counterReadout->setText(QString::number(chordsPracticed));
+        counterReadout->resize(counterWidth, counterReadout->height());
+        return;
+    }
+    counterReadout->setText(QStringLiteral("%1 (%2 \u2713)").arg(chordsPracticed).arg(chordsFound));
+    // Up to the stopwatch's label, which starts 17 dialog units on.
+    counterReadout->resize(std::max(counterWidth, counterReadout->sizeHint().width()), counterReadout->height());
+}
