@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Cmaj7, HearingTheShape,
                                            Case{"the root an octave up", {60, 55, 59, 64}, 0.0, false},
                                            Case{"silence", {-1, -1, -1, -1}, 0.0, false},
                                            Case{"noise alone", {-1, -1, -1, -1}, 0.01, false}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.what;
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             std::string name = param.param.what;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
