@@ -116,8 +116,10 @@ void COstrelDlg::SaveSettings()
     WriteSetting("inversions", RowListText(SelectedRows(inversionsList)));
     WriteSetting("roots", RowListText(SelectedRows(rootsList)));
     WriteSetting("chordTones", RowListText(SelectedRows(chordTonesList)));
-    // A key of its own, written only once the item was ever ticked: a file of defaults stays as it was.
-    if (listenToGuitar || ReadSettingInt(kListenKey, -1) != -1)
+    // A key of its own, written only once the item was ever ticked: a file of defaults stays as it was. While
+    // there is no input to listen with, the item is off for now and the file keeps the player's choice.
+    const bool listenKnown = MenuCommand(Cmd::ListenToGuitar)->isEnabled();
+    if (listenKnown && (listenToGuitar || ReadSettingInt(kListenKey, -1) != -1))
         WriteSetting(kListenKey, listenToGuitar ? "1" : "0");
 
     file.Write(settingsFile.Text());

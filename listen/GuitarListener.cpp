@@ -29,6 +29,9 @@ void GuitarListener::Connect()
             reason = why;
             input = std::move(opened);
             availability = input ? Availability::Available : Availability::Unavailable;
+            // A chord asked for while connecting is listened for from now.
+            if (input && listening)
+                input->Open();
         }
         if (onChange)
             onChange();
@@ -49,6 +52,7 @@ void GuitarListener::Listen(const ChordListener::Notes& notes, const ChordListen
     const std::uint32_t next = generation + 1;
     result = next << 8;
     generation = next;
+    listening = true;
     if (input)
         input->Open();
 }
@@ -56,6 +60,7 @@ void GuitarListener::Listen(const ChordListener::Notes& notes, const ChordListen
 void GuitarListener::Stop()
 {
     const std::lock_guard lock(mutex);
+    listening = false;
     if (input)
         input->Close();
 }

@@ -41,11 +41,12 @@ private:
     std::function<void()> onChange;
     std::thread connecting;
     std::atomic<Availability> availability{Availability::Unknown};
-    mutable std::mutex mutex;                // guards reason, input, the pending chord
+    mutable std::mutex mutex;                // guards reason, input, the pending chord, listening
     std::string reason;
     std::unique_ptr<GuitarInput> input;
     ChordListener::Notes pendingNotes{};
     ChordListener::Flags pendingWanted{};
+    bool listening = false;
     std::atomic<std::uint32_t> generation{0}; // of the chord listened for
     std::uint32_t listenedGeneration = 0;     // the consumer's
     ChordListener listener{GuitarInput::kSampleRate}; // the consumer's

@@ -1,12 +1,10 @@
-#include "ChildProcess.h"
+#include "PrivatePulseServer.h"
+#include "RenderedStrum.h"
 #include "listen/ChordListener.h"
 #include "listen/GuitarListener.h"
 #include "midi/FluidSynthEngine.h"
 
 #include <gtest/gtest.h>
-
-#include <pulse/error.h>
-#include <pulse/simple.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,11 +12,8 @@
 #include <functional>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -26,42 +21,6 @@ namespace {
 // Cmaj7, drop 2 from the A string: C3 G3 B3 E4.
 const ChordListener::Notes kCmaj7{48, 55, 59, 64};
 constexpr ChordListener::Flags kAll{true, true, true, true};
-
-// The notes strummed low to high on the jazz guitar, 25 ms apart, with 0.3 s before and 1.2 s after; mono 48 kHz.
-std::vector<float> Strum(const ChordListener::Notes& notes, double noiseRms = 0)
-{
-    std::string reason;
-    SynthConfig config;
-    config.sampleRate = 48000;
-    static std::unique_ptr<FluidSynthEngine> engine = FluidSynthEngine::Create(config, reason);
-    if (!engine)
-        return {};
-    engine->AllSoundsOff();
-    engine->Handle(0xC0u | 26u << 8);
-    std::vector<float> out;
-    const auto render = [&](double seconds) {
-        const auto frames = static_cast<std::size_t>(seconds * 48000);
-        std::vector<float> left(frames), right(frames);
-        engine->Render(static_cast<int>(frames), left.data(), right.data(), 1);
-        for (std::size_t i = 0; i < frames; ++i)
-            out.push_back(0.5f * (left[i] + right[i]));
-    };
-    render(0.3);
-    for (int note : notes) {
-        if (note < 0)
-            continue;
-        engine->Handle(0x90u | static_cast<unsigned>(note) << 8 | 100u << 16);
-        render(0.025);
-    }
-    render(1.2);
-    std::mt19937 random(7);
-    std::normal_distribution<float> noise(0.0f, static_cast<float>(noiseRms));
-    if (noiseRms > 0) {
-        for (float& sample : out)
-            sample += noise(random);
-    }
-    return out;
-}
 
 struct Case {
     const char* what;
@@ -75,7 +34,7 @@ class HearingTheShape : public ::testing::TestWithParam<Case> {};
 TEST_P(HearingTheShape, FindsOnlyTheRightOne)
 {
     const Case& c = GetParam();
-    const std::vector<float> signal = Strum(c.played, c.noise);
+    const std::vector<float> signal = RenderedStrum(c.played, c.noise);
     ASSERT_FALSE(signal.empty()) << "no General MIDI soundfont";
     ChordListener listener(48000);
     listener.Listen(kCmaj7, kAll);
@@ -102,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cmaj7, HearingTheShape,
 
 TEST(HearingTheShape, OnlyTheWantedNotesMustBeHeard)
 {
-    const std::vector<float> signal = Strum({48, -1, 59, -1});
+    const std::vector<float> signal = RenderedStrum({48, -1, 59, -1});
     ChordListener listener(48000);
     listener.Listen(kCmaj7, {true, false, true, false});
     listener.Feed(signal.data(), signal.size());
@@ -112,38 +71,19 @@ TEST(HearingTheShape, OnlyTheWantedNotesMustBeHeard)
     EXPECT_EQ(listener.Heard(), ChordListener::Flags{}) << "a new chord forgets the last";
 }
 
-// A sound server of the test's own whose default input is its null sink's monitor: what is played into the sink
-// is what the program hears, as a guitar into a microphone.
 class ListeningThroughTheServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
             GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
-        dir = MakeTempDir();
-        std::ofstream(dir + "/server.pa") << "load-module module-null-sink sink_name=guitar rate=48000\n"
-                                             "load-module module-native-protocol-unix auth-anonymous=1 socket="
-                                          << dir << "/native\nset-default-sink guitar\nset-default-source guitar.monitor\n";
-        server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"pulseaudio", "-n", "-F", dir + "/server.pa", "--daemonize=no",
-                                     "--exit-idle-time=-1", "--disable-shm=yes"},
-            dir + "/server.log", std::vector<std::string>{"HOME=" + dir, "XDG_RUNTIME_DIR=" + dir, "PULSE_RUNTIME_PATH=" + dir});
-        setenv("PULSE_SERVER", ("unix:" + dir + "/native").c_str(), 1);
-        for (int i = 0; i < 100 && RunCommand("pactl info >/dev/null 2>&1") != 0; ++i)
-            Sleep(50);
-        ASSERT_EQ(RunCommand("pactl info >/dev/null 2>&1"), 0) << ReadFile(dir + "/server.log");
+        server = std::make_unique<PrivatePulseServer>();
+        ASSERT_TRUE(server->Ready()) << server->Log();
     }
 
     static void Play(const std::vector<float>& signal)
     {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 48000, 1};
-        int error = 0;
-        pa_simple* stream = pa_simple_new(nullptr, "guitar", PA_STREAM_PLAYBACK, nullptr, "strum", &spec, nullptr,
-                                          nullptr, &error);
-        ASSERT_NE(stream, nullptr) << pa_strerror(error);
-        pa_simple_write(stream, signal.data(), signal.size() * sizeof(float), &error);
-        pa_simple_drain(stream, &error);
-        pa_simple_free(stream);
+        ASSERT_TRUE(PrivatePulseServer::Play(signal.data(), signal.size()));
     }
 
     static bool WaitUntil(const std::function<bool()>& done, int milliseconds)
@@ -156,8 +96,7 @@ protected:
         return done();
     }
 
-    std::string dir;
-    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<PrivatePulseServer> server;
 };
 
 TEST_F(ListeningThroughTheServer, HearsTheRightChordAndNotAWrongOne)
@@ -169,13 +108,13 @@ TEST_F(ListeningThroughTheServer, HearsTheRightChordAndNotAWrongOne)
     ASSERT_EQ(listener.GetAvailability(), GuitarListener::Availability::Available) << listener.Reason();
 
     listener.Listen(kCmaj7, kAll);
-    Play(Strum({48, 54, 59, 64}));
+    Play(RenderedStrum({48, 54, 59, 64}));
     Sleep(300);
     EXPECT_FALSE(listener.Found()) << "the fifth was a semitone flat";
 
     listener.Listen(kCmaj7, kAll);
     EXPECT_EQ(listener.Heard(), ChordListener::Flags{});
-    Play(Strum(kCmaj7));
+    Play(RenderedStrum(kCmaj7));
     EXPECT_TRUE(WaitUntil([&] { return listener.Found(); }, 2000));
     EXPECT_EQ(listener.Heard(), kAll);
     EXPECT_GT(changes.load(), 1);
@@ -185,7 +124,7 @@ TEST_F(ListeningThroughTheServer, HearsTheRightChordAndNotAWrongOne)
     Sleep(200);
     listener.Listen(kCmaj7, kAll);
     listener.Stop();
-    Play(Strum(kCmaj7));
+    Play(RenderedStrum(kCmaj7));
     Sleep(300);
     EXPECT_FALSE(listener.Found());
 }

@@ -1,0 +1,120 @@
+// Run > Listen to Guitar through the real window and a real sound server: a strummed shape is heard during the
+// guess time, a wrong one is not, and nothing is recorded while the item is off.
+
+#include "WindowFixture.h"
+
+#include "PrivatePulseServer.h"
+#include "RenderedStrum.h"
+
+#include "app/MainDialogTemplate.h"
+#include "app/TrackBar.h"
+
+#include <cstdlib>
+
+namespace {
+
+class ListenToGuitar : public WindowTest {
+protected:
+    QAction* Item() const { return window->MenuCommand(Cmd::ListenToGuitar); }
+
+    // The sounding notes of the chord on show, one moved by `shift` semitones at `position` if asked.
+    ChordListener::Notes ChordOnShow(int position = -1, int shift = 0) const
+    {
+        ChordListener::Notes notes{};
+        for (int i = 0; i < 4; ++i) {
+            const VoicingNote& note = window->Voicer().NoteAt(i);
+            notes[static_cast<std::size_t>(i)] =
+                kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret + (i == position ? shift : 0);
+        }
+        return notes;
+    }
+
+    void Strum(const ChordListener::Notes& notes)
+    {
+        const std::vector<float> signal = RenderedStrum(notes);
+        ASSERT_FALSE(signal.empty()) << "no General MIDI soundfont";
+        ASSERT_TRUE(PrivatePulseServer::Play(signal.data(), signal.size()));
+    }
+};
+
+TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
+{
+    if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+
+    EXPECT_FALSE(Item()->isChecked()) << "off by default";
+    window->OnStart();
+    QTest::qWait(300);
+    EXPECT_EQ(PrivatePulseServer::Recorders(), "") << "the item is off: nothing records";
+    EXPECT_EQ(Label(Ctl::CounterReadout)->text(), "0") << "and the counter is as it always was";
+    window->OnStop();
+
+    Item()->trigger();
+    ASSERT_TRUE(Item()->isChecked());
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(20); // a long guess time: the strums below fit in it
+    // Always Cmaj7, drop 2 from the A string (C3 G3 B3 E4): the test hears one known shape, not a draw.
+    SelectOnly(Ctl::Roots, {0});
+    SelectOnly(Ctl::ChordFlavors, {0});
+    SelectOnly(Ctl::Strings, {1});
+    SelectOnly(Ctl::Inversions, {0});
+    window->OnStart();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
+    ASSERT_EQ(ChordOnShow(), (ChordListener::Notes{48, 55, 59, 64}));
+    Strum(ChordOnShow());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
+    EXPECT_EQ(window->HeardNotes(), (ChordListener::Flags{true, true, true, true}));
+    EXPECT_EQ(Label(Ctl::CounterReadout)->text(), QStringLiteral("0 (1 \u2713)"));
+    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Heard: "));
+    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Chords found by ear: 1"));
+
+    // A new chord, played with its third note a semitone sharp: rings for what was right, no find.
+    window->OnStop();
+    window->OnStart();
+    EXPECT_EQ(window->HeardNotes(), ChordListener::Flags{});
+    Strum(ChordOnShow(2, 1));
+    QTest::qWait(600);
+    EXPECT_EQ(window->ChordsFound(), 1);
+    EXPECT_FALSE(window->HeardNotes()[2]);
+
+    // Off again: the listening stops and the counter is as before.
+    Item()->trigger();
+    EXPECT_EQ(Label(Ctl::CounterReadout)->text(), "0");
+    window->OnStop();
+}
+
+TEST_F(ListenToGuitar, WithoutAnInputTheItemSaysWhyAndARunGoesOn)
+{
+    setenv("PULSE_SERVER", "unix:/nonexistent/ostrel-native", 1);
+    Item()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Item()->isEnabled(); }, 5000));
+    EXPECT_FALSE(Item()->isChecked());
+    EXPECT_TRUE(Item()->statusTip().contains("no sound server")) << Item()->statusTip().toStdString();
+
+    SelectOnly(Ctl::ChordTones, {0});
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
+    window->OnStart();
+    Tick(2);
+    EXPECT_FALSE(window->Hints()[0].Empty() && window->Hints()[1].Empty() && window->Hints()[2].Empty() &&
+                 window->Hints()[3].Empty())
+        << "the first hint came as without listening";
+    EXPECT_EQ(Label(Ctl::CounterReadout)->text(), "0");
+}
+
+TEST_F(ListenToGuitar, IsKeptInItsOwnKeyOnlyOnceTicked)
+{
+    setenv("PULSE_SERVER", "unix:/nonexistent/ostrel-native", 1);
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_FALSE(ReadSettingsFile().contains("listenToGuitar"));
+
+    // Ticked in the file, and no input this time: the item is off for now, and the file keeps the choice.
+    WriteSettingsFile("[tesk]\nlistenToGuitar=1\n");
+    Restart();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Item()->isEnabled(); }, 5000));
+    EXPECT_FALSE(Item()->isChecked());
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_TRUE(ReadSettingsFile().contains("listenToGuitar=1"));
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#include "PrivatePulseServer.h"
+
+#include <pulse/simple.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+PrivatePulseServer::PrivatePulseServer()
+    : dir(MakeTempDir())
+{
+    std::ofstream(dir + "/server.pa") << "load-module module-null-sink sink_name=guitar rate=48000\n"
+                                         "load-module module-native-protocol-unix auth-anonymous=1 socket="
+                                      << dir << "/native\nset-default-sink guitar\nset-default-source guitar.monitor\n";
+    server = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"pulseaudio", "-n", "-F", dir + "/server.pa", "--daemonize=no", "--exit-idle-time=-1",
+                                 "--disable-shm=yes"},
+        dir + "/server.log", std::vector<std::string>{"HOME=" + dir, "XDG_RUNTIME_DIR=" + dir, "PULSE_RUNTIME_PATH=" + dir});
+    setenv("PULSE_SERVER", ("unix:" + dir + "/native").c_str(), 1);
+    for (int i = 0; i < 100 && !ready; ++i) {
+        ready = RunCommand("pactl info >/dev/null 2>&1") == 0;
+        if (!ready)
+            Sleep(50);
+    }
+}
+
+std::string PrivatePulseServer::Log() const
+{
+    return ReadFile(dir + "/server.log");
+}
+
+std::string PrivatePulseServer::Recorders()
+{
+    std::string text;
+    if (FILE* pipe = popen("pactl list short source-outputs 2>&1", "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            text += buffer;
+        pclose(pipe);
+    }
+    return text;
+}
+
+bool PrivatePulseServer::Play(const float* samples, std::size_t count)
+{
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 48000, 1};
+    int error = 0;
+    pa_simple* stream =
+        pa_simple_new(nullptr, "guitar", PA_STREAM_PLAYBACK, nullptr, "strum", &spec, nullptr, nullptr, &error);
+    if (!stream)
+        return false;
+    const bool played = pa_simple_write(stream, samples, count * sizeof(float), &error) == 0 &&
+                        pa_simple_drain(stream, &error) == 0;
+    pa_simple_free(stream);
+    return played;
+}

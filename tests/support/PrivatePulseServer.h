@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <memory>
+#include <string>
+
+// A PulseAudio server of the test's own with a null sink "guitar" whose monitor is the default input: what is
+// played into the sink is what a program hears, as a guitar into a microphone. Sets PULSE_SERVER to it.
+class PrivatePulseServer {
+public:
+    PrivatePulseServer();
+    // Whether it answers; otherwise the log says why.
+    bool Ready() const { return ready; }
+    std::string Log() const;
+    // What `pactl list short source-outputs` prints: the streams recording from it now.
+    static std::string Recorders();
+    // Plays mono 48 kHz samples into the sink and waits until they have been heard.
+    static bool Play(const float* samples, std::size_t count);
+
+private:
+    std::string dir;
+    std::unique_ptr<ChildProcess> server;
+    bool ready = false;
+};
