@@ -170,8 +170,9 @@ int main(int argc, char** argv)
         std::uniform_int_distribution<int> pick12(0, 11), pickFlavor(0, kFlavorCount - 1), pick3(0, 2), pick4(0, 3);
         const int root = pick12(random), flavor = pickFlavor(random), stringSet = pick3(random), inversion = pick4(random);
         const Chord target = Voice(voicer, root, flavor, stringSet, inversion);
-        Renderer& renderer = renderers[static_cast<std::size_t>(index) % renderers.size()];
-        const int program = kPrograms[static_cast<std::size_t>(index / 2) % kPrograms.size()];
+        // Both halves get every soundfont and program alike.
+        Renderer& renderer = renderers[static_cast<std::size_t>(index / 2) % renderers.size()];
+        const int program = kPrograms[static_cast<std::size_t>(index / 4) % kPrograms.size()];
         const bool heldOut = index % 2 == 1;
 
         for (int kind = Right; kind < KindCount; ++kind) {

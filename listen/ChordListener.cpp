@@ -3,25 +3,31 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <mutex>
 
 namespace {
 
-constexpr int kHarmonics = 6;
+constexpr int kHarmonics = 8;
 // A partial is looked for within this many cents of where the pitch puts it: strings up to 15 cents out of tune,
 // and a stiff string's upper partials a little sharp.
 constexpr double kToleranceCents = 35;
 // Above the frame's noise floor (the median of its spectrum) by this factor, a partial is there.
-constexpr double kPresent = 8;
-// A note's harmonics together against those of its semitone neighbours (those that are not notes of the chord).
-constexpr double kOverNeighbour = 1.5;
+constexpr double kPresent = 5;
+// A note's resolved partials together against its semitone neighbours' (those that are not notes of the chord).
+constexpr double kOverNeighbour = 0.85;
 // Its first or third harmonic against its second or fourth: a note an octave up has only the even ones.
 constexpr double kOddShare = 0.12;
 // The note an octave below has its fundamental where this one has nothing: above this share of the first
-// harmonic, that note is what sounds.
-constexpr double kSubOctave = 0.1;
+// harmonic, and above the floor by this factor, that note is what sounds. A low string's fundamental is weak.
+constexpr double kSubOctave = 0.04;
+constexpr double kSubPresent = 3;
 constexpr int kLowestGuitarNote = 40; // E2, the open low E string
+// A wanted note must be heard in this many of the last frames for the chord to count as found.
+constexpr int kRecentFrames = 5;
+constexpr int kFramesHeard = 3;
+// The constants were set on the even-numbered chords of bench/listen_bench's corpus only.
 
 // FFTW's planner is not thread-safe; making and destroying plans is serialised.
 std::mutex plannerMutex;
@@ -75,6 +81,7 @@ void ChordListener::Listen(const Notes& chordNotes, const Flags& wantedNotes)
     wanted = wantedNotes;
     heard = {};
     found = false;
+    recent = {};
     pending.clear();
 }
 
@@ -84,10 +91,13 @@ void ChordListener::Feed(const float* samples, std::size_t count)
     std::size_t start = 0;
     while (pending.size() - start >= frameSize) {
         const Flags now = AnalyseFrame(pending.data() + start);
+        // A chord is found when each wanted note holds in most of the last few frames: one frame can be fooled
+        // by a strum's attack or by a partial of another note.
         bool all = true;
-        for (int i = 0; i < kNotes; ++i) {
-            heard[static_cast<std::size_t>(i)] = heard[static_cast<std::size_t>(i)] || now[static_cast<std::size_t>(i)];
-            if (wanted[static_cast<std::size_t>(i)] && !now[static_cast<std::size_t>(i)])
+        for (std::size_t i = 0; i < kNotes; ++i) {
+            heard[i] = heard[i] || now[i];
+            recent[i] = static_cast<unsigned>(((recent[i] << 1) | (now[i] ? 1u : 0u)) & ((1u << kRecentFrames) - 1));
+            if (wanted[i] && std::popcount(recent[i]) < kFramesHeard)
                 all = false;
         }
         found = found || all;
@@ -117,10 +127,14 @@ double ChordListener::Partial(double frequency) const
     const double spread = std::pow(2.0, kToleranceCents / 1200.0);
     const auto first = static_cast<std::size_t>(std::floor(frequency / spread / binWidth));
     const auto last = static_cast<std::size_t>(std::ceil(frequency * spread / binWidth));
-    if (last >= magnitude.size())
+    if (first < 1 || last + 1 >= magnitude.size())
         return 0;
-    return *std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
-                             magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    const auto peak = std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
+                                       magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    // Only a peak counts: the slope of a louder partial next door rises to the window's edge.
+    if (*(peak - 1) >= *peak || *(peak + 1) >= *peak)
+        return 0;
+    return *peak;
 }
 
 // The median magnitude over the guitar's range: what the frame has everywhere, noise and room.
@@ -158,12 +172,18 @@ bool ChordListener::NoteHeard(int note, double floor) const
 {
     const double f0 = Frequency(note);
     std::array<double, kHarmonics + 1> partial{};
-    int present = 0;
+    // Its own partials must be there: those that no other note of the chord puts there, when it has two.
+    int present = 0, presentOwn = 0, own = 0;
     for (int h = 1; h <= kHarmonics; ++h) {
         partial[static_cast<std::size_t>(h)] = Partial(h * f0);
-        present += partial[static_cast<std::size_t>(h)] > kPresent * floor;
+        const bool there = partial[static_cast<std::size_t>(h)] > kPresent * floor;
+        present += there;
+        if (!OtherNoteHasPartialAt(h * f0, note)) {
+            ++own;
+            presentOwn += there;
+        }
     }
-    if (present < 2)
+    if (present < 2 || (own >= 2 && presentOwn < 2))
         return false;
 
     // Against the note an octave up, which has only the even harmonics: the odd ones that no other note of the
@@ -187,14 +207,15 @@ bool ChordListener::NoteHeard(int note, double floor) const
         if (std::find(notes.begin(), notes.end(), neighbour) != notes.end())
             continue;
         const double fn = Frequency(neighbour);
-        double own = 0, other = 0;
+        double mine = 0, theirs = 0;
         for (int h = 1; h <= kHarmonics; ++h) {
-            if (h * std::abs(fn - f0) < 1.5 * lobe || OtherNoteHasPartialAt(h * fn, note))
+            if (h * std::abs(fn - f0) < 1.5 * lobe || OtherNoteHasPartialAt(h * fn, note) ||
+                partial[static_cast<std::size_t>(h)] < kPresent * floor)
                 continue;
-            own += partial[static_cast<std::size_t>(h)];
-            other += Partial(h * fn);
+            mine += partial[static_cast<std::size_t>(h)];
+            theirs += Partial(h * fn);
         }
-        if (own < kOverNeighbour * other)
+        if (mine < kOverNeighbour * theirs)
             return false;
     }
 
@@ -205,7 +226,7 @@ bool ChordListener::NoteHeard(int note, double floor) const
             if (!OtherNoteHasPartialAt(h * f0, note))
                 sub = std::max(sub, Partial(h * f0));
         }
-        if (sub > std::max(kSubOctave * partial[1], kPresent * floor))
+        if (sub > std::max(kSubOctave * partial[1], kSubPresent * floor))
             return false;
     }
     return true;

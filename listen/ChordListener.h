@@ -6,9 +6,10 @@
 #include <vector>
 
 // Hears whether the four notes of a known voicing sound in a mono signal. Each note is an exact pitch (a MIDI
-// note number, octave included); it counts as heard when its harmonics stand out of the spectrum where that
-// pitch puts them, more than where its semitone neighbours would, and when the note an octave below it is not
-// what put them there. Frames of 341 ms are analysed every 50 ms.
+// note number, octave included); it counts as heard when its partials stand out of the spectrum where that pitch
+// puts them, more than where its semitone neighbours' would, with the odd ones that the note an octave up lacks,
+// and without the fundamental of the note an octave down. Partials that other notes of the chord put there say
+// nothing and are left out. Frames of 341 ms are analysed every 50 ms.
 class ChordListener {
 public:
     static constexpr int kNotes = 4;
@@ -28,7 +29,7 @@ public:
 
     // Each note heard in some frame since Listen.
     const Flags& Heard() const { return heard; }
-    // Every wanted note heard together in one frame since Listen.
+    // Every wanted note heard in most of a few frames in a row since Listen.
     bool Found() const { return found; }
 
     // What one frame of the current chord's signal shows: each note heard in it.
@@ -56,4 +57,5 @@ private:
     Flags wanted{};
     Flags heard{};
     bool found = false;
+    std::array<unsigned, kNotes> recent{}; // per note, heard or not in the last frames, newest lowest
 };
