@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listen/GuitarListener.h"
+#include "listen/GuitarListening.h"
 #include "profile/ProfileText.h"
 #include "midi/CMidiNotePlayer.h"
 #include "practice/HintSlot.h"
@@ -144,6 +144,7 @@ private:
     // Listening to the guitar.
     void EnsureGuitarListener();
     void UpdateListenItem();
+    void DisableListening(const QString& reason);
     void StartListening();
     void StopListening();
     void UpdateCounterReadout();
@@ -206,5 +207,5 @@ private:
     ChordListener::Flags heardNotes{};
     bool chordFound = false;
     int chordsFound = 0;
-    std::unique_ptr<GuitarListener> guitarListener; // last: gone before anything its callback reaches
+    std::unique_ptr<GuitarListening> guitarListener; // last: gone before anything its callback reaches
 };

@@ -4,6 +4,7 @@
 #include "app/COstrelDlg.h"
 
 #include "app/MainDialogTemplate.h"
+#include "modules/ModuleLoader.h"
 
 #include <QAction>
 #include <QLabel>
@@ -14,20 +15,25 @@
 // settings. Until then the program does nothing it did not do before.
 void COstrelDlg::EnsureGuitarListener()
 {
-    if (guitarListener)
+    if (guitarListener || !MenuCommand(Cmd::ListenToGuitar)->isEnabled())
         return;
-    guitarListener = std::make_unique<GuitarListener>([this] {
+    std::string reason;
+    const auto create = reinterpret_cast<NewGuitarListeningFunction>(
+        LoadModuleEntry(ModuleBesideProgram("ostrel-listen.so"), kNewGuitarListeningSymbol, reason));
+    if (!create) {
+        DisableListening(QString::fromStdString(reason));
+        return;
+    }
+    guitarListener.reset(create([this] {
         QMetaObject::invokeMethod(this, &COstrelDlg::OnGuitarHeard, Qt::QueuedConnection);
-    });
+    }));
     guitarListener->Connect();
 }
 
-void COstrelDlg::UpdateListenItem()
+void COstrelDlg::DisableListening(const QString& reason)
 {
     QAction* item = MenuCommand(Cmd::ListenToGuitar);
-    if (!guitarListener || guitarListener->GetAvailability() != GuitarListener::Availability::Unavailable)
-        return;
-    item->setStatusTip(QStringLiteral("No audio input to listen with: ") + QString::fromStdString(guitarListener->Reason()));
+    item->setStatusTip(QStringLiteral("No audio input to listen with: ") + reason);
     if (item->isChecked()) {
         const QSignalBlocker quiet(item);
         item->setChecked(false);
@@ -35,6 +41,13 @@ void COstrelDlg::UpdateListenItem()
         UpdateCounterReadout();
     }
     item->setEnabled(false);
+}
+
+void COstrelDlg::UpdateListenItem()
+{
+    if (guitarListener && guitarListener->GetAvailability() == GuitarListening::Availability::Unavailable &&
+        MenuCommand(Cmd::ListenToGuitar)->isEnabled())
+        DisableListening(QString::fromStdString(guitarListener->Reason()));
 }
 
 void COstrelDlg::OnListenToGuitar(bool on)

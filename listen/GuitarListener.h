@@ -2,6 +2,7 @@
 
 #include "listen/ChordListener.h"
 #include "listen/GuitarInput.h"
+#include "listen/GuitarListening.h"
 
 #include <atomic>
 #include <functional>
@@ -10,29 +11,20 @@
 #include <string>
 #include <thread>
 
-// Listens to the guitar through the desktop's audio input for the notes of one chord at a time. Connecting to the
-// sound server happens on a thread of its own and the analysis on the server connection's thread, so no call here
-// waits for either.
-class GuitarListener {
+// GuitarListening on PulseAudio's record stream and ChordListener.
+class GuitarListener final : public GuitarListening {
 public:
-    enum class Availability { Unknown, Available, Unavailable };
-
     // onChange is called from another thread when the availability is known and when what is heard changes.
     explicit GuitarListener(std::function<void()> onChange);
-    ~GuitarListener();
+    ~GuitarListener() override;
 
-    // Starts connecting, once.
-    void Connect();
-    Availability GetAvailability() const { return availability; }
-    std::string Reason() const;
-
-    // Records and listens for these notes until Stop, forgetting what was heard before.
-    void Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted);
-    void Stop();
-
-    // What was heard of the chord since Listen.
-    ChordListener::Flags Heard() const;
-    bool Found() const;
+    void Connect() override;
+    Availability GetAvailability() const override { return availability; }
+    std::string Reason() const override;
+    void Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted) override;
+    void Stop() override;
+    ChordListener::Flags Heard() const override;
+    bool Found() const override;
 
 private:
     void Consume(const float* samples, std::size_t count);

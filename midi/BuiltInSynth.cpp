@@ -1,7 +1,7 @@
 #include "midi/BuiltInSynth.h"
 
 #include "midi/AudioLibraryLog.h"
-#include "midi/SoundModuleLoader.h"
+#include "modules/ModuleLoader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -179,7 +179,7 @@ void BuiltInSynth::Run()
 
 bool BuiltInSynth::Load(std::string& reason)
 {
-    const OpenSynthFunction open = LoadSoundModule(config.soundModule, reason);
+    const auto open = reinterpret_cast<OpenSynthFunction>(LoadModuleEntry(config.soundModule, kOpenSynthSymbol, reason));
     SynthParts parts;
     if (!open || !open(config, *this, parts, reason))
         return false;

@@ -1,6 +1,6 @@
 #include "midi/SynthConfig.h"
 
-#include <filesystem>
+#include "modules/ModuleLoader.h"
 
 std::vector<std::string> SynthConfig::StandardSoundFontPlaces()
 {
@@ -16,7 +16,5 @@ std::vector<std::string> SynthConfig::StandardSoundFontPlaces()
 
 std::string SynthConfig::StandardSoundModulePath()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (program.parent_path() / OSTREL_SOUND_MODULE_FROM_BIN).lexically_normal().string();
+    return ModuleBesideProgram("ostrel-sound.so");
 }

@@ -28,6 +28,5 @@ struct SynthConfig {
 
     // The General MIDI soundfonts of the usual Linux packages, best first.
     static std::vector<std::string> StandardSoundFontPlaces();
-    // Beside the program, at the place the install gives it: the same path in the build folder and installed.
     static std::string StandardSoundModulePath();
 };

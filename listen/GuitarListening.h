@@ -1,0 +1,35 @@
+#pragma once
+
+#include "listen/ChordListener.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// Listening to the guitar through the desktop's audio input for the notes of one chord at a time, as the window
+// sees it. Connecting to the sound server happens on a thread of its own and the analysis on the server
+// connection's thread, so no call here waits for either.
+class GuitarListening {
+public:
+    enum class Availability { Unknown, Available, Unavailable };
+
+    virtual ~GuitarListening() = default;
+
+    // Starts connecting, once.
+    virtual void Connect() = 0;
+    virtual Availability GetAvailability() const = 0;
+    virtual std::string Reason() const = 0;
+
+    // Records and listens for these notes until Stop, forgetting what was heard before.
+    virtual void Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted) = 0;
+    virtual void Stop() = 0;
+
+    // What was heard of the chord since Listen.
+    virtual ChordListener::Flags Heard() const = 0;
+    virtual bool Found() const = 0;
+};
+
+// The listening module's one entry: a listener that calls onChange from another thread when its availability is
+// known and when what it hears changes.
+using NewGuitarListeningFunction = GuitarListening* (*)(std::function<void()> onChange);
+inline constexpr const char* kNewGuitarListeningSymbol = "ostrel_new_guitar_listening";
