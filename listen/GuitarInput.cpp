@@ -1,26 +1,8 @@
 #include "listen/GuitarInput.h"
 
+#include "midi/PulseAudioClient.h"
+
 #include <pulse/error.h>
-#include <pulse/proplist.h>
-
-namespace {
-
-class LoopLock {
-public:
-    explicit LoopLock(pa_threaded_mainloop* mainLoop)
-        : loop(mainLoop)
-    {
-        pa_threaded_mainloop_lock(loop);
-    }
-    ~LoopLock() { pa_threaded_mainloop_unlock(loop); }
-    LoopLock(const LoopLock&) = delete;
-    LoopLock& operator=(const LoopLock&) = delete;
-
-private:
-    pa_threaded_mainloop* loop;
-};
-
-} // namespace
 
 GuitarInput::GuitarInput(Consumer blockConsumer)
     : consumer(std::move(blockConsumer))
@@ -36,11 +18,8 @@ std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, std::string
         return nullptr;
     }
     pa_threaded_mainloop_set_name(input->loop, "ostrel-listen");
-    const LoopLock lock(input->loop);
-    pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Ostrel");
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "org.ostrel.Ostrel");
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "org.ostrel.Ostrel");
+    const PulseLoopLock lock(input->loop);
+    pa_proplist* properties = NewOstrelProperties("production");
     input->context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(input->loop), "Ostrel", properties);
     pa_proplist_free(properties);
     pa_context_set_state_callback(input->context, &GuitarInput::OnContextState, input.get());
@@ -98,7 +77,7 @@ GuitarInput::~GuitarInput()
     if (!loop)
         return;
     {
-        const LoopLock lock(loop);
+        const PulseLoopLock lock(loop);
         if (stream) {
             pa_stream_set_state_callback(stream, nullptr, nullptr);
             pa_stream_set_read_callback(stream, nullptr, nullptr);
@@ -118,7 +97,7 @@ GuitarInput::~GuitarInput()
 void GuitarInput::Open()
 {
     wanted = true;
-    const LoopLock lock(loop);
+    const PulseLoopLock lock(loop);
     if (corked && pa_stream_get_state(stream) == PA_STREAM_READY) {
         pa_operation* operation = pa_stream_cork(stream, 0, nullptr, nullptr);
         if (operation)

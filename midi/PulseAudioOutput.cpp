@@ -1,43 +1,18 @@
 #include "midi/PulseAudioOutput.h"
 
+#include "midi/PulseAudioClient.h"
+
 #include <pulse/error.h>
-#include <pulse/proplist.h>
 #include <pulse/timeval.h>
 
 namespace {
 
 constexpr const char* kName = "Ostrel";
 
-// Who is playing, for the desktop's volume mixer.
-pa_proplist* OurProperties()
-{
-    pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, kName);
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "org.ostrel.Ostrel");
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "org.ostrel.Ostrel");
-    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
-    return properties;
-}
-
 bool IsOver(pa_context_state_t state)
 {
     return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
 }
-
-class LoopLock {
-public:
-    explicit LoopLock(pa_threaded_mainloop* mainLoop)
-        : loop(mainLoop)
-    {
-        pa_threaded_mainloop_lock(loop);
-    }
-    ~LoopLock() { pa_threaded_mainloop_unlock(loop); }
-    LoopLock(const LoopLock&) = delete;
-    LoopLock& operator=(const LoopLock&) = delete;
-
-private:
-    pa_threaded_mainloop* loop;
-};
 
 } // namespace
 
@@ -58,7 +33,7 @@ std::unique_ptr<PulseAudioOutput> PulseAudioOutput::Connect(AudioSource& source,
         return nullptr;
     }
     pa_threaded_mainloop_set_name(output->loop, "ostrel-audio");
-    const LoopLock lock(output->loop);
+    const PulseLoopLock lock(output->loop);
     output->NewContext();
     for (;;) {
         const pa_context_state_t state = pa_context_get_state(output->context);
@@ -77,7 +52,7 @@ PulseAudioOutput::~PulseAudioOutput()
     if (!loop)
         return;
     {
-        const LoopLock lock(loop);
+        const PulseLoopLock lock(loop);
         DropStream();
         if (context) {
             pa_context_set_state_callback(context, nullptr, nullptr);
@@ -92,7 +67,7 @@ PulseAudioOutput::~PulseAudioOutput()
 
 bool PulseAudioOutput::Start(std::string&)
 {
-    const LoopLock lock(loop);
+    const PulseLoopLock lock(loop);
     wanted = true;
     // The work, a new connection included, happens on the loop's thread: nothing here waits for the server.
     pa_mainloop_api_once(pa_threaded_mainloop_get_api(loop), &PulseAudioOutput::OnReconcile, this);
@@ -101,7 +76,7 @@ bool PulseAudioOutput::Start(std::string&)
 
 void PulseAudioOutput::Stop()
 {
-    const LoopLock lock(loop);
+    const PulseLoopLock lock(loop);
     wanted = false;
     lost = false;
     DropStream();
@@ -114,7 +89,7 @@ void PulseAudioOutput::NewContext()
         pa_context_disconnect(context);
         pa_context_unref(context);
     }
-    pa_proplist* properties = OurProperties();
+    pa_proplist* properties = NewOstrelProperties("music");
     context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), kName, properties);
     pa_proplist_free(properties);
     pa_context_set_state_callback(context, &PulseAudioOutput::OnContextState, this);
@@ -137,7 +112,7 @@ void PulseAudioOutput::Reconcile()
         return;
 
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate), 2};
-    pa_proplist* properties = OurProperties();
+    pa_proplist* properties = NewOstrelProperties("music");
     stream = pa_stream_new_with_proplist(context, kName, &spec, nullptr, properties);
     pa_proplist_free(properties);
     if (!stream) {
