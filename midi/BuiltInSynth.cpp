@@ -179,7 +179,10 @@ void BuiltInSynth::Run()
 
 bool BuiltInSynth::Load(std::string& reason)
 {
-    const auto open = reinterpret_cast<OpenSynthFunction>(LoadModuleEntry(config.soundModule, kOpenSynthSymbol, reason));
+    OpenSynthFunction open = nullptr;
+    RunAtLowPriority([&] {
+        open = reinterpret_cast<OpenSynthFunction>(LoadModuleEntry(config.soundModule, kOpenSynthSymbol, reason));
+    });
     SynthParts parts;
     if (!open || !open(config, *this, parts, reason))
         return false;

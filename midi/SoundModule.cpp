@@ -5,12 +5,15 @@
 #include "midi/FluidSynthEngine.h"
 #include "midi/PulseAudioOutput.h"
 #include "midi/SynthEngine.h"
+#include "modules/ModuleLoader.h"
 
 extern "C" __attribute__((visibility("default"))) bool ostrel_open_synth(const SynthConfig& config,
                                                                          AudioSource& source, SynthParts& parts,
                                                                          std::string& reason)
 {
-    std::unique_ptr<FluidSynthEngine> engine = FluidSynthEngine::Create(config, reason);
+    // The soundfont at the lowest priority; the outputs, whose threads inherit their creator's, at the normal one.
+    std::unique_ptr<FluidSynthEngine> engine;
+    RunAtLowPriority([&] { engine = FluidSynthEngine::Create(config, reason); });
     if (!engine)
         return false;
     std::string tried;

@@ -1,8 +1,11 @@
 #include "modules/ModuleLoader.h"
 
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 std::string ModuleBesideProgram(const char* fileName)
 {
@@ -23,4 +26,14 @@ void* LoadModuleEntry(const std::string& path, const char* entry, std::string& r
     if (!found)
         reason = "the module " + path + " has no entry " + entry;
     return found;
+}
+
+void RunAtLowPriority(const std::function<void()>& work)
+{
+    // A thread of its own, because a thread's priority cannot be raised back: whatever it starts (an audio
+    // thread, say) would inherit the low one.
+    std::thread([&work] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        work();
+    }).join();
 }

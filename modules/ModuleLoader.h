@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The program's own modules: parts with heavy libraries behind them (the synthesizer, the listening) that are
@@ -12,3 +13,7 @@ std::string ModuleBesideProgram(const char* fileName);
 // The module's entry of that name; nullptr with the reason when it cannot be loaded. A module stays loaded for the
 // life of the process: the threads and libraries under it are not made to be unloaded.
 void* LoadModuleEntry(const std::string& path, const char* entry, std::string& reason);
+
+// Runs the work on a thread of the lowest CPU priority and waits for it: a module's loading and setting up must
+// not take the cores from the window and the display server while the window comes up.
+void RunAtLowPriority(const std::function<void()>& work);
