@@ -125,9 +125,9 @@ void PulseAudioOutput::Reconcile()
     // quarter has been played, so a busy machine has three quarters of the latency to get us scheduled.
     const std::uint32_t bytes = static_cast<std::uint32_t>(pa_usec_to_bytes(
         static_cast<pa_usec_t>(latencyMs) * PA_USEC_PER_MSEC, &spec));
-    const pa_buffer_attr attributes{static_cast<std::uint32_t>(-1), bytes, static_cast<std::uint32_t>(-1), getenv("MINREQDEF") ? static_cast<std::uint32_t>(-1) : bytes / 4,
+    const pa_buffer_attr attributes{static_cast<std::uint32_t>(-1), bytes, static_cast<std::uint32_t>(-1), bytes / 4,
                                     static_cast<std::uint32_t>(-1)};
-    if (pa_stream_connect_playback(stream, nullptr, &attributes, getenv("NOADJ") ? PA_STREAM_NOFLAGS : PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+    if (pa_stream_connect_playback(stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
         DropStream();
         lost = true;
     }
