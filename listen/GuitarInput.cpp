@@ -2,8 +2,6 @@
 
 #include "midi/PulseAudioClient.h"
 
-#include <pulse/error.h>
-
 GuitarInput::GuitarInput(Consumer blockConsumer)
     : consumer(std::move(blockConsumer))
 {
@@ -12,27 +10,16 @@ GuitarInput::GuitarInput(Consumer blockConsumer)
 std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, std::string& reason)
 {
     std::unique_ptr<GuitarInput> input(new GuitarInput(std::move(consumer)));
-    input->loop = pa_threaded_mainloop_new();
-    if (!input->loop || pa_threaded_mainloop_start(input->loop) < 0) {
+    input->loop = StartPulseLoop("ostrel-listen");
+    if (!input->loop) {
         reason = "PulseAudio's main loop could not start";
         return nullptr;
     }
-    pa_threaded_mainloop_set_name(input->loop, "ostrel-listen");
     const PulseLoopLock lock(input->loop);
-    pa_proplist* properties = NewOstrelProperties("production");
-    input->context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(input->loop), "Ostrel", properties);
-    pa_proplist_free(properties);
-    pa_context_set_state_callback(input->context, &GuitarInput::OnContextState, input.get());
-    pa_context_connect(input->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
-    for (;;) {
-        const pa_context_state_t state = pa_context_get_state(input->context);
-        if (state == PA_CONTEXT_READY)
-            break;
-        if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
-            reason = std::string("no sound server: ") + pa_strerror(pa_context_errno(input->context));
-            return nullptr;
-        }
-        pa_threaded_mainloop_wait(input->loop);
+    input->context = ConnectOstrelContext(input->loop, "production", &GuitarInput::OnContextState, input.get());
+    if (!WaitUntilConnected(input->loop, input->context, reason)) {
+        reason = "no sound server: " + reason;
+        return nullptr;
     }
 
     pa_operation_unref(pa_context_get_server_info(input->context, &GuitarInput::OnServer, input.get()));
@@ -84,11 +71,7 @@ GuitarInput::~GuitarInput()
             pa_stream_disconnect(stream);
             pa_stream_unref(stream);
         }
-        if (context) {
-            pa_context_set_state_callback(context, nullptr, nullptr);
-            pa_context_disconnect(context);
-            pa_context_unref(context);
-        }
+        DisconnectContext(context);
     }
     pa_threaded_mainloop_stop(loop);
     pa_threaded_mainloop_free(loop);

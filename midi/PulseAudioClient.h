@@ -1,7 +1,11 @@
 #pragma once
 
+#include <pulse/context.h>
+#include <pulse/error.h>
 #include <pulse/proplist.h>
 #include <pulse/thread-mainloop.h>
+
+#include <string>
 
 // What the program's PulseAudio clients (the synthesizer's output, the guitar's input) share.
 
@@ -30,4 +34,58 @@ inline pa_proplist* NewOstrelProperties(const char* role)
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "org.ostrel.Ostrel");
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, role);
     return properties;
+}
+
+// A started threaded main loop with its thread named; nullptr when it could not start.
+inline pa_threaded_mainloop* StartPulseLoop(const char* threadName)
+{
+    pa_threaded_mainloop* loop = pa_threaded_mainloop_new();
+    if (loop && pa_threaded_mainloop_start(loop) < 0) {
+        pa_threaded_mainloop_free(loop);
+        loop = nullptr;
+    }
+    if (loop)
+        pa_threaded_mainloop_set_name(loop, threadName);
+    return loop;
+}
+
+// A connection to the desktop's server, under the program's name, reporting its state changes to onState.
+// Call with the loop's lock held.
+inline pa_context* ConnectOstrelContext(pa_threaded_mainloop* loop, const char* role,
+                                        pa_context_notify_cb_t onState, void* data)
+{
+    pa_proplist* properties = NewOstrelProperties(role);
+    pa_context* context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), "Ostrel", properties);
+    pa_proplist_free(properties);
+    pa_context_set_state_callback(context, onState, data);
+    // A desktop starts its own server; one started on our behalf would outlive the program.
+    pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+    return context;
+}
+
+// Waits, with the loop's lock held, until the connection is ready; false with the server's reason when it fails.
+// The context's state callback must signal the loop.
+inline bool WaitUntilConnected(pa_threaded_mainloop* loop, pa_context* context, std::string& reason)
+{
+    for (;;) {
+        const pa_context_state_t state = pa_context_get_state(context);
+        if (state == PA_CONTEXT_READY)
+            return true;
+        if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+            reason = pa_strerror(pa_context_errno(context));
+            return false;
+        }
+        pa_threaded_mainloop_wait(loop);
+    }
+}
+
+// Ends the connection without another call of its state callback. With the loop's lock held.
+inline void DisconnectContext(pa_context*& context)
+{
+    if (!context)
+        return;
+    pa_context_set_state_callback(context, nullptr, nullptr);
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+    context = nullptr;
 }

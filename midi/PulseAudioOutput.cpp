@@ -27,24 +27,16 @@ std::unique_ptr<PulseAudioOutput> PulseAudioOutput::Connect(AudioSource& source,
                                                             std::string& reason)
 {
     std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(source, sampleRate, latencyMs));
-    output->loop = pa_threaded_mainloop_new();
-    if (!output->loop || pa_threaded_mainloop_start(output->loop) < 0) {
+    output->loop = StartPulseLoop("ostrel-audio");
+    if (!output->loop) {
         reason = "PulseAudio's main loop could not start";
         return nullptr;
     }
-    pa_threaded_mainloop_set_name(output->loop, "ostrel-audio");
     const PulseLoopLock lock(output->loop);
     output->NewContext();
-    for (;;) {
-        const pa_context_state_t state = pa_context_get_state(output->context);
-        if (state == PA_CONTEXT_READY)
-            return output;
-        if (IsOver(state)) {
-            reason = pa_strerror(pa_context_errno(output->context));
-            return nullptr;
-        }
-        pa_threaded_mainloop_wait(output->loop);
-    }
+    if (!WaitUntilConnected(output->loop, output->context, reason))
+        return nullptr;
+    return output;
 }
 
 PulseAudioOutput::~PulseAudioOutput()
@@ -54,12 +46,7 @@ PulseAudioOutput::~PulseAudioOutput()
     {
         const PulseLoopLock lock(loop);
         DropStream();
-        if (context) {
-            pa_context_set_state_callback(context, nullptr, nullptr);
-            pa_context_disconnect(context);
-            pa_context_unref(context);
-            context = nullptr;
-        }
+        DisconnectContext(context);
     }
     pa_threaded_mainloop_stop(loop);
     pa_threaded_mainloop_free(loop);
@@ -84,17 +71,8 @@ void PulseAudioOutput::Stop()
 
 void PulseAudioOutput::NewContext()
 {
-    if (context) {
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
-    }
-    pa_proplist* properties = NewOstrelProperties("music");
-    context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), kName, properties);
-    pa_proplist_free(properties);
-    pa_context_set_state_callback(context, &PulseAudioOutput::OnContextState, this);
-    // A desktop starts its own server; one started on our behalf would outlive the program.
-    pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+    DisconnectContext(context);
+    context = ConnectOstrelContext(loop, "music", &PulseAudioOutput::OnContextState, this);
 }
 
 // Brings the stream in line with what is wanted: one while held, none otherwise.
