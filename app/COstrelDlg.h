@@ -116,6 +116,7 @@ private:
     void FillInstrumentList();
     void KeepSelected(QListWidget* list);
     const QImage& FretboardPicture(qreal devicePixelRatio);
+    HintSlots HeardSlots() const;
     void SetReadout(QLabel* readout, const char* format, int value);
 
     // Chord selection and the timeline's steps.

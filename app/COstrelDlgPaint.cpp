@@ -33,13 +33,7 @@ void COstrelDlg::OnPaint(QPainter& painter)
     DisplayState state;
     state.picture = FretboardPicture(painter.device()->devicePixelRatioF());
     state.slots = hintSlots;
-    ClearHintSlots(state.heard);
-    for (int position = 0; position < 4; ++position) {
-        if (heardNotes[static_cast<std::size_t>(position)]) {
-            const VoicingNote& note = voicer.NoteAt(position);
-            SetHintSlot(state.heard, position, note.string, note.fret, note.tone, note.name);
-        }
-    }
+    state.heard = HeardSlots();
     state.chordTitle = QString::fromStdString(chordTitle);
     state.stringSetLabel = QString::fromStdString(stringSetLabel);
     state.outerToneText = QString::fromStdString(outerToneText);
@@ -50,23 +44,43 @@ void COstrelDlg::OnPaint(QPainter& painter)
     PaintDisplay(painter, ClientArea()->size(), state);
 }
 
+namespace {
+
+QStringList SlotNames(const HintSlots& slots)
+{
+    QStringList names;
+    for (const HintSlot& slot : slots) {
+        if (!slot.Empty())
+            names << QString::fromUtf8(slot.name.data());
+    }
+    return names;
+}
+
+} // namespace
+
+// The notes of the chord heard from the guitar, each at its voicing position.
+HintSlots COstrelDlg::HeardSlots() const
+{
+    HintSlots heard{};
+    ClearHintSlots(heard);
+    for (int position = 0; position < 4; ++position) {
+        if (heardNotes[static_cast<std::size_t>(position)]) {
+            const VoicingNote& note = voicer.NoteAt(position);
+            SetHintSlot(heard, position, note.string, note.fret, note.tone, note.name);
+        }
+    }
+    return heard;
+}
+
 void COstrelDlg::Repaint()
 {
-    QStringList notes;
-    for (const HintSlot& slot : hintSlots) {
-        if (!slot.Empty())
-            notes << QString::fromUtf8(slot.name.data());
-    }
+    const QStringList notes = SlotNames(hintSlots);
     ClientArea()->setAccessibleName(chordTitle.empty() ? QStringLiteral("Fretboard") : QString::fromStdString(chordTitle));
     QString description = QString::fromStdString(stringSetLabel + (stringSetLabel.empty() ? "" : ", ") + outerToneText);
     if (!notes.isEmpty())
         description += QStringLiteral(". Revealed: ") + notes.join(QStringLiteral(", "));
     if (listenToGuitar) {
-        QStringList heard;
-        for (int position = 0; position < 4; ++position) {
-            if (heardNotes[static_cast<std::size_t>(position)])
-                heard << QString::fromUtf8(voicer.NoteAt(position).name.data());
-        }
+        const QStringList heard = SlotNames(HeardSlots());
         if (!heard.isEmpty())
             description += QStringLiteral(". Heard: ") + heard.join(QStringLiteral(", "));
         description += QStringLiteral(". Chords found by ear: %1").arg(chordsFound);

@@ -61,7 +61,6 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::Create(const SynthConfig& co
         // No presets are given to the channels here: with samples loaded on demand, that would load the piano
         // and the drum kit (25 MB of FluidR3) that a guitar practice never plays. The first program change does.
         if (fluid_synth_sfload(engine->synth.get(), path.c_str(), 0) != FLUID_FAILED) {
-            engine->soundFont = path;
             TakeAudioLibraryError();
             return engine;
         }

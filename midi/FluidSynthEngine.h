@@ -21,12 +21,10 @@ public:
     int ActiveVoices() const override;
 
     fluid_settings_t* Settings() const { return settings.get(); }
-    const std::string& SoundFont() const { return soundFont; }
 
 private:
     FluidSynthEngine() = default;
 
     FluidSettingsPtr settings;
     FluidSynthPtr synth;
-    std::string soundFont;
 };
