@@ -1,11 +1,17 @@
 #include "midi/FluidSynthEngine.h"
 
 #include "midi/AudioLibraryLog.h"
+#include "midi/SoundFontView.h"
+#include "midi/SoundFontViewLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
 namespace {
+
+// FluidSynth's drum channel, MIDI channel 10.
+constexpr int kDrumChannel = 9;
 
 void OnFluidLog(int level, const char* message, void*)
 {
@@ -54,13 +60,23 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::Create(const SynthConfig& co
         return nullptr;
     }
 
+    fluid_synth_add_sfloader(engine->synth.get(), NewSoundFontViewLoader(settings));
+
     std::error_code error;
     for (const std::string& path : config.soundFonts) {
         if (!std::filesystem::is_regular_file(path, error))
             continue;
-        // No presets are given to the channels here: with samples loaded on demand, that would load the piano
-        // and the drum kit (25 MB of FluidR3) that a guitar practice never plays. The first program change does.
-        if (fluid_synth_sfload(engine->synth.get(), path.c_str(), 0) != FLUID_FAILED) {
+        // No presets yet: the first program change loads the one it needs. A file the view cannot read is
+        // loaded whole, as FluidSynth reads it. No presets are given to the channels either: with samples loaded
+        // on demand, that would load the piano and the drum kit (25 MB of FluidR3) that a guitar practice never
+        // plays.
+        int id = fluid_synth_sfload(engine->synth.get(), SoundFontView::EncodeName(path, {}).c_str(), 0);
+        engine->wholeFile = id == FLUID_FAILED;
+        if (engine->wholeFile)
+            id = fluid_synth_sfload(engine->synth.get(), path.c_str(), 0);
+        if (id != FLUID_FAILED) {
+            engine->soundFont = path;
+            engine->soundFontId = id;
             TakeAudioLibraryError();
             return engine;
         }
@@ -92,7 +108,7 @@ void FluidSynthEngine::Handle(std::uint32_t message)
         fluid_synth_cc(s, channel, data1, data2);
         break;
     case 0xC0:
-        fluid_synth_program_change(s, channel, data1);
+        ChangeProgram(channel, data1);
         break;
     case 0xD0:
         fluid_synth_channel_pressure(s, channel, data1);
@@ -103,6 +119,51 @@ void FluidSynthEngine::Handle(std::uint32_t message)
     default:
         break;
     }
+}
+
+void FluidSynthEngine::ChangeProgram(int channel, int program)
+{
+    fluid_synth_t* s = synth.get();
+    if (!wholeFile) {
+        int font = 0, bank = 0, current = 0;
+        fluid_synth_get_program(s, channel, &font, &bank, &current);
+        const std::vector<PresetId> tried = PresetsTried(channel == kDrumChannel, bank, program);
+        if (!std::all_of(tried.begin(), tried.end(), [this](PresetId id) { return loadedPresets.count(id) != 0; }))
+            LoadPresets(tried);
+    }
+    fluid_synth_program_change(s, channel, program);
+}
+
+// Loads the soundfont anew with the wanted presets and those the channels play, and lets the old load go. The
+// voices that sound keep theirs until they end.
+void FluidSynthEngine::LoadPresets(const std::vector<PresetId>& wanted)
+{
+    fluid_synth_t* s = synth.get();
+    std::set<PresetId> presets(wanted.begin(), wanted.end());
+    std::vector<std::pair<int, int>> playing; // channel, program
+    for (int channel = 0; channel < fluid_synth_count_midi_channels(s); ++channel) {
+        int font = 0, bank = 0, program = 0;
+        fluid_synth_get_program(s, channel, &font, &bank, &program);
+        if (font != soundFontId)
+            continue;
+        playing.emplace_back(channel, program);
+        for (PresetId id : PresetsTried(channel == kDrumChannel, bank, program))
+            presets.insert(id);
+    }
+
+    int id = fluid_synth_sfload(s, SoundFontView::EncodeName(soundFont, presets).c_str(), 0);
+    const bool whole = id == FLUID_FAILED;
+    if (whole)
+        id = fluid_synth_sfload(s, soundFont.c_str(), 0);
+    TakeAudioLibraryError();
+    if (id == FLUID_FAILED)
+        return;
+    fluid_synth_sfunload(s, soundFontId, 0);
+    soundFontId = id;
+    wholeFile = whole;
+    loadedPresets = std::move(presets);
+    for (auto [channel, program] : playing)
+        fluid_synth_program_change(s, channel, program);
 }
 
 void FluidSynthEngine::Render(int frames, float* left, float* right, int step)
