@@ -74,8 +74,3 @@ std::string TakeAudioLibraryError()
     error.swap(lastError);
     return error;
 }
-
-void ReportUnopenedDevice(int device, const std::string& reason)
-{
-    std::fprintf(stderr, "ostrel: MIDI device %d cannot be opened: %s\n", device, reason.c_str());
-}

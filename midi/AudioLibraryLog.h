@@ -11,6 +11,3 @@ void NoteAudioLibraryError(const char* message);
 
 // The last error the libraries reported since the previous call, or an empty text.
 std::string TakeAudioLibraryError();
-
-// The one line on standard error for a MIDI device that cannot be opened.
-void ReportUnopenedDevice(int device, const std::string& reason);

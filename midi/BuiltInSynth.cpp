@@ -1,6 +1,6 @@
 #include "midi/BuiltInSynth.h"
 
-#include "midi/AudioLibraryLog.h"
+#include "midi/MidiOutDevices.h"
 #include "modules/ModuleLoader.h"
 
 #include <algorithm>

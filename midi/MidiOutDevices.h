@@ -17,3 +17,6 @@ public:
     // nullptr when the device cannot be opened; the reason is not the caller's to show.
     virtual std::unique_ptr<MidiOutPort> Open(int device) = 0;
 };
+
+// The one line on standard error for a MIDI device that cannot be opened.
+void ReportUnopenedDevice(int device, const std::string& reason);

@@ -102,7 +102,7 @@ RtMidiPort::Lister::Lister()
     TakeAudioLibraryError();
 }
 
-std::unique_ptr<RtMidiPort> RtMidiPort::Lister::Open(int port, std::string& reason) const
+std::unique_ptr<MidiOutPort> RtMidiPort::Lister::Open(int port, std::string& reason) const
 {
     // RtMidi only warns about a port number it does not have, and then reports it open.
     if (port < 0 || port >= static_cast<int>(ports.size())) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/MidiOutPort.h"
+#include "midi/SystemPorts.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -15,12 +16,11 @@ class RtMidiPort final : public MidiOutPort {
 public:
     // The system's output ports, on the first API here that has any: the ALSA sequencer, else JACK.
     // Never throws; an empty list where neither runs.
-    class Lister {
+    class Lister final : public SystemPorts {
     public:
         Lister();
-        const std::vector<std::string>& Ports() const { return ports; }
-        // nullptr with the reason set when the port is gone or refuses.
-        std::unique_ptr<RtMidiPort> Open(int port, std::string& reason) const;
+        const std::vector<std::string>& Names() const override { return ports; }
+        std::unique_ptr<MidiOutPort> Open(int port, std::string& reason) const override;
 
     private:
         RtMidi::Api api = RtMidi::UNSPECIFIED;
