@@ -18,12 +18,15 @@ constexpr double kPresent = 5;
 // A note's resolved partials together against its semitone neighbours' (those that are not notes of the chord).
 constexpr double kOverNeighbour = 0.85;
 // Its first or third harmonic against its second or fourth: a note an octave up has only the even ones.
-constexpr double kOddShare = 0.12;
+constexpr double kOddShare = 0.10;
 // The note an octave below has its fundamental where this one has nothing: above this share of the first
 // harmonic, and above the floor by this factor, that note is what sounds. A low string's fundamental is weak.
 constexpr double kSubOctave = 0.04;
 constexpr double kSubPresent = 3;
 constexpr int kLowestGuitarNote = 40; // E2, the open low E string
+// How far up another note's partials are followed. A low note's reach far: the 9th of a note ten semitones down
+// lies within tuning of this note's 5th, and would pass for this note's odd partial when it is played an octave up.
+constexpr int kOtherNotesHarmonics = 10;
 // A wanted note must be heard in this many of the last frames for the chord to count as found.
 constexpr int kRecentFrames = 5;
 constexpr int kFramesHeard = 3;
@@ -160,7 +163,7 @@ bool ChordListener::OtherNoteHasPartialAt(double frequency, int note) const
         if (other == note)
             continue;
         const double f = Frequency(other);
-        for (int h = 1; h <= 8; ++h) {
+        for (int h = 1; h <= kOtherNotesHarmonics; ++h) {
             if (std::abs(1200 * std::log2(frequency / (h * f))) < 60 || std::abs(frequency - h * f) < 1.5 * lobe)
                 return true;
         }

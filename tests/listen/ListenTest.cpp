@@ -59,6 +59,20 @@ INSTANTIATE_TEST_SUITE_P(Cmaj7, HearingTheShape,
                              return name;
                          });
 
+// A low note's upper partials land near a higher note's odd ones: in this F#m7b5 the 9th partial of F#3 lies 18
+// cents from the 5th of E4. With E4 played an octave up, that partial must not pass for the missing E4.
+TEST(HearingTheShape, ALowNotesPartialIsNotTakenForAMissingNote)
+{
+    const ChordListener::Notes target{54, 60, 64, 69};
+    ChordListener listener(48000);
+    for (const auto& [played, found] : {std::pair{target, true}, {ChordListener::Notes{54, 60, 76, 69}, false}}) {
+        const std::vector<float> signal = RenderedStrum(played);
+        listener.Listen(target, kAll);
+        listener.Feed(signal.data(), signal.size());
+        EXPECT_EQ(listener.Found(), found) << "E4 played as " << played[2];
+    }
+}
+
 TEST(HearingTheShape, OnlyTheWantedNotesMustBeHeard)
 {
     const std::vector<float> signal = RenderedStrum({48, -1, 59, -1});
