@@ -129,14 +129,14 @@ void FluidSynthEngine::ChangeProgram(int channel, int program)
         fluid_synth_get_program(s, channel, &font, &bank, &current);
         const std::vector<PresetId> tried = PresetsTried(channel == kDrumChannel, bank, program);
         if (!std::all_of(tried.begin(), tried.end(), [this](PresetId id) { return loadedPresets.count(id) != 0; }))
-            LoadPresets(tried);
+            LoadPresets(channel, tried);
     }
     fluid_synth_program_change(s, channel, program);
 }
 
-// Loads the soundfont anew with the wanted presets and those the channels play, and lets the old load go. The
-// voices that sound keep theirs until they end.
-void FluidSynthEngine::LoadPresets(const std::vector<PresetId>& wanted)
+// Loads the soundfont anew with the presets wanted on the changing channel and those the others play, and lets the
+// old load go. The voices that sound keep theirs until they end.
+void FluidSynthEngine::LoadPresets(int changing, const std::vector<PresetId>& wanted)
 {
     fluid_synth_t* s = synth.get();
     std::set<PresetId> presets(wanted.begin(), wanted.end());
@@ -144,7 +144,7 @@ void FluidSynthEngine::LoadPresets(const std::vector<PresetId>& wanted)
     for (int channel = 0; channel < fluid_synth_count_midi_channels(s); ++channel) {
         int font = 0, bank = 0, program = 0;
         fluid_synth_get_program(s, channel, &font, &bank, &program);
-        if (font != soundFontId)
+        if (channel == changing || font != soundFontId)
             continue;
         playing.emplace_back(channel, program);
         for (PresetId id : PresetsTried(channel == kDrumChannel, bank, program))

@@ -31,7 +31,7 @@ private:
     FluidSynthEngine() = default;
 
     void ChangeProgram(int channel, int program);
-    void LoadPresets(const std::vector<PresetId>& wanted);
+    void LoadPresets(int changing, const std::vector<PresetId>& wanted);
 
     FluidSettingsPtr settings;
     FluidSynthPtr synth;
