@@ -60,7 +60,8 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::Create(const SynthConfig& co
         return nullptr;
     }
 
-    fluid_synth_add_sfloader(engine->synth.get(), NewSoundFontViewLoader(settings));
+    if (fluid_sfloader_t* loader = NewSoundFontViewLoader(settings))
+        fluid_synth_add_sfloader(engine->synth.get(), loader);
 
     std::error_code error;
     for (const std::string& path : config.soundFonts) {
