@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # What a packager and the desktop tools check: the desktop entry and the AppStream metainfo validate without an
 # error or warning (the metainfo's release is the project's version), and lintian finds no error in the .deb
-# that cpack makes from this build.
+# that cpack makes from this build; the .deb has the program's modules, and nothing in it carries a run path.
 # Usage: package-checks.sh SOURCE_DIR BUILD_DIR VERSION
 set -uo pipefail
 source_dir=$1
 build_dir=$2
 version=$3
-for tool in desktop-file-validate appstreamcli lintian cpack; do
+for tool in desktop-file-validate appstreamcli lintian cpack dpkg-deb readelf; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 fail() {
@@ -32,4 +32,14 @@ deb=$(ls "$work"/*.deb) || fail "cpack made no .deb: $(cat "$work/cpack.log")"
 said=$(lintian --pedantic "$deb" 2>&1 | grep -v 'running with root privileges')
 echo "$said"
 grep -q '^E: ' <<<"$said" && fail "lintian found errors"
+
+# The program finds its modules beside it, and the loader finds every library in the system's folders.
+dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb cannot unpack $(basename "$deb")"
+for module in ostrel-sound ostrel-ports ostrel-listen; do
+    compgen -G "$work/root/usr/lib/*/ostrel/modules/$module.so" >/dev/null ||
+        compgen -G "$work/root/usr/lib/ostrel/modules/$module.so" >/dev/null || fail "the .deb lacks $module.so"
+done
+while IFS= read -r -d '' binary; do
+    readelf -d "$binary" 2>/dev/null | grep -qE 'R(UN)?PATH' && fail "$binary carries a run path"
+done < <(find "$work/root/usr/bin" "$work/root/usr/lib" -type f \( -perm -u+x -o -name '*.so' \) -print0)
 echo "PASS: desktop entry, metainfo and $(basename "$deb") accepted"
