@@ -18,8 +18,8 @@ void COstrelDlg::EnsureGuitarListener()
     if (guitarListener || !MenuCommand(Cmd::ListenToGuitar)->isEnabled())
         return;
     std::string reason;
-    const auto create = reinterpret_cast<NewGuitarListeningFunction>(
-        LoadModuleEntry(ModuleBesideProgram("ostrel-listen.so"), kNewGuitarListeningSymbol, reason));
+    const auto create = LoadModuleFunction<NewGuitarListeningFunction>(ModuleBesideProgram("ostrel-listen.so"),
+                                                                       kNewGuitarListeningSymbol, reason);
     if (!create) {
         DisableListening(QString::fromStdString(reason));
         return;

@@ -181,7 +181,7 @@ bool BuiltInSynth::Load(std::string& reason)
 {
     OpenSynthFunction open = nullptr;
     RunAtLowPriority([&] {
-        open = reinterpret_cast<OpenSynthFunction>(LoadModuleEntry(config.soundModule, kOpenSynthSymbol, reason));
+        open = LoadModuleFunction<OpenSynthFunction>(config.soundModule, kOpenSynthSymbol, reason);
     });
     SynthParts parts;
     if (!open || !open(config, *this, parts, reason))

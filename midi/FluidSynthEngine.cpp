@@ -71,10 +71,7 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::Create(const SynthConfig& co
         // loaded whole, as FluidSynth reads it. No presets are given to the channels either: with samples loaded
         // on demand, that would load the piano and the drum kit (25 MB of FluidR3) that a guitar practice never
         // plays.
-        int id = fluid_synth_sfload(engine->synth.get(), SoundFontView::EncodeName(path, {}).c_str(), 0);
-        engine->wholeFile = id == FLUID_FAILED;
-        if (engine->wholeFile)
-            id = fluid_synth_sfload(engine->synth.get(), path.c_str(), 0);
+        const int id = engine->LoadSoundFont(path, {}, engine->wholeFile);
         if (id != FLUID_FAILED) {
             engine->soundFont = path;
             engine->soundFontId = id;
@@ -122,6 +119,16 @@ void FluidSynthEngine::Handle(std::uint32_t message)
     }
 }
 
+// The soundfont with only these presets, or whole when the view cannot read it; its id, or FLUID_FAILED.
+int FluidSynthEngine::LoadSoundFont(const std::string& path, const std::set<PresetId>& presets, bool& whole)
+{
+    int id = fluid_synth_sfload(synth.get(), SoundFontView::EncodeName(path, presets).c_str(), 0);
+    whole = id == FLUID_FAILED;
+    if (whole)
+        id = fluid_synth_sfload(synth.get(), path.c_str(), 0);
+    return id;
+}
+
 void FluidSynthEngine::ChangeProgram(int channel, int program)
 {
     fluid_synth_t* s = synth.get();
@@ -152,10 +159,8 @@ void FluidSynthEngine::LoadPresets(int changing, const std::vector<PresetId>& wa
             presets.insert(id);
     }
 
-    int id = fluid_synth_sfload(s, SoundFontView::EncodeName(soundFont, presets).c_str(), 0);
-    const bool whole = id == FLUID_FAILED;
-    if (whole)
-        id = fluid_synth_sfload(s, soundFont.c_str(), 0);
+    bool whole = false;
+    const int id = LoadSoundFont(soundFont, presets, whole);
     TakeAudioLibraryError();
     if (id == FLUID_FAILED)
         return;

@@ -30,6 +30,7 @@ public:
 private:
     FluidSynthEngine() = default;
 
+    int LoadSoundFont(const std::string& path, const std::set<PresetId>& presets, bool& whole);
     void ChangeProgram(int channel, int program);
     void LoadPresets(int changing, const std::vector<PresetId>& wanted);
 

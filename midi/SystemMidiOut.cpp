@@ -44,18 +44,18 @@ void SystemMidiOut::ListPorts()
     if (!moduleTried) {
         moduleTried = true;
         std::string reason;
-        listPorts = reinterpret_cast<ListPortsFunction>(LoadModuleEntry(portsModule, kListPortsSymbol, reason));
+        listPorts = LoadModuleFunction<ListPortsFunction>(portsModule, kListPortsSymbol, reason);
         if (!listPorts)
             std::fprintf(stderr, "ostrel: the system's MIDI ports cannot be listed: %s\n", reason.c_str());
     }
     ports = listPorts ? listPorts() : std::make_unique<NoPorts>();
 }
 
-const std::vector<std::string>& SystemMidiOut::Ports()
+SystemPorts& SystemMidiOut::Ports()
 {
     if (!ports)
         ListPorts();
-    return ports->Names();
+    return *ports;
 }
 
 int SystemMidiOut::Count()
@@ -68,7 +68,7 @@ std::optional<std::string> SystemMidiOut::Name(int device)
 {
     if (device == 0)
         return std::string(BuiltInSynth::kName);
-    const std::vector<std::string>& names = Ports();
+    const std::vector<std::string>& names = Ports().Names();
     if (device < 1 || device > static_cast<int>(names.size()))
         return std::nullopt;
     return names[static_cast<std::size_t>(device - 1)];
@@ -78,9 +78,8 @@ std::unique_ptr<MidiOutPort> SystemMidiOut::Open(int device)
 {
     if (device == 0)
         return BuiltInSynth::Open(synthConfig); // reports its own failure, later
-    Ports();
     std::string reason;
-    std::unique_ptr<MidiOutPort> port = ports->Open(device - 1, reason);
+    std::unique_ptr<MidiOutPort> port = Ports().Open(device - 1, reason);
     if (!port)
         ReportUnopenedDevice(device, reason);
     return port;

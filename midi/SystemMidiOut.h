@@ -21,7 +21,8 @@ public:
     static std::string StandardPortsModulePath();
 
 private:
-    const std::vector<std::string>& Ports();
+    // The last listing, made now if there is none.
+    SystemPorts& Ports();
     void ListPorts();
 
     SynthConfig synthConfig;

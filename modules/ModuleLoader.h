@@ -14,6 +14,13 @@ std::string ModuleBesideProgram(const char* fileName);
 // life of the process: the threads and libraries under it are not made to be unloaded.
 void* LoadModuleEntry(const std::string& path, const char* entry, std::string& reason);
 
+// The same, as the function type the module's header gives its entry.
+template <typename Function>
+Function LoadModuleFunction(const std::string& path, const char* entry, std::string& reason)
+{
+    return reinterpret_cast<Function>(LoadModuleEntry(path, entry, reason));
+}
+
 // Runs the work on a thread of the lowest CPU priority and waits for it: a module's loading and setting up must
 // not take the cores from the window and the display server while the window comes up.
 void RunAtLowPriority(const std::function<void()>& work);
