@@ -63,6 +63,12 @@ inline pa_context* ConnectOstrelContext(pa_threaded_mainloop* loop, const char* 
     return context;
 }
 
+// The connection has failed or ended; a new one is needed.
+inline bool ContextIsOver(pa_context_state_t state)
+{
+    return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
+}
+
 // Waits, with the loop's lock held, until the connection is ready; false with the server's reason when it fails.
 // The context's state callback must signal the loop.
 inline bool WaitUntilConnected(pa_threaded_mainloop* loop, pa_context* context, std::string& reason)
@@ -71,7 +77,7 @@ inline bool WaitUntilConnected(pa_threaded_mainloop* loop, pa_context* context, 
         const pa_context_state_t state = pa_context_get_state(context);
         if (state == PA_CONTEXT_READY)
             return true;
-        if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+        if (ContextIsOver(state)) {
             reason = pa_strerror(pa_context_errno(context));
             return false;
         }

@@ -2,17 +2,11 @@
 
 #include "midi/PulseAudioClient.h"
 
-#include <pulse/error.h>
 #include <pulse/timeval.h>
 
 namespace {
 
 constexpr const char* kName = "Ostrel";
-
-bool IsOver(pa_context_state_t state)
-{
-    return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
-}
 
 } // namespace
 
@@ -82,7 +76,7 @@ void PulseAudioOutput::Reconcile()
         DropStream();
         return;
     }
-    if (IsOver(pa_context_get_state(context))) {
+    if (ContextIsOver(pa_context_get_state(context))) {
         NewContext();
         return; // OnContextState comes back here once the server answers
     }
@@ -129,7 +123,7 @@ void PulseAudioOutput::OnContextState(pa_context* context, void* data)
     if (state == PA_CONTEXT_READY) {
         self->lost = false;
         self->Reconcile();
-    } else if (IsOver(state)) {
+    } else if (ContextIsOver(state)) {
         self->DropStream();
         self->lost = true;
     }

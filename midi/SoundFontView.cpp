@@ -114,6 +114,8 @@ private:
     // Where the n-th record's zones start, when it and the one after it are in range.
     bool ZoneRange(Table owners, std::size_t ownerBagAt, Table bags, std::size_t owner, std::size_t& first,
                    std::size_t& last) const;
+    // A zone record whose generators and modulators start where those tables now end.
+    void AppendZone(Table bags, Table generators, Table modulators);
     bool CopyZones(Table bags, Table generators, Table modulators, std::size_t first, std::size_t last);
     bool AddInstrument(std::size_t instrument, std::size_t& index);
 
@@ -132,6 +134,14 @@ bool TableBuilder::ZoneRange(Table owners, std::size_t ownerBagAt, Table bags, s
     return first <= last && last < in[bags].count;
 }
 
+void TableBuilder::AppendZone(Table bags, Table generators, Table modulators)
+{
+    unsigned char zone[4];
+    PutU16(zone, Count(generators));
+    PutU16(zone + 2, Count(modulators));
+    Append(bags, zone);
+}
+
 bool TableBuilder::CopyZones(Table bags, Table generators, Table modulators, std::size_t first, std::size_t last)
 {
     for (std::size_t bag = first; bag < last; ++bag) {
@@ -139,10 +149,7 @@ bool TableBuilder::CopyZones(Table bags, Table generators, Table modulators, std
         const std::size_t mod0 = U16(Record(bags, bag) + 2), mod1 = U16(Record(bags, bag + 1) + 2);
         if (gen0 > gen1 || gen1 >= in[generators].count || mod0 > mod1 || mod1 >= in[modulators].count)
             return false;
-        unsigned char zone[4];
-        PutU16(zone, Count(generators));
-        PutU16(zone + 2, Count(modulators));
-        Append(bags, zone);
+        AppendZone(bags, generators, modulators);
         for (std::size_t m = mod0; m < mod1; ++m)
             Append(modulators, Record(modulators, m));
         for (std::size_t g = gen0; g < gen1; ++g) {
@@ -191,14 +198,8 @@ std::vector<unsigned char> TableBuilder::Finish()
     PutU16(out[Phdr].data() + lastPreset + kPresetBagAt, Count(Pbag));
     const std::size_t lastInstrument = closeWith(Inst);
     PutU16(out[Inst].data() + lastInstrument + kInstrumentBagAt, Count(Ibag));
-    for (Table bags : {Pbag, Ibag}) {
-        const Table generators = bags == Pbag ? Pgen : Igen;
-        const Table modulators = bags == Pbag ? Pmod : Imod;
-        unsigned char zone[4];
-        PutU16(zone, Count(generators));
-        PutU16(zone + 2, Count(modulators));
-        Append(bags, zone);
-    }
+    AppendZone(Pbag, Pgen, Pmod);
+    AppendZone(Ibag, Igen, Imod);
     for (Table t : {Pmod, Pgen, Imod, Igen})
         closeWith(t);
     out[Shdr].assign(in[Shdr].data, in[Shdr].data + in[Shdr].count * kTableFormats[Shdr].second);
