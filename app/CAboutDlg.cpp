@@ -21,7 +21,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     icon->setPixmap(QIcon(QStringLiteral(":/icons/ostrel.png")).pixmap(iconRect.size()));
     icon->setObjectName(QStringLiteral("icon"));
 
-    auto* name = new QLabel(QStringLiteral("Ostrel Version 1.1"), this);
+    auto* name = new QLabel(QStringLiteral("Ostrel Version " OSTREL_VERSION), this);
     name->setTextFormat(Qt::PlainText);
     name->setGeometry(DialogUnitsToPixels(40, 10, 75, 8));
     name->setObjectName(QStringLiteral("version"));

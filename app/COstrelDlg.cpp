@@ -26,7 +26,6 @@
 #include <QShortcut>
 
 #include <cstdio>
-#include <tuple>
 #include <utility>
 
 // The client area: the controls' parent, painted by the main window, with the About item in its context menu
@@ -56,12 +55,12 @@ COstrelDlg::COstrelDlg(MidiOutDevices& devices, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint)
     , midiDevices(devices)
     , player(devices)
+    , session([this] { return ReadChoices(); }, random)
 {
     player.SetFailureHandler([this] {
         QMetaObject::invokeMethod(this, &COstrelDlg::OnMidiDeviceFailed, Qt::QueuedConnection);
     });
     windowIcon = QIcon(QStringLiteral(":/icons/ostrel.png"));
-    ClearHintSlots(hintSlots);
     BuildWindow();
     ConnectHandlers();
     OnInitDialog();
@@ -146,6 +145,10 @@ void COstrelDlg::BuildWindow()
     get(volume, Ctl::Volume);
     get(instrumentList, Ctl::Instrument);
     get(useMidiBox, Ctl::UseMidi);
+    sliderReadouts = {SliderReadout{volume, volumeReadout, "%d"},
+                      SliderReadout{changeChordEvery, chordIntervalReadout, "%d s"},
+                      SliderReadout{updateHintEvery, hintIntervalReadout, "%d s"},
+                      SliderReadout{pickFlatKeys, flatReadout, "%d %%"}};
 
     // A screen reader names a list, slider or drop-down by the label the template puts beside it.
     for (const auto& [widget, name] : {std::pair<QWidget*, const char*>{chordFlavorsList, "Chord Flavors"},
@@ -180,14 +183,9 @@ void COstrelDlg::ConnectHandlers()
         connect(qobject_cast<QRadioButton*>(Control(Ctl::TuneLoE + string)), &QRadioButton::clicked, this,
                 [this, string] { OnTune(string); });
     }
-    // A readout shows the position in use however it was reached (keys, wheel, a drag); the release handlers
-    // stay as they are.
-    for (const auto& [slider, readout, format] : {std::tuple{volume, volumeReadout, "%d"},
-                                                  std::tuple{changeChordEvery, chordIntervalReadout, "%d s"},
-                                                  std::tuple{updateHintEvery, hintIntervalReadout, "%d s"},
-                                                  std::tuple{pickFlatKeys, flatReadout, "%d %%"}}) {
-        connect(slider, &TrackBar::valueChanged, this,
-                [this, readout = readout, format = format](int value) { SetReadout(readout, format, value); });
+    // A readout shows the position in use however it was reached (keys, wheel, a drag), and again on release.
+    for (const SliderReadout& entry : sliderReadouts) {
+        connect(entry.slider, &TrackBar::valueChanged, this, [this, slider = entry.slider] { ShowReadout(slider); });
     }
     connect(volume, &TrackBar::released, this, &COstrelDlg::OnVolumeReleased);
     connect(changeChordEvery, &TrackBar::released, this, &COstrelDlg::OnChangeChordEveryReleased);
@@ -217,7 +215,6 @@ void COstrelDlg::ConnectHandlers()
 void COstrelDlg::OnInitDialog()
 {
     setWindowIcon(windowIcon);
-    legendFamily = SeventhFamily;
 
     FillChordFlavorsList();
     FillStringsList();
@@ -228,28 +225,17 @@ void COstrelDlg::OnInitDialog()
 
     timer999.start();
     random.SeedFromClock();
-    ResetHintCursor();
-    instrumentList->setCurrentIndex(26);
+    instrumentList->setCurrentIndex(ToInt(KeyOf(Setting::MidiInstrument).fallback));
 
-    struct SliderSetup {
-        TrackBar* slider;
-        int minimum, maximum, position;
-        QLabel* readout;
-        const char* format;
-    };
-    for (const SliderSetup& setup : {SliderSetup{volume, 0, 127, 127, volumeReadout, "%d"},
-                                     SliderSetup{changeChordEvery, 1, 20, 1, chordIntervalReadout, "%d s"},
-                                     SliderSetup{updateHintEvery, 1, 10, 1, hintIntervalReadout, "%d s"},
-                                     SliderSetup{pickFlatKeys, 0, 100, 80, flatReadout, "%d %%"}}) {
-        setup.slider->SetRange(setup.minimum, setup.maximum);
-        setup.slider->setValue(setup.position);
-        SetReadout(setup.readout, setup.format, setup.position);
+    // The first positions, before the settings file is read; the ranges are the settings' own.
+    for (const auto& [setting, position] : {std::pair{Setting::MidiVolume, 127}, std::pair{Setting::ChangeChordEvery, 1},
+                                            std::pair{Setting::UpdateHintEvery, 1}, std::pair{Setting::PickFlats, 80}}) {
+        TrackBar* slider = SliderOf(setting);
+        slider->SetRange(KeyOf(setting).minimum, KeyOf(setting).maximum);
+        slider->setValue(position);
+        ShowReadout(slider);
     }
     counterReadout->setText(QStringLiteral("0"));
-
-    timeline.Halt();
-    stopwatch.Stop();
-    chordsPracticed = 0;
 
     LoadSettings();
     midiOpenPending = true; // at the first paint
@@ -259,7 +245,7 @@ void COstrelDlg::OnInitDialog()
 
 void COstrelDlg::UpdateControlStates()
 {
-    const bool idle = timeline.GetState() == PracticeTimeline::Idle;
+    const bool idle = !session.Running();
     // Enable before disable, and a button that loses its use hands the focus to the other one: otherwise Qt
     // passes it on to the next control, and the next Enter or Space (meant as Stop) quits or unticks Use Midi.
     QPushButton* usable = idle ? startButton : stopButton;
@@ -316,11 +302,15 @@ void COstrelDlg::FillChordTonesList()
     chordTonesList->addItems({QStringLiteral("Root"), QStringLiteral("3rd"), QStringLiteral("5th"), QStringLiteral("7th")});
 }
 
-void COstrelDlg::SetReadout(QLabel* readout, const char* format, int value)
+void COstrelDlg::ShowReadout(const TrackBar* slider)
 {
-    char text[256];
-    std::snprintf(text, sizeof text, format, value);
-    readout->setText(QString::fromUtf8(text));
+    for (const SliderReadout& entry : sliderReadouts) {
+        if (entry.slider != slider)
+            continue;
+        char text[256];
+        std::snprintf(text, sizeof text, entry.format, slider->value());
+        entry.readout->setText(QString::fromUtf8(text));
+    }
 }
 
 // A list is never left without a selected row: when the user clears the last one, row 0 is selected again.
@@ -359,17 +349,17 @@ void COstrelDlg::OnSelChangeChordTones()
 
 void COstrelDlg::OnChangeChordEveryReleased()
 {
-    SetReadout(chordIntervalReadout, "%d s", changeChordEvery->value());
+    ShowReadout(changeChordEvery);
 }
 
 void COstrelDlg::OnUpdateHintEveryReleased()
 {
-    SetReadout(hintIntervalReadout, "%d s", updateHintEvery->value());
+    ShowReadout(updateHintEvery);
 }
 
 void COstrelDlg::OnPickFlatKeysReleased()
 {
-    SetReadout(flatReadout, "%d %%", pickFlatKeys->value());
+    ShowReadout(pickFlatKeys);
 }
 
 void COstrelDlg::OnExit()

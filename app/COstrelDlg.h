@@ -2,13 +2,10 @@
 
 #include "listen/GuitarListening.h"
 #include "profile/ProfileText.h"
+#include "profile/SettingKeys.h"
 #include "midi/CMidiNotePlayer.h"
-#include "practice/HintSlot.h"
-#include "practice/PracticeTimeline.h"
+#include "practice/PracticeSession.h"
 #include "practice/RandomSource.h"
-#include "practice/Stopwatch.h"
-#include "theory/ChordFamily.h"
-#include "theory/ChordVoicer.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -85,17 +82,17 @@ public:
     void Repaint();
 
     // Practice state the display and the tests read.
-    const HintSlots& Hints() const { return hintSlots; }
-    const std::string& ChordTitle() const { return chordTitle; }
-    const std::string& StringSetLabel() const { return stringSetLabel; }
-    const std::string& OuterToneText() const { return outerToneText; }
-    ChordFamily LegendFamily() const { return legendFamily; }
-    int ChordsPracticed() const { return chordsPracticed; }
+    const HintSlots& Hints() const { return session.Hints(); }
+    const std::string& ChordTitle() const { return session.ChordTitle(); }
+    std::string StringSetLabel() const;
+    std::string OuterToneText() const;
+    ChordFamily LegendFamily() const { return session.LegendFamily(); }
+    int ChordsPracticed() const { return session.ChordsPracticed(); }
     // Listening to the guitar: the notes of this chord heard so far, and the chords found since Clear.
     const ChordListener::Flags& HeardNotes() const { return heardNotes; }
     int ChordsFound() const { return chordsFound; }
-    const ChordVoicer& Voicer() const { return voicer; }
-    const PracticeTimeline& Timeline() const { return timeline; }
+    const ChordVoicer& Voicer() const { return session.Voicer(); }
+    const PracticeTimeline& Timeline() const { return session.Timeline(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,27 +114,21 @@ private:
     void KeepSelected(QListWidget* list);
     const QImage& FretboardPicture(qreal devicePixelRatio);
     HintSlots HeardSlots() const;
-    void SetReadout(QLabel* readout, const char* format, int value);
+    // Writes the slider's position into its readout, in the readout's format.
+    void ShowReadout(const TrackBar* slider);
 
-    // Chord selection and the timeline's steps.
-    int PickSelectedRow(QListWidget* list);
-    void ReadToneFilter();
-    void ResetHintCursor();
-    void ChooseNextChord();
-    void ClearChordTexts();
-    int NextTickedPosition(int from) const;
-    void RevealNextHint();
-    void PlayWholeChord();
-    void ChangeChord();
-    void ArmTimeline();
-    void EnsureSelections();
+    // What the player has chosen, for the practice session.
+    PracticeChoices ReadChoices();
 
     void LoadSettings();
     void SaveSettings();
-    int ReadSettingInt(const char* key, int fallback) const;
-    std::string ReadSettingString(const char* key, const char* fallback) const;
-    void WriteSetting(const char* key, const std::string& value);
+    int ReadSettingInt(Setting setting) const;
+    std::string ReadSettingString(Setting setting) const;
     void SelectListRows(QListWidget* list, const std::string& text);
+    // The control a setting is kept from; nullptr when it is another kind of control.
+    QListWidget* ListOf(Setting setting) const;
+    TrackBar* SliderOf(Setting setting) const;
+    QCheckBox* BoxOf(Setting setting) const;
     void ApplyInstrument();
     void OpenMidiAtStart();
     void ReportMidiFailure();
@@ -176,27 +167,20 @@ private:
     TrackBar* volume = nullptr;
     QComboBox* instrumentList = nullptr;
     QCheckBox* useMidiBox = nullptr;
+    struct SliderReadout {
+        TrackBar* slider;
+        QLabel* readout;
+        const char* format;
+    };
+    std::array<SliderReadout, 4> sliderReadouts{};
 
     MidiOutDevices& midiDevices;
-    std::array<bool, 4> toneEnabled{};
     int midiDeviceNumber = 0;
     bool midiFailed = false;
     bool midiOpenPending = false;
     CMidiNotePlayer player;
-    ChordFamily legendFamily = SeventhFamily;
-    std::string outerToneText;
-    std::string stringSetLabel;
-    std::string chordTitle;
-    HintSlots hintSlots{};
-    int hintInterval = 0;
-    int chordInterval = 0;
-    int chordsPracticed = 0;
-    bool reverseHints = false;
-    int hintCursor = -1;
-    ChordVoicer voicer;
-    Stopwatch stopwatch;
-    PracticeTimeline timeline;
     RandomSource random;
+    PracticeSession session;
     QImage fretboardPicture;
     QImage fretboardPicture2x; // for screens of twice the density
     QIcon windowIcon;

@@ -56,7 +56,7 @@ void COstrelDlg::OnListenToGuitar(bool on)
     if (on) {
         EnsureGuitarListener();
         // A chord already waiting for its first hint is listened for at once.
-        if (timeline.GetState() == PracticeTimeline::Showing)
+        if (session.InGuessTime())
             StartListening();
     } else {
         StopListening();
@@ -75,9 +75,9 @@ void COstrelDlg::StartListening()
     ChordListener::Notes notes{};
     ChordListener::Flags wanted{};
     for (int position = 0; position < 4; ++position) {
-        const VoicingNote& note = voicer.NoteAt(position);
+        const VoicingNote& note = session.Voicer().NoteAt(position);
         notes[static_cast<std::size_t>(position)] = kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret;
-        wanted[static_cast<std::size_t>(position)] = toneEnabled[static_cast<std::size_t>(note.tone)];
+        wanted[static_cast<std::size_t>(position)] = session.ToneTicked(note.tone);
     }
     guitarListener->Listen(notes, wanted);
 }
@@ -92,7 +92,7 @@ void COstrelDlg::StopListening()
 void COstrelDlg::OnGuitarHeard()
 {
     UpdateListenItem();
-    if (!listenToGuitar || !guitarListener || timeline.GetState() == PracticeTimeline::Idle)
+    if (!listenToGuitar || !guitarListener || !session.Running())
         return;
     const ChordListener::Flags heard = guitarListener->Heard();
     bool changed = false;
@@ -116,11 +116,11 @@ void COstrelDlg::OnGuitarHeard()
 void COstrelDlg::UpdateCounterReadout()
 {
     if (!listenToGuitar) {
-        counterReadout->setText(QString::number(chordsPracticed));
+        counterReadout->setText(QString::number(session.ChordsPracticed()));
         counterReadout->resize(counterWidth, counterReadout->height());
         return;
     }
-    counterReadout->setText(QStringLiteral("%1 (%2 \u2713)").arg(chordsPracticed).arg(chordsFound));
+    counterReadout->setText(QStringLiteral("%1 (%2 \u2713)").arg(session.ChordsPracticed()).arg(chordsFound));
     // Up to the stopwatch's label, which starts 17 dialog units on.
     counterReadout->resize(std::max(counterWidth, counterReadout->sizeHint().width()), counterReadout->height());
 }

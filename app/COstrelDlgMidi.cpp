@@ -77,12 +77,12 @@ void COstrelDlg::OnInstrumentChange()
 
 void COstrelDlg::OnVolumeReleased()
 {
-    SetReadout(volumeReadout, "%d", volume->value());
+    ShowReadout(volume);
 }
 
 void COstrelDlg::OnTune(int string)
 {
-    player.PlayNote(0, string, volume->value(), 10);
+    player.PlayNote(0, string, volume->value(), CMidiNotePlayer::kNoteTicks);
 }
 
 void COstrelDlg::OnSelectMidiDevice()

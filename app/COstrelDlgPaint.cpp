@@ -32,12 +32,12 @@ void COstrelDlg::OnPaint(QPainter& painter)
     }
     DisplayState state;
     state.picture = FretboardPicture(painter.device()->devicePixelRatioF());
-    state.slots = hintSlots;
+    state.slots = session.Hints();
     state.heard = HeardSlots();
-    state.chordTitle = QString::fromStdString(chordTitle);
-    state.stringSetLabel = QString::fromStdString(stringSetLabel);
-    state.outerToneText = QString::fromStdString(outerToneText);
-    state.legendFamily = legendFamily;
+    state.chordTitle = QString::fromStdString(session.ChordTitle());
+    state.stringSetLabel = QString::fromStdString(StringSetLabel());
+    state.outerToneText = QString::fromStdString(OuterToneText());
+    state.legendFamily = session.LegendFamily();
     // A minimised window is never shown on this platform, so a paint always draws the whole display: a paint
     // served while the window was still flagged minimised would otherwise stay on show after it is restored.
     state.text = ClientArea()->palette().color(QPalette::WindowText);
@@ -65,7 +65,7 @@ HintSlots COstrelDlg::HeardSlots() const
     ClearHintSlots(heard);
     for (int position = 0; position < 4; ++position) {
         if (heardNotes[static_cast<std::size_t>(position)]) {
-            const VoicingNote& note = voicer.NoteAt(position);
+            const VoicingNote& note = session.Voicer().NoteAt(position);
             SetHintSlot(heard, position, note.string, note.fret, note.tone, note.name);
         }
     }
@@ -74,9 +74,11 @@ HintSlots COstrelDlg::HeardSlots() const
 
 void COstrelDlg::Repaint()
 {
-    const QStringList notes = SlotNames(hintSlots);
-    ClientArea()->setAccessibleName(chordTitle.empty() ? QStringLiteral("Fretboard") : QString::fromStdString(chordTitle));
-    QString description = QString::fromStdString(stringSetLabel + (stringSetLabel.empty() ? "" : ", ") + outerToneText);
+    const QStringList notes = SlotNames(session.Hints());
+    const std::string& title = session.ChordTitle();
+    ClientArea()->setAccessibleName(title.empty() ? QStringLiteral("Fretboard") : QString::fromStdString(title));
+    const std::string stringSetLabel = StringSetLabel();
+    QString description = QString::fromStdString(stringSetLabel + (stringSetLabel.empty() ? "" : ", ") + OuterToneText());
     if (!notes.isEmpty())
         description += QStringLiteral(". Revealed: ") + notes.join(QStringLiteral(", "));
     if (listenToGuitar) {

@@ -20,12 +20,7 @@
 
 namespace {
 
-constexpr const char* kSection = "tesk";
 constexpr std::size_t kValueBuffer = 1024;
-
-// Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
-constexpr int kDeviceNumberLimit = 1 << 16;
-constexpr const char* kListenKey = "listenToGuitar";
 
 ProfileFile SettingsFile()
 {
@@ -35,19 +30,16 @@ ProfileFile SettingsFile()
 
 } // namespace
 
-int COstrelDlg::ReadSettingInt(const char* key, int fallback) const
+int COstrelDlg::ReadSettingInt(Setting setting) const
 {
-    return settingsFile.ReadInt(kSection, key, fallback);
+    const SettingKey& key = KeyOf(setting);
+    return settingsFile.ReadInt(kSettingsSection, key.name, ToInt(key.fallback));
 }
 
-std::string COstrelDlg::ReadSettingString(const char* key, const char* fallback) const
+std::string COstrelDlg::ReadSettingString(Setting setting) const
 {
-    return settingsFile.ReadString(kSection, key, fallback, kValueBuffer);
-}
-
-void COstrelDlg::WriteSetting(const char* key, const std::string& value)
-{
-    settingsFile.Write(kSection, key, value);
+    const SettingKey& key = KeyOf(setting);
+    return settingsFile.ReadString(kSettingsSection, key.name, key.fallback, kValueBuffer);
 }
 
 void COstrelDlg::SelectListRows(QListWidget* list, const std::string& text)
@@ -57,70 +49,111 @@ void COstrelDlg::SelectListRows(QListWidget* list, const std::string& text)
         list->item(row)->setSelected(true);
 }
 
+QListWidget* COstrelDlg::ListOf(Setting setting) const
+{
+    switch (setting) {
+    case Setting::ChordFlavors:
+        return chordFlavorsList;
+    case Setting::Strings:
+        return stringsList;
+    case Setting::Inversions:
+        return inversionsList;
+    case Setting::Roots:
+        return rootsList;
+    case Setting::ChordTones:
+        return chordTonesList;
+    default:
+        return nullptr;
+    }
+}
+
+TrackBar* COstrelDlg::SliderOf(Setting setting) const
+{
+    switch (setting) {
+    case Setting::MidiVolume:
+        return volume;
+    case Setting::PickFlats:
+        return pickFlatKeys;
+    case Setting::ChangeChordEvery:
+        return changeChordEvery;
+    case Setting::UpdateHintEvery:
+        return updateHintEvery;
+    default:
+        return nullptr;
+    }
+}
+
+QCheckBox* COstrelDlg::BoxOf(Setting setting) const
+{
+    switch (setting) {
+    case Setting::UseMidi:
+        return useMidiBox;
+    case Setting::ReverseHints:
+        return reverseHintsBox;
+    default:
+        return nullptr;
+    }
+}
+
+// The controls take their values without running their handlers: no device opens, no readout but the sliders'
+// changes, no list is corrected.
 void COstrelDlg::LoadSettings()
 {
     settingsFile.Parse(SettingsFile().Read());
-    // The controls take their values without running their handlers: no device opens, no readout but the ones
-    // set here changes, no list is corrected.
-    const auto setBox = [](QCheckBox* box, bool checked) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(checked);
-    };
-    const auto setSlider = [this](TrackBar* slider, int position, QLabel* readout, const char* format) {
-        const QSignalBlocker quiet(slider);
-        slider->setValue(position);
-        SetReadout(readout, format, slider->value());
-    };
-
-    setBox(useMidiBox, ReadSettingInt("useMidi", 1) == 1);
+    for (const SettingKey& key : kSettingKeys) {
+        if (QCheckBox* box = BoxOf(key.setting)) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(ReadSettingInt(key.setting) == 1);
+        } else if (TrackBar* slider = SliderOf(key.setting)) {
+            const QSignalBlocker quiet(slider);
+            slider->setValue(ReadSettingInt(key.setting)); // the slider keeps it in its range
+            ShowReadout(slider);
+        } else if (QListWidget* list = ListOf(key.setting)) {
+            SelectListRows(list, ReadSettingString(key.setting));
+        }
+    }
     {
         const QSignalBlocker quiet(instrumentList);
-        const int row = ReadSettingInt("midiInstrument", 26);
+        const int row = ReadSettingInt(Setting::MidiInstrument);
         instrumentList->setCurrentIndex(row >= 0 && row < instrumentList->count() ? row : -1);
     }
-    midiDeviceNumber = std::clamp(ReadSettingInt("midiDevice", 0), -kDeviceNumberLimit, kDeviceNumberLimit);
-    setSlider(volume, ReadSettingInt("midiVolume", 127), volumeReadout, "%d");
-    setBox(reverseHintsBox, ReadSettingInt("reverseHints", 0) == 1);
-    setSlider(pickFlatKeys, ReadSettingInt("pickFlats", 80), flatReadout, "%d %%");
-    setSlider(changeChordEvery, ReadSettingInt("changeChordEvery", 5), chordIntervalReadout, "%d s");
-    setSlider(updateHintEvery, ReadSettingInt("updateHintEvery", 1), hintIntervalReadout, "%d s");
-    SelectListRows(chordFlavorsList, ReadSettingString("chordFlavors", "0 1 2"));
-    SelectListRows(stringsList, ReadSettingString("strings", "0 1 2"));
-    SelectListRows(inversionsList, ReadSettingString("inversions", "0 1 2 3"));
-    SelectListRows(rootsList, ReadSettingString("roots", "0 2 4 5 7 9 11"));
-    SelectListRows(chordTonesList, ReadSettingString("chordTones", "0 1 2 3"));
+    const SettingKey& device = KeyOf(Setting::MidiDevice);
+    midiDeviceNumber = std::clamp(ReadSettingInt(Setting::MidiDevice), device.minimum, device.maximum);
     {
         QAction* listen = MenuCommand(Cmd::ListenToGuitar);
         const QSignalBlocker quiet(listen);
-        listen->setChecked(ReadSettingInt(kListenKey, 0) == 1);
+        listen->setChecked(ReadSettingInt(Setting::ListenToGuitar) == 1);
         listenToGuitar = listen->isChecked();
     }
 }
 
-// The keys go into what the file holds now, in the order a key-by-key save would add them, and the file is
-// replaced in one step: a crash or a full disk leaves the old file whole.
+// The keys go into what the file holds now, in the table's order, and the file is replaced in one step: a crash
+// or a full disk leaves the old file whole.
 void COstrelDlg::SaveSettings()
 {
     ProfileFile file = SettingsFile();
     settingsFile.Parse(file.Read());
-    WriteSetting("useMidi", useMidiBox->isChecked() ? "1" : "0");
-    WriteSetting("midiDevice", std::to_string(midiDeviceNumber));
-    WriteSetting("midiInstrument", std::to_string(instrumentList->currentIndex()));
-    WriteSetting("midiVolume", std::to_string(volume->value()));
-    WriteSetting("reverseHints", reverseHintsBox->isChecked() ? "1" : "0");
-    WriteSetting("pickFlats", std::to_string(pickFlatKeys->value()));
-    WriteSetting("changeChordEvery", std::to_string(changeChordEvery->value()));
-    WriteSetting("updateHintEvery", std::to_string(updateHintEvery->value()));
-    WriteSetting("chordFlavors", RowListText(SelectedRows(chordFlavorsList)));
-    WriteSetting("strings", RowListText(SelectedRows(stringsList)));
-    WriteSetting("inversions", RowListText(SelectedRows(inversionsList)));
-    WriteSetting("roots", RowListText(SelectedRows(rootsList)));
-    WriteSetting("chordTones", RowListText(SelectedRows(chordTonesList)));
-    // A key of its own, written only once the item was ever ticked: a file of defaults stays as it was. While
-    // there is no input to listen with, the item is off for now and the file keeps the player's choice.
-    const bool listenKnown = MenuCommand(Cmd::ListenToGuitar)->isEnabled();
-    if (listenKnown && (listenToGuitar || ReadSettingInt(kListenKey, -1) != -1))
-        WriteSetting(kListenKey, listenToGuitar ? "1" : "0");
-
+    for (const SettingKey& key : kSettingKeys) {
+        std::string value;
+        if (const QCheckBox* box = BoxOf(key.setting)) {
+            value = box->isChecked() ? "1" : "0";
+        } else if (const TrackBar* slider = SliderOf(key.setting)) {
+            value = std::to_string(slider->value());
+        } else if (const QListWidget* list = ListOf(key.setting)) {
+            value = RowListText(SelectedRows(list));
+        } else if (key.setting == Setting::MidiInstrument) {
+            value = std::to_string(instrumentList->currentIndex());
+        } else if (key.setting == Setting::MidiDevice) {
+            value = std::to_string(midiDeviceNumber);
+        } else if (key.setting == Setting::ListenToGuitar) {
+            // Written only once the item was ever ticked: a file of defaults stays as it was. While there is no
+            // input to listen with, the item is off for now and the file keeps the player's choice.
+            const bool known = MenuCommand(Cmd::ListenToGuitar)->isEnabled();
+            if (!known || (!listenToGuitar && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1))
+                continue;
+            value = listenToGuitar ? "1" : "0";
+        }
+        settingsFile.Write(kSettingsSection, key.name, value);
+    }
     file.Write(settingsFile.Text());
 }

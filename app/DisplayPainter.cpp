@@ -2,6 +2,8 @@
 
 #include "app/DialogTemplate.h"
 #include "display/FretboardGeometry.h"
+#include "display/ToneWords.h"
+#include "theory/Voicing.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -47,7 +49,7 @@ void PaintTextBoxes(QPainter& painter, const DisplayState& state)
     }
 }
 
-void PaintLegend(QPainter& painter, int family, const QColor& text)
+void PaintLegend(QPainter& painter, ChordFamily family, const QColor& text)
 {
     const QRect r = DialogUnitsToPixels(200, 85, 228, 18);
     int x = r.left() + 12;
@@ -80,7 +82,7 @@ QFont TimesFont(int points)
 
 QPoint DotCentre(const QSize& client, const HintSlot& slot)
 {
-    return {PictureLeft(client.width()) + kFretX[static_cast<std::size_t>(std::clamp(slot.fret, 0, 17))],
+    return {PictureLeft(client.width()) + kFretX[static_cast<std::size_t>(std::clamp(slot.fret, 0, kLastFret))],
             kStringY[static_cast<std::size_t>(std::clamp(slot.string, 0, 5))] + 3};
 }
 

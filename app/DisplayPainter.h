@@ -1,6 +1,7 @@
 #pragma once
 
 #include "practice/HintSlot.h"
+#include "theory/ChordFamily.h"
 
 #include <QColor>
 #include <QImage>
@@ -18,7 +19,7 @@ struct DisplayState {
     QString chordTitle;
     QString stringSetLabel;
     QString outerToneText;
-    int legendFamily = 0;
+    ChordFamily legendFamily = SeventhFamily;
     // The chord texts and the legend labels: the palette's window text, so a dark desktop theme keeps them legible.
     QColor text = Qt::black;
 };

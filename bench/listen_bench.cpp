@@ -40,11 +40,7 @@ struct Chord {
 
 Chord Voice(ChordVoicer& voicer, int root, int flavor, int stringSet, int inversion)
 {
-    const ChordFlavor& row = kFlavorTable[static_cast<std::size_t>(flavor)];
-    ChordVoicer::PitchClasses pitchClasses{};
-    for (std::size_t i = 0; i < 4; ++i)
-        pitchClasses[i] = (root + row.offsets[i]) % 12;
-    voicer.VoiceChord(pitchClasses, stringSet, inversion, stringSet == 0, FamilyOfFlavor(flavor), false);
+    voicer.VoiceFlavor(root, flavor, stringSet, inversion, false);
     Chord chord;
     for (int position = 0; position < 4; ++position) {
         const VoicingNote& note = voicer.NoteAt(position);

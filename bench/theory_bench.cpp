@@ -13,13 +13,9 @@ void BM_VoiceChordAllCombinations(benchmark::State& state)
     for (auto _ : state) {
         for (int root = 0; root < 12; ++root) {
             for (int flavor = 0; flavor < kFlavorCount; ++flavor) {
-                const auto& offsets = kFlavorTable[static_cast<std::size_t>(flavor)].offsets;
-                const ChordVoicer::PitchClasses pcs{(root + offsets[0]) % 12, (root + offsets[1]) % 12,
-                                                    (root + offsets[2]) % 12, (root + offsets[3]) % 12};
                 for (int stringSet = 0; stringSet < 3; ++stringSet) {
                     for (int inversion = 0; inversion < 4; ++inversion) {
-                        voicer.VoiceChord(pcs, stringSet, inversion, stringSet == 0, FamilyOfFlavor(flavor),
-                                          (root & 1) != 0);
+                        voicer.VoiceFlavor(root, flavor, stringSet, inversion, (root & 1) != 0);
                         benchmark::DoNotOptimize(voicer.NoteAt(3));
                         ++chords;
                     }

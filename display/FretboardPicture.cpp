@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-const double kFretWireCentres[17] = {66.6,  129.4, 189.3, 247.3, 301.9, 354.5, 407.7, 450.2, 492.7,
-                                     534.2, 569.1, 603.8, 638.6, 670.5, 702.1, 731.1, 761.1};
-
 namespace {
 
 constexpr Rgb kNut{255, 233, 179};

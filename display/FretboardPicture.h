@@ -7,6 +7,3 @@
 // with partial-pixel coverage mixed in. Deterministic. scale 2 gives the same picture at twice the resolution
 // for high-density screens. Row-major RGB, 3 bytes a pixel, (800 x scale) x (125 x scale) pixels.
 std::vector<std::uint8_t> GenerateFretboardPicture(int scale = 1);
-
-// Centres of the fret wires, picture columns (a pixel's centre is at its column).
-extern const double kFretWireCentres[17];

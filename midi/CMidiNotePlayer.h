@@ -12,6 +12,8 @@
 class CMidiNotePlayer {
 public:
     static constexpr int kSlotCount = 100;
+    // How long a hint, the whole chord and a tune button sound, in ticks.
+    static constexpr int kNoteTicks = 10;
 
     explicit CMidiNotePlayer(MidiOutDevices& devices);
     virtual ~CMidiNotePlayer();
@@ -51,7 +53,6 @@ private:
     static constexpr std::uint8_t kProgramChange = 0xC0;
 
     std::array<TimedNote, kSlotCount> slots{};
-    // Standard tuning, low E2 to high E4.
     MidiOutDevices& devices;
     std::function<void()> onFailure;
     std::unique_ptr<MidiOutPort> midiOut;

@@ -25,7 +25,7 @@ void PracticeTimeline::Derive()
     chordEndAt = hintsEndAt + tailTicks;
 }
 
-int PracticeTimeline::Step()
+PracticeTimeline::State PracticeTimeline::Step()
 {
     switch (state) {
     case Showing:

@@ -14,12 +14,15 @@ public:
         NextChord = 6,    // change to the next chord now
     };
 
+    // Ticks from the whole chord's play to the next chord.
+    static constexpr int kTailTicks = 4;
+
     // Ticks before the first hint, between hints, from the play to the change; hints per chord. Leaves the state.
     void Arm(int showTicks, int hintTicks, int tailTicks, int toneCount);
     // Starts the chord from Showing at tick 0.
     void Restart();
-    int Step();
-    int GetState() const { return state; }
+    State Step();
+    State GetState() const { return state; }
     void Halt() { state = Idle; }
 
 private:
@@ -30,7 +33,7 @@ private:
     int hintTicks = 0;
     int tailTicks = 0;
     int toneCount = 0;
-    int state = Idle;
+    State state = Idle;
     int firstHintAt = 0;
     int nextHintAt = 0;
     int hintsEndAt = 0;

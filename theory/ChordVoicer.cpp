@@ -1,5 +1,6 @@
 #include "theory/ChordVoicer.h"
 
+#include "theory/ChordFlavor.h"
 #include "theory/DiatonicChord.h"
 
 #include <algorithm>
@@ -48,6 +49,12 @@ void ChordVoicer::VoiceChord(const PitchClasses& pitchClasses, int stringSet, in
     SpellChord(list.pitchClasses, useFlats, family, list.names);
     ApplyInversion(list, Wrap(inversion, 4), dropThree);
     PlaceVoicing(list, stringSet, dropThree);
+}
+
+void ChordVoicer::VoiceFlavor(int root, int flavorRow, int stringSet, int inversion, bool useFlats)
+{
+    VoiceChord(FlavorPitchClasses(root, flavorRow), stringSet, inversion, stringSet == 0, FamilyOfFlavor(flavorRow),
+               useFlats);
 }
 
 const VoicingNote& ChordVoicer::NoteAt(int position) const

@@ -23,6 +23,10 @@ public:
     void VoiceChord(const PitchClasses& pitchClasses, int stringSet, int inversion, bool dropThree, ChordFamily family,
                     bool useFlats);
 
+    // The one way to voice a row of the flavor table at a root pitch class: drop-3 from the low E string (string
+    // set 0), drop-2 from the A and D strings, spelled in the flavor's family.
+    void VoiceFlavor(int root, int flavorRow, int stringSet, int inversion, bool useFlats);
+
     // Position 0 is the bass; positions outside 0..3 are clamped.
     const VoicingNote& NoteAt(int position) const;
     // The first note, from the bass up, carrying the tone index; nullptr when none does.

@@ -31,17 +31,11 @@ int main(int argc, char** argv)
     std::string title;
     for (int root = 0; root < 12; ++root) {
         for (int flavor = 0; flavor < kFlavorCount; ++flavor) {
-            const ChordFlavor& row = kFlavorTable[static_cast<std::size_t>(flavor)];
-            ChordVoicer::PitchClasses pitchClasses{};
-            for (std::size_t i = 0; i < 4; ++i)
-                pitchClasses[i] = (root + row.offsets[i]) % 12;
             for (int stringSet = 0; stringSet < 3; ++stringSet) {
                 for (int inversion = 0; inversion < 4; ++inversion) {
                     for (int useFlats = 0; useFlats < 2; ++useFlats) {
-                        voicer.VoiceChord(pitchClasses, stringSet, inversion, stringSet == 0, FamilyOfFlavor(flavor),
-                                          useFlats != 0);
-                        PitchClassName(root, useFlats != 0, title);
-                        title += row.suffix;
+                        voicer.VoiceFlavor(root, flavor, stringSet, inversion, useFlats != 0);
+                        ChordSymbol(root, flavor, useFlats != 0, title);
                         std::printf("%d\t%d\t%d\t%d\t%d\t%s", root, flavor, stringSet, inversion, useFlats,
                                     title.c_str());
                         for (int p = 0; p < 4; ++p) {

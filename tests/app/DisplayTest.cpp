@@ -6,6 +6,7 @@
 #include "app/MainDialogTemplate.h"
 #include "app/DisplayPainter.h"
 #include "display/FretboardGeometry.h"
+#include "display/ToneWords.h"
 #include "app/TrackBar.h"
 
 #include <QApplication>
@@ -109,12 +110,12 @@ TEST(Display, LegendLabelsFollowTheFamilyAndMoveTheDotsAfterThem)
     const QFontMetrics metrics(TimesFont(9));
     for (int family = 0; family < 5; ++family) {
         DisplayState state = WithPicture();
-        state.legendFamily = family;
+        state.legendFamily = static_cast<ChordFamily>(family);
         const QImage image = Paint(state);
         int x = legend.left() + 12;
         for (int tone = 0; tone < 4; ++tone) {
             EXPECT_EQ(image.pixelColor(x, legend.top() + 12), Tone(tone)) << "family " << family << " tone " << tone;
-            x = x + 17 + metrics.horizontalAdvance(QString::fromUtf8(LegendLabel(tone, family))) + 24;
+            x = x + 17 + metrics.horizontalAdvance(QString::fromUtf8(LegendLabel(tone, static_cast<ChordFamily>(family)))) + 24;
         }
     }
     const int seventh = metrics.horizontalAdvance(QStringLiteral("- Root"));

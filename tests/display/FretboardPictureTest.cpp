@@ -1,5 +1,6 @@
 #include "display/FretboardGeometry.h"
 #include "display/FretboardPicture.h"
+#include "display/ToneWords.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    // Rows no string touches.
+    // Rows a string touches.
     static bool StringRow(int y)
     {
         return (y >= 9 && y <= 10) || (y >= 29 && y <= 30) || (y >= 52 && y <= 54) || (y >= 74 && y <= 76) ||
@@ -125,7 +126,7 @@ TEST(Legend, LabelsFollowTheChordFamily)
                                 {"- Root", "- 4th", "- 5th", "- 7th"}};
     for (int family = 0; family < 5; ++family)
         for (int tone = 0; tone < 4; ++tone)
-            EXPECT_STREQ(LegendLabel(tone, family), labels[family][tone]) << family << "/" << tone;
+            EXPECT_STREQ(LegendLabel(tone, static_cast<ChordFamily>(family)), labels[family][tone]) << family << "/" << tone;
 }
 
 } // namespace

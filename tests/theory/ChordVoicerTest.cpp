@@ -28,7 +28,7 @@ TEST_P(VoiceChordWorkedExample, PlacesEveryNoteAsTheChartSays)
     const WorkedExample& c = GetParam();
     for (bool useFlats : {false, true}) {
         ChordVoicer voicer;
-        VoiceFlavor(voicer, c.root, c.flavor, c.stringSet, c.inversion, useFlats);
+        voicer.VoiceFlavor(c.root, c.flavor, c.stringSet, c.inversion, useFlats);
         for (int position = 0; position < 4; ++position)
             EXPECT_EQ(Describe(voicer.NoteAt(position)), c.notes[position])
                 << "position " << position << (useFlats ? " with flats" : " with sharps");
@@ -76,7 +76,7 @@ TEST(FindFretNear, SearchesUpwardThenDownwardWithinFiveFretsOnTheNeck)
 TEST(FindTone, FindsEachToneOnceAndNothingElse)
 {
     ChordVoicer voicer;
-    VoiceFlavor(voicer, 0, 0, 1, 0, false); // C maj7 drop-2 from the A string: tones 0 2 3 1
+    voicer.VoiceFlavor(0, 0, 1, 0, false); // C maj7 drop-2 from the A string: tones 0 2 3 1
     const int expectedPosition[4] = {0, 3, 1, 2};
     for (int tone = 0; tone < 4; ++tone) {
         ASSERT_NE(voicer.FindTone(tone), nullptr);
@@ -90,8 +90,8 @@ TEST(FindTone, FindsEachToneOnceAndNothingElse)
 TEST(VoiceChord, RevoicingOverwritesEveryEntry)
 {
     ChordVoicer voicer;
-    VoiceFlavor(voicer, 7, 1, 0, 3, false); // needs the octave retry
-    VoiceFlavor(voicer, 0, 0, 2, 2, true);
+    voicer.VoiceFlavor(7, 1, 0, 3, false); // needs the octave retry
+    voicer.VoiceFlavor(0, 0, 2, 2, true);
     EXPECT_EQ(Describe(voicer.NoteAt(0)), "2/5/2/G");
     EXPECT_EQ(Describe(voicer.NoteAt(3)), "5/7/3/B");
 }

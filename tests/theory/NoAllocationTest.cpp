@@ -40,7 +40,7 @@ TEST(VoiceChord, AllocatesNothing)
         for (int flavor = 0; flavor < kFlavorCount; ++flavor)
             for (int stringSet = 0; stringSet < 3; ++stringSet)
                 for (int inversion = 0; inversion < 4; ++inversion)
-                    VoiceFlavor(voicer, root, flavor, stringSet, inversion, root % 2 == 0);
+                    voicer.VoiceFlavor(root, flavor, stringSet, inversion, root % 2 == 0);
     EXPECT_EQ(allocations.load() - before, 0);
 
     // The counter itself must see allocations, or the check above proves nothing.

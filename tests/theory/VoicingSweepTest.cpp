@@ -29,13 +29,13 @@ TEST(VoicingSweep, EveryShapeIsPlayableAndTrueToItsChord)
     int checked = 0;
     for (int root = 0; root < 12; ++root) {
         for (int flavor = 0; flavor < kFlavorCount; ++flavor) {
-            const ChordVoicer::PitchClasses pcs = ChordPitchClasses(root, flavor);
+            const ChordVoicer::PitchClasses pcs = FlavorPitchClasses(root, flavor);
             for (int stringSet = 0; stringSet < 3; ++stringSet) {
                 for (int inversion = 0; inversion < 4; ++inversion) {
                     SCOPED_TRACE(::testing::Message() << "root " << root << " " << kFlavorTable[flavor].suffix
                                                       << " string set " << stringSet << " inversion " << inversion);
-                    VoiceFlavor(sharps, root, flavor, stringSet, inversion, false);
-                    VoiceFlavor(flats, root, flavor, stringSet, inversion, true);
+                    sharps.VoiceFlavor(root, flavor, stringSet, inversion, false);
+                    flats.VoiceFlavor(root, flavor, stringSet, inversion, true);
                     const auto& toneOrder = stringSet == 0 ? kToneOrderDropThree : kToneOrderDropTwo;
                     const int bassFret = sharps.NoteAt(0).fret;
                     int lowest = bassFret;

@@ -6,20 +6,6 @@
 
 #include <string>
 
-inline ChordVoicer::PitchClasses ChordPitchClasses(int root, int flavor)
-{
-    ChordVoicer::PitchClasses pitchClasses{};
-    for (int i = 0; i < 4; ++i)
-        pitchClasses[i] = (root + kFlavorTable[flavor].offsets[i]) % 12;
-    return pitchClasses;
-}
-
-inline void VoiceFlavor(ChordVoicer& voicer, int root, int flavor, int stringSet, int inversion, bool useFlats)
-{
-    voicer.VoiceChord(ChordPitchClasses(root, flavor), stringSet, inversion, stringSet == 0, FamilyOfFlavor(flavor),
-                      useFlats);
-}
-
 inline int SoundingPitchClass(const VoicingNote& note)
 {
     return (kOpenStringPitchClass[note.string] + note.fret) % 12;

@@ -1,0 +1,138 @@
+#include "practice/PracticeSession.h"
+
+#include "theory/ChordFlavor.h"
+
+#include <algorithm>
+#include <utility>
+
+PracticeSession::PracticeSession(ChoicesReader reader, RandomSource& randomSource)
+    : readChoices(std::move(reader))
+    , random(randomSource)
+{
+    ClearHintSlots(hintSlots);
+}
+
+bool PracticeSession::ToneTicked(int tone) const
+{
+    return tone >= 0 && tone < 4 && choices.tones[static_cast<std::size_t>(tone)];
+}
+
+// An empty list counts as its first row, which the window shows selected, so every draw has a row and every
+// chord a tone to hint.
+void PracticeSession::ReadChoices()
+{
+    choices = readChoices();
+    for (std::vector<int>* rows : {&choices.strings, &choices.roots, &choices.flavors, &choices.inversions}) {
+        if (rows->empty())
+            rows->push_back(0);
+    }
+    if (std::none_of(choices.tones.begin(), choices.tones.end(), [](bool ticked) { return ticked; }))
+        choices.tones[0] = true;
+}
+
+// What Start and every chord change share: the choices in force now, empty slots, the timeline armed for the
+// ticked tones, and the next chord drawn.
+void PracticeSession::BeginChord()
+{
+    ReadChoices();
+    ClearHintSlots(hintSlots);
+    const auto toneCount = std::count(choices.tones.begin(), choices.tones.end(), true);
+    timeline.Arm(choices.chordSeconds, choices.hintSeconds, PracticeTimeline::kTailTicks, static_cast<int>(toneCount));
+    timeline.Restart();
+    hintCursor = choices.reverseHints ? 4 : -1;
+    ChooseNextChord();
+}
+
+void PracticeSession::Start()
+{
+    stopwatch.Start();
+    BeginChord();
+}
+
+void PracticeSession::Stop()
+{
+    timeline.Halt();
+    stopwatch.Stop();
+    legendFamily = SeventhFamily;
+}
+
+void PracticeSession::Clear()
+{
+    chordsPracticed = 0;
+    stopwatch.Reset();
+}
+
+// Five draws, in this order: the bass string, the root, the flavor, sharps or flats, the inversion.
+void PracticeSession::ChooseNextChord()
+{
+    stringSet = PickRow(choices.strings, random);
+    const int root = PickRow(choices.roots, random);
+    const int flavor = PickRow(choices.flavors, random);
+    const bool useFlats = random.Next() % 100 < choices.flatPercent;
+    legendFamily = FamilyOfFlavor(flavor);
+    const int inversion = PickRow(choices.inversions, random);
+
+    voicer.VoiceFlavor(root, flavor, stringSet, inversion, useFlats);
+    ChordSymbol(root, flavor, useFlats, chordTitle);
+
+    // The tone of the first hint: the lowest ticked note, or the highest with reverse hints.
+    const int position = NextTickedPosition(choices.reverseHints ? 3 : 0);
+    firstHintTone = position >= 0 ? voicer.NoteAt(position).tone : -1;
+}
+
+PracticeTick PracticeSession::Tick()
+{
+    stopwatch.Tick();
+    switch (timeline.Step()) {
+    case PracticeTimeline::Reveal:
+        return RevealNextHint();
+    case PracticeTimeline::Play:
+        return PlayWholeChord();
+    case PracticeTimeline::NextChord:
+        chordTitle.clear();
+        stringSet = -1;
+        firstHintTone = -1;
+        ++chordsPracticed;
+        BeginChord();
+        return {PracticeEvent::NewChord, {}};
+    default:
+        return {};
+    }
+}
+
+// From `from` on, in the hints' direction, the first voicing position whose tone is ticked; -1 past the last
+// position.
+int PracticeSession::NextTickedPosition(int from) const
+{
+    const int direction = choices.reverseHints ? -1 : 1;
+    for (int position = from; position >= 0 && position <= 3; position += direction) {
+        if (ToneTicked(voicer.NoteAt(position).tone))
+            return position;
+    }
+    return -1;
+}
+
+PracticeTick PracticeSession::RevealNextHint()
+{
+    PracticeTick tick{PracticeEvent::Reveal, {}};
+    const int position = NextTickedPosition(hintCursor + (choices.reverseHints ? -1 : 1));
+    if (position < 0)
+        return tick;
+    hintCursor = position;
+    const VoicingNote& note = voicer.NoteAt(position);
+    SetHintSlot(hintSlots, position, note.string, note.fret, note.tone, note.name);
+    tick.notes.Add(note);
+    return tick;
+}
+
+// Every ticked tone, in tone order.
+PracticeTick PracticeSession::PlayWholeChord() const
+{
+    PracticeTick tick{PracticeEvent::Play, {}};
+    for (int tone = 0; tone < 4; ++tone) {
+        const VoicingNote* note = ToneTicked(tone) ? voicer.FindTone(tone) : nullptr;
+        if (note)
+            tick.notes.Add(*note);
+    }
+    return tick;
+}

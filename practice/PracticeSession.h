@@ -1,0 +1,111 @@
+#pragma once
+
+#include "practice/HintSlot.h"
+#include "practice/PracticeTimeline.h"
+#include "practice/RandomSource.h"
+#include "practice/Stopwatch.h"
+#include "theory/ChordFamily.h"
+#include "theory/ChordVoicer.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the player has chosen in the window, read afresh for every chord so that a change applies to the next one.
+struct PracticeChoices {
+    // Selected rows, ascending. An empty list counts as its first row, as the window shows it.
+    std::vector<int> strings;    // string sets 0..2
+    std::vector<int> roots;      // pitch classes 0..11
+    std::vector<int> flavors;    // rows of the flavor table
+    std::vector<int> inversions; // 0..3
+    std::array<bool, 4> tones{}; // ticked chord tones by tone index; none ticked counts as the first
+    int flatPercent = 80;        // the chance, in percent, that a root is spelled with flats
+    bool reverseHints = false;   // reveal from the top string down
+    int chordSeconds = 1;        // ticks before the first hint
+    int hintSeconds = 1;         // ticks between hints
+};
+
+// What a tick asks of the window.
+enum class PracticeEvent {
+    None,
+    NewChord, // a new chord is on show: repaint, silence what sounds
+    Reveal,   // a hint is revealed (when notes holds it): repaint, sound it
+    Play,     // the whole chord sounds
+};
+
+// The notes to sound on a tick, in the order they sound.
+struct NotesToPlay {
+    std::array<VoicingNote, 4> notes{};
+    int count = 0;
+
+    const VoicingNote* begin() const { return notes.data(); }
+    const VoicingNote* end() const { return notes.data() + count; }
+    void Add(const VoicingNote& note) { notes[static_cast<std::size_t>(count++)] = note; }
+};
+
+struct PracticeTick {
+    PracticeEvent event = PracticeEvent::None;
+    NotesToPlay notes;
+};
+
+// One practice run: draws each chord from the player's choices, voices it, and steps the one-second timeline that
+// reveals its hints, plays it whole and moves on. Keeps the count of chords practised and the stopwatch. Knows
+// nothing of windows or sound; the caller maps what each tick says to its display and its player.
+class PracticeSession {
+public:
+    using ChoicesReader = std::function<PracticeChoices()>;
+
+    // The reader is asked for the choices at Start and at every chord change; draws come from random.
+    PracticeSession(ChoicesReader readChoices, RandomSource& random);
+
+    // Starts a run with a new chord; the stopwatch runs.
+    void Start();
+    // Halts the run and the stopwatch; the chord stays on show and the legend goes back to sevenths.
+    void Stop();
+    // Zeroes the count and the stopwatch.
+    void Clear();
+    // One second of the run; also when no run is going (then nothing happens but the stopwatch's rule).
+    PracticeTick Tick();
+
+    bool Running() const { return timeline.GetState() != PracticeTimeline::Idle; }
+    // The chord is on show and no hint has come yet: the time to find it unaided.
+    bool InGuessTime() const { return timeline.GetState() == PracticeTimeline::Showing; }
+
+    // The chord on show. Texts are empty between chords; the string set is -1 then.
+    const std::string& ChordTitle() const { return chordTitle; }
+    int StringSet() const { return stringSet; }
+    // The tone the first hint reveals, -1 when none.
+    int FirstHintTone() const { return firstHintTone; }
+    bool ReverseHints() const { return choices.reverseHints; }
+    ChordFamily LegendFamily() const { return legendFamily; }
+    const ChordVoicer& Voicer() const { return voicer; }
+    bool ToneTicked(int tone) const;
+    const HintSlots& Hints() const { return hintSlots; }
+
+    int ChordsPracticed() const { return chordsPracticed; }
+    const Stopwatch& Watch() const { return stopwatch; }
+    const PracticeTimeline& Timeline() const { return timeline; }
+
+private:
+    void ReadChoices();
+    void BeginChord();
+    void ChooseNextChord();
+    int NextTickedPosition(int from) const;
+    PracticeTick RevealNextHint();
+    PracticeTick PlayWholeChord() const;
+
+    ChoicesReader readChoices;
+    RandomSource& random;
+    PracticeChoices choices;
+    PracticeTimeline timeline;
+    Stopwatch stopwatch;
+    ChordVoicer voicer;
+    HintSlots hintSlots{};
+    std::string chordTitle;
+    int stringSet = -1;
+    int firstHintTone = -1;
+    ChordFamily legendFamily = SeventhFamily;
+    int hintCursor = -1;
+    int chordsPracticed = 0;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+
+// The keys of the settings file's "tesk" section: each one's name, what a missing key reads as and, for numbers,
+// the range the program keeps it in. Loading and saving both go through this table.
+enum class Setting {
+    UseMidi,
+    MidiDevice,
+    MidiInstrument,
+    MidiVolume,
+    ReverseHints,
+    PickFlats,
+    ChangeChordEvery,
+    UpdateHintEvery,
+    ChordFlavors,
+    Strings,
+    Inversions,
+    Roots,
+    ChordTones,
+    ListenToGuitar, // beyond the original program: written only once the player has ticked it
+};
+
+struct SettingKey {
+    Setting setting;
+    const char* name;
+    const char* fallback; // what a missing key reads as, in the file's own text
+    int minimum;          // for numbers; both 0 for flags and row lists
+    int maximum;
+};
+
+inline constexpr const char* kSettingsSection = "tesk";
+
+// In the order a save writes keys the file does not have yet.
+inline constexpr std::array<SettingKey, 14> kSettingKeys{{
+    {Setting::UseMidi, "useMidi", "1", 0, 0},
+    // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
+    {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
+    {Setting::MidiInstrument, "midiInstrument", "26", 0, 127}, // Electric Guitar (jazz)
+    {Setting::MidiVolume, "midiVolume", "127", 0, 127},
+    {Setting::ReverseHints, "reverseHints", "0", 0, 0},
+    {Setting::PickFlats, "pickFlats", "80", 0, 100},
+    {Setting::ChangeChordEvery, "changeChordEvery", "5", 1, 20},
+    {Setting::UpdateHintEvery, "updateHintEvery", "1", 1, 10},
+    {Setting::ChordFlavors, "chordFlavors", "0 1 2", 0, 0},
+    {Setting::Strings, "strings", "0 1 2", 0, 0},
+    {Setting::Inversions, "inversions", "0 1 2 3", 0, 0},
+    {Setting::Roots, "roots", "0 2 4 5 7 9 11", 0, 0},
+    {Setting::ChordTones, "chordTones", "0 1 2 3", 0, 0},
+    {Setting::ListenToGuitar, "listenToGuitar", "0", 0, 0},
+}};
+
+constexpr const SettingKey& KeyOf(Setting setting)
+{
+    return kSettingKeys[static_cast<std::size_t>(setting)];
+}
+
+// The table is indexed by the enumeration.
+constexpr bool KeysFollowTheirEnumeration()
+{
+    for (std::size_t i = 0; i < kSettingKeys.size(); ++i) {
+        if (static_cast<std::size_t>(kSettingKeys[i].setting) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(KeysFollowTheirEnumeration());
