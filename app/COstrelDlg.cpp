@@ -57,9 +57,8 @@ COstrelDlg::COstrelDlg(MidiOutDevices& devices, QWidget* parent)
     , player(devices)
     , session([this] { return ReadChoices(); }, random)
 {
-    player.SetFailureHandler([this] {
-        QMetaObject::invokeMethod(this, &COstrelDlg::OnMidiDeviceFailed, Qt::QueuedConnection);
-    });
+    player.SetFailureHandler(
+        [this] { QMetaObject::invokeMethod(this, &COstrelDlg::OnMidiDeviceFailed, Qt::QueuedConnection); });
     windowIcon = QIcon(QStringLiteral(":/icons/ostrel.png"));
     BuildWindow();
     ConnectHandlers();
@@ -145,10 +144,9 @@ void COstrelDlg::BuildWindow()
     get(volume, Ctl::Volume);
     get(instrumentList, Ctl::Instrument);
     get(useMidiBox, Ctl::UseMidi);
-    sliderReadouts = {SliderReadout{volume, volumeReadout, "%d"},
-                      SliderReadout{changeChordEvery, chordIntervalReadout, "%d s"},
-                      SliderReadout{updateHintEvery, hintIntervalReadout, "%d s"},
-                      SliderReadout{pickFlatKeys, flatReadout, "%d %%"}};
+    sliderReadouts = {
+        SliderReadout{volume, volumeReadout, "%d"}, SliderReadout{changeChordEvery, chordIntervalReadout, "%d s"},
+        SliderReadout{updateHintEvery, hintIntervalReadout, "%d s"}, SliderReadout{pickFlatKeys, flatReadout, "%d %%"}};
 
     // A screen reader names a list, slider or drop-down by the label the template puts beside it.
     for (const auto& [widget, name] : {std::pair<QWidget*, const char*>{chordFlavorsList, "Chord Flavors"},
@@ -228,8 +226,9 @@ void COstrelDlg::OnInitDialog()
     instrumentList->setCurrentIndex(ToInt(KeyOf(Setting::MidiInstrument).fallback));
 
     // The first positions, before the settings file is read; the ranges are the settings' own.
-    for (const auto& [setting, position] : {std::pair{Setting::MidiVolume, 127}, std::pair{Setting::ChangeChordEvery, 1},
-                                            std::pair{Setting::UpdateHintEvery, 1}, std::pair{Setting::PickFlats, 80}}) {
+    for (const auto& [setting, position] :
+         {std::pair{Setting::MidiVolume, 127}, std::pair{Setting::ChangeChordEvery, 1},
+          std::pair{Setting::UpdateHintEvery, 1}, std::pair{Setting::PickFlats, 80}}) {
         TrackBar* slider = SliderOf(setting);
         slider->SetRange(KeyOf(setting).minimum, KeyOf(setting).maximum);
         slider->setValue(position);
@@ -238,7 +237,7 @@ void COstrelDlg::OnInitDialog()
     counterReadout->setText(QStringLiteral("0"));
 
     LoadSettings();
-    midiOpenPending = true; // at the first paint
+    midiOpenPending = true; // once shown
     UpdateControlStates();
     startButton->setFocus();
 }
@@ -285,7 +284,8 @@ void COstrelDlg::FillStringsList()
 
 void COstrelDlg::FillInversionsList()
 {
-    inversionsList->addItems({QStringLiteral("Root"), QStringLiteral("1st"), QStringLiteral("2cd"), QStringLiteral("3rd")});
+    inversionsList->addItems(
+        {QStringLiteral("Root"), QStringLiteral("1st"), QStringLiteral("2cd"), QStringLiteral("3rd")});
 }
 
 void COstrelDlg::FillRootsList()
@@ -299,7 +299,8 @@ void COstrelDlg::FillRootsList()
 
 void COstrelDlg::FillChordTonesList()
 {
-    chordTonesList->addItems({QStringLiteral("Root"), QStringLiteral("3rd"), QStringLiteral("5th"), QStringLiteral("7th")});
+    chordTonesList->addItems(
+        {QStringLiteral("Root"), QStringLiteral("3rd"), QStringLiteral("5th"), QStringLiteral("7th")});
 }
 
 void COstrelDlg::ShowReadout(const TrackBar* slider)
@@ -373,6 +374,19 @@ void COstrelDlg::OnEndSession()
     SaveSettings();
 }
 
+// The device opens once the window is on its way to the screen, from the event loop: the soundfont and the sound
+// server are reached on a thread of the synthesizer's own, and no sound is asked for before the window is shown.
+void COstrelDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!midiOpenPending)
+        return;
+    midiOpenPending = false;
+    QMetaObject::invokeMethod(this, &COstrelDlg::OpenMidiAtStart, Qt::QueuedConnection);
+    if (listenToGuitar)
+        QMetaObject::invokeMethod(this, &COstrelDlg::EnsureGuitarListener, Qt::QueuedConnection);
+}
+
 void COstrelDlg::closeEvent(QCloseEvent* event)
 {
     SaveSettings();
@@ -421,7 +435,7 @@ void COstrelDlg::OnShowHelp()
             return;
         }
     }
-    ModalSeam::ShowMessage(this, QStringLiteral("Ostrel Help"),
-                           QStringLiteral("The help page is not installed. It belongs at:\n%1")
-                               .arg(QDir::cleanPath(installed)));
+    ModalSeam::ShowMessage(
+        this, QStringLiteral("Ostrel Help"),
+        QStringLiteral("The help page is not installed. It belongs at:\n%1").arg(QDir::cleanPath(installed)));
 }

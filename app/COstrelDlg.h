@@ -1,11 +1,11 @@
 #pragma once
 
 #include "listen/GuitarListening.h"
-#include "profile/ProfileText.h"
-#include "profile/SettingKeys.h"
 #include "midi/CMidiNotePlayer.h"
 #include "practice/PracticeSession.h"
 #include "practice/RandomSource.h"
+#include "profile/ProfileText.h"
+#include "profile/SettingKeys.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -95,6 +95,7 @@ public:
     const PracticeTimeline& Timeline() const { return session.Timeline(); }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

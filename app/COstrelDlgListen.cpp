@@ -4,7 +4,7 @@
 #include "app/COstrelDlg.h"
 
 #include "app/MainDialogTemplate.h"
-#include "modules/ModuleLoader.h"
+#include "app/module/ModuleLoader.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,15 +18,12 @@ void COstrelDlg::EnsureGuitarListener()
     if (guitarListener || !MenuCommand(Cmd::ListenToGuitar)->isEnabled())
         return;
     std::string reason;
-    const auto create = LoadModuleFunction<NewGuitarListeningFunction>(ModuleBesideProgram("ostrel-listen.so"),
-                                                                       kNewGuitarListeningSymbol, reason);
-    if (!create) {
+    guitarListener = NewGuitarListeningFromModule(
+        [this] { QMetaObject::invokeMethod(this, &COstrelDlg::OnGuitarHeard, Qt::QueuedConnection); }, reason);
+    if (!guitarListener) {
         DisableListening(QString::fromStdString(reason));
         return;
     }
-    guitarListener.reset(create([this] {
-        QMetaObject::invokeMethod(this, &COstrelDlg::OnGuitarHeard, Qt::QueuedConnection);
-    }));
     guitarListener->Connect();
 }
 

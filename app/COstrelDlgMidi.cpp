@@ -2,9 +2,9 @@
 
 #include "app/COstrelDlg.h"
 
+#include "app/CMidiDeviceDlg.h"
 #include "app/ModalSeam.h"
 #include "app/TrackBar.h"
-#include "app/CMidiDeviceDlg.h"
 #include "midi/GeneralMidiInstruments.h"
 
 #include <QCheckBox>

@@ -21,15 +21,6 @@ const QImage& COstrelDlg::FretboardPicture(qreal devicePixelRatio)
 
 void COstrelDlg::OnPaint(QPainter& painter)
 {
-    // The device opens once the window is on screen: the built-in synthesizer's libraries and soundfont take
-    // 100 ms of a core to load, which would otherwise slow the window's start (and the display server's) on a
-    // two-core machine. No sound is asked for before the window can be seen.
-    if (midiOpenPending) {
-        midiOpenPending = false;
-        QMetaObject::invokeMethod(this, &COstrelDlg::OpenMidiAtStart, Qt::QueuedConnection);
-        if (listenToGuitar)
-            QMetaObject::invokeMethod(this, &COstrelDlg::EnsureGuitarListener, Qt::QueuedConnection);
-    }
     DisplayState state;
     state.picture = FretboardPicture(painter.device()->devicePixelRatioF());
     state.slots = session.Hints();
@@ -38,8 +29,6 @@ void COstrelDlg::OnPaint(QPainter& painter)
     state.stringSetLabel = QString::fromStdString(StringSetLabel());
     state.outerToneText = QString::fromStdString(OuterToneText());
     state.legendFamily = session.LegendFamily();
-    // A minimised window is never shown on this platform, so a paint always draws the whole display: a paint
-    // served while the window was still flagged minimised would otherwise stay on show after it is restored.
     state.text = ClientArea()->palette().color(QPalette::WindowText);
     PaintDisplay(painter, ClientArea()->size(), state);
 }
@@ -78,7 +67,8 @@ void COstrelDlg::Repaint()
     const std::string& title = session.ChordTitle();
     ClientArea()->setAccessibleName(title.empty() ? QStringLiteral("Fretboard") : QString::fromStdString(title));
     const std::string stringSetLabel = StringSetLabel();
-    QString description = QString::fromStdString(stringSetLabel + (stringSetLabel.empty() ? "" : ", ") + OuterToneText());
+    QString description =
+        QString::fromStdString(stringSetLabel + (stringSetLabel.empty() ? "" : ", ") + OuterToneText());
     if (!notes.isEmpty())
         description += QStringLiteral(". Revealed: ") + notes.join(QStringLiteral(", "));
     if (listenToGuitar) {

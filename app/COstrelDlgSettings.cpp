@@ -6,8 +6,8 @@
 #include "app/ListRows.h"
 #include "app/MainDialogTemplate.h"
 #include "app/ProfileFile.h"
-#include "profile/RowList.h"
 #include "app/TrackBar.h"
+#include "profile/RowList.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -18,8 +18,7 @@ namespace {
 
 // A click anywhere in a check box's or radio button's rectangle toggles it, as the layout's platform does; Qt
 // would take clicks on the box and its text only.
-template <class Button>
-class WholeRectButton : public Button {
+template <class Button> class WholeRectButton : public Button {
 public:
     using Button::Button;
 

@@ -145,8 +145,8 @@ bool ProfileFile::Write(const std::string& text)
 // A file whose text could not all be read is kept whole beside the new one, under a name no other file has.
 bool ProfileFile::KeepDamagedCopy()
 {
-    const QString copy =
-        path + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString copy = path + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     if (!QFile::copy(path, copy)) {
         Say(path, "holds text that cannot be read and could not be copied aside; the settings are not saved");
         return false;

@@ -3,6 +3,7 @@
 #include "app/COstrelDlg.h"
 #include "app/DialogStyle.h"
 #include "app/QuitSignals.h"
+#include "app/module/ModuleLoader.h"
 #include "midi/SystemMidiOut.h"
 
 #include <QApplication>
@@ -22,13 +23,16 @@ public:
 
     bool InitInstance()
     {
-        SystemMidiOut midiDevices;
+#ifdef OSTREL_LINKED_SOUND
+        SystemMidiOut midiDevices; // the start-up bench's program with the sound libraries linked in
+#else
+        SystemMidiOut midiDevices(SynthConfig{}, OpenSynthFromModule, ListPortsFromModule);
+#endif
         mainWindow = new COstrelDlg(midiDevices);
         // A logout, Ctrl+C or a closed terminal: as the close box, through the event loop.
         const QuitSignals quitSignals([this] { CloseAll(); });
-        connect(this, &QGuiApplication::commitDataRequest, mainWindow, [this](QSessionManager&) {
-            mainWindow->OnEndSession();
-        });
+        connect(this, &QGuiApplication::commitDataRequest, mainWindow,
+                [this](QSessionManager&) { mainWindow->OnEndSession(); });
         mainWindow->exec();
         delete mainWindow;
         mainWindow = nullptr;

@@ -121,7 +121,8 @@ int main(int argc, char** argv)
         // The control: a low E sine in the same rhythm, as raw stereo float for pacat.
         tone = MakeTempDir() + "/tone.raw";
         std::ofstream out(tone, std::ios::binary);
-        const int noteFrames = static_cast<int>(kNoteSeconds * kRate), gapFrames = static_cast<int>(kGapSeconds * kRate);
+        const int noteFrames = static_cast<int>(kNoteSeconds * kRate),
+                  gapFrames = static_cast<int>(kGapSeconds * kRate);
         for (int n = 0; n < notes; ++n) {
             for (int i = 0; i < noteFrames + gapFrames; ++i) {
                 const float v = i < noteFrames
@@ -135,9 +136,9 @@ int main(int argc, char** argv)
 
     // The recorder is a process of its own, so its CPU is not counted as the player's.
     const std::string recording = MakeTempDir() + "/monitor.raw";
-    auto recorder = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "parec", "-d", "ostrel_bench.monitor", "--format=float32le", "--rate=48000", "--channels=1", "--raw",
-        "--latency-msec=10", recording});
+    auto recorder = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"parec", "-d", "ostrel_bench.monitor", "--format=float32le", "--rate=48000",
+                                 "--channels=1", "--raw", "--latency-msec=10", recording});
     Sleep(500);
     const double serverStart = CpuSecondsOf(server);
     const double selfStart = CpuSecondsOf(getpid());
@@ -156,8 +157,8 @@ int main(int argc, char** argv)
         }
         playerCpu = CpuSecondsOf(getpid()) - selfStart;
     } else {
-        ChildProcess pacat({"pacat", "--latency-msec=" + std::to_string(latency), "--format=float32le",
-                            "--rate=48000", "--channels=2", "--raw", tone});
+        ChildProcess pacat({"pacat", "--latency-msec=" + std::to_string(latency), "--format=float32le", "--rate=48000",
+                            "--channels=2", "--raw", tone});
         // Its CPU is read once it has ended and before it is reaped, so none of it is missed.
         while (ProcessState(pacat.Pid()) != 'Z' && ProcessState(pacat.Pid()) != 0)
             Sleep(20);
@@ -188,8 +189,8 @@ int main(int argc, char** argv)
     const double pitch = pitches.empty() ? 0 : pitches[pitches.size() / 2];
     std::printf("%-5s latency %3d ms: notes heard %2zu/%d, dropouts %3d, pitch %5.1f Hz (%+4.0f cents), "
                 "cpu player %5.2f %% + server %5.2f %%, note-on to first audible frame %s ms\n",
-                mode.c_str(), latency, onsets.size(), notes, dropouts, pitch,
-                pitch > 0 ? Cents(pitch, kLowE) : 0.0, 100 * playerCpu / wall, 100 * serverCpu / wall,
+                mode.c_str(), latency, onsets.size(), notes, dropouts, pitch, pitch > 0 ? Cents(pitch, kLowE) : 0.0,
+                100 * playerCpu / wall, 100 * serverCpu / wall,
                 onsetMs.empty() ? "-" : std::to_string(onsetMs[onsetMs.size() / 2]).substr(0, 5).c_str());
     return 0;
 }

@@ -24,13 +24,17 @@
 namespace {
 
 constexpr double kRate = 48000;
-constexpr double kLeadIn = 0.3;  // seconds of noise before the strum
-constexpr double kAfter = 1.0;   // the strum must be found within this
-constexpr int kChannels = 4;     // one per string, each detuned on its own
+constexpr double kLeadIn = 0.3; // seconds of noise before the strum
+constexpr double kAfter = 1.0;  // the strum must be found within this
+constexpr int kChannels = 4;    // one per string, each detuned on its own
 
 enum Kind { Right, SemitoneOff, OctaveOff, OtherShape, NoiseAlone, Silence, KindCount };
-const char* const kKindNames[KindCount] = {"right shape", "one note a semitone off", "one note an octave off",
-                                            "another inversion or string set", "noise alone", "silence"};
+const char* const kKindNames[KindCount] = {"right shape",
+                                           "one note a semitone off",
+                                           "one note an octave off",
+                                           "another inversion or string set",
+                                           "noise alone",
+                                           "silence"};
 
 using Notes = ChordListener::Notes;
 
@@ -44,7 +48,8 @@ Chord Voice(ChordVoicer& voicer, int root, int flavor, int stringSet, int invers
     Chord chord;
     for (int position = 0; position < 4; ++position) {
         const VoicingNote& note = voicer.NoteAt(position);
-        chord.notes[static_cast<std::size_t>(position)] = kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret;
+        chord.notes[static_cast<std::size_t>(position)] =
+            kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret;
     }
     return chord;
 }
@@ -88,7 +93,8 @@ public:
         for (int i = 0; i < 4; ++i) {
             if (notes[static_cast<std::size_t>(i)] < 0)
                 continue;
-            engine->Handle(0x90u | static_cast<unsigned>(i) | static_cast<unsigned>(notes[static_cast<std::size_t>(i)]) << 8 |
+            engine->Handle(0x90u | static_cast<unsigned>(i) |
+                           static_cast<unsigned>(notes[static_cast<std::size_t>(i)]) << 8 |
                            static_cast<unsigned>(velocity(random)) << 16);
             const double wait = gap(random) / 1000.0;
             Render(out, wait);
@@ -150,7 +156,8 @@ int main(int argc, char** argv)
     std::vector<Renderer> renderers;
     for (const std::string& path : soundFonts)
         renderers.emplace_back(path);
-    if (renderers.empty() || !std::all_of(renderers.begin(), renderers.end(), [](const Renderer& r) { return r.Ready(); })) {
+    if (renderers.empty() ||
+        !std::all_of(renderers.begin(), renderers.end(), [](const Renderer& r) { return r.Ready(); })) {
         std::fprintf(stderr, "both GM soundfonts are needed (fluid-soundfont-gm, timgm6mb-soundfont)\n");
         return 1;
     }
@@ -164,7 +171,8 @@ int main(int argc, char** argv)
 
     for (int index = 0; index < chords; ++index) {
         std::uniform_int_distribution<int> pick12(0, 11), pickFlavor(0, kFlavorCount - 1), pick3(0, 2), pick4(0, 3);
-        const int root = pick12(random), flavor = pickFlavor(random), stringSet = pick3(random), inversion = pick4(random);
+        const int root = pick12(random), flavor = pickFlavor(random), stringSet = pick3(random),
+                  inversion = pick4(random);
         const Chord target = Voice(voicer, root, flavor, stringSet, inversion);
         // Both halves get every soundfont and program alike.
         Renderer& renderer = renderers[static_cast<std::size_t>(index / 2) % renderers.size()];
@@ -214,12 +222,15 @@ int main(int argc, char** argv)
     }
 
     for (int part = 1; part >= 0; --part) {
-        std::printf("%s (%d chords, both soundfonts, nylon/steel/jazz/clean):\n",
-                    part ? "held out" : "used for tuning", tally[part][Right].cases);
+        std::printf("%s (%d chords, both soundfonts, nylon/steel/jazz/clean):\n", part ? "held out" : "used for tuning",
+                    tally[part][Right].cases);
         for (int kind = Right; kind < KindCount; ++kind) {
             const Tally& t = tally[part][static_cast<std::size_t>(kind)];
             std::printf("  %-34s found %5.1f %%  (%d of %d)%s\n", kKindNames[kind], 100.0 * t.found / t.cases, t.found,
-                        t.cases, kind == Right ? "  goal >= 95 %" : kind >= NoiseAlone ? "  goal 0" : "  goal <= 3 %");
+                        t.cases,
+                        kind == Right        ? "  goal >= 95 %"
+                        : kind >= NoiseAlone ? "  goal 0"
+                                             : "  goal <= 3 %");
         }
     }
     std::printf("CPU of the analysis: %.2f %% of one core while listening\n", 100.0 * analysisCpu / analysedSeconds);

@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -100,8 +100,12 @@ void BM_LoadSoundFontOnly(benchmark::State& state, const char* soundFont)
         benchmark::DoNotOptimize(FluidSynthEngine::Create(config, reason));
     }
 }
-BENCHMARK_CAPTURE(BM_LoadSoundFontOnly, small_soundfont, kSmallSoundFont)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_LoadSoundFontOnly, large_soundfont, kLargeSoundFont)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_LoadSoundFontOnly, small_soundfont, kSmallSoundFont)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_LoadSoundFontOnly, large_soundfont, kLargeSoundFont)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // From a note-on to the first audible frame the synthesizer hands to the audio output; the output's own
 // buffering (configured_latency_ms) comes on top. Arg 0: output running; arg 1: first note after the output

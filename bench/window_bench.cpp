@@ -3,16 +3,16 @@
 //   window_bench --drift-minutes=N  the stopwatch against the wall clock over N minutes of the real timer
 
 #include "app/COstrelDlg.h"
+#include "app/DisplayPainter.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
-#include "app/DisplayPainter.h"
 #include "midi/MidiOutDevices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>

@@ -25,8 +25,7 @@ int main()
             continue;
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        std::printf("%lld %lu\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                    event.xmap.window);
+        std::printf("%lld %lu\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, event.xmap.window);
         std::fflush(stdout);
     }
 }

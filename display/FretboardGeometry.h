@@ -12,7 +12,8 @@ inline constexpr int kPictureTop = 5;
 // A dot on string s is centred on window row stringY[s] + 3.
 inline constexpr std::array<int, 6> kStringY{117, 97, 76, 55, 33, 12};
 // Picture column of each fret 0..17: the nut's right edge for 0, midway between the wires for the others.
-inline constexpr std::array<int, 18> kFretX{10, 38, 97, 160, 219, 275, 329, 382, 430, 472, 513, 552, 587, 621, 655, 687, 717, 747};
+inline constexpr std::array<int, 18> kFretX{10,  38,  97,  160, 219, 275, 329, 382, 430,
+                                            472, 513, 552, 587, 621, 655, 687, 717, 747};
 // Centres of the fret wires 1..17 as the picture draws them, picture columns (a pixel's centre is at its column).
 inline constexpr std::array<double, 17> kFretWireCentres{66.6,  129.4, 189.3, 247.3, 301.9, 354.5, 407.7, 450.2, 492.7,
                                                          534.2, 569.1, 603.8, 638.6, 670.5, 702.1, 731.1, 761.1};

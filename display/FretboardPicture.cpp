@@ -15,8 +15,8 @@ constexpr Rgb kString{220, 220, 219};
 struct Inlay {
     double x, y;
 };
-constexpr Inlay kInlays[] = {{160.5, 63.5}, {274.5, 63.5}, {382.5, 63.5}, {471.5, 63.5}, {686.5, 63.5},
-                             {747.5, 63.5}, {586.5, 30.5}, {586.5, 96.5}};
+constexpr Inlay kInlays[] = {{160.5, 63.5}, {274.5, 63.5}, {382.5, 63.5}, {471.5, 63.5},
+                             {686.5, 63.5}, {747.5, 63.5}, {586.5, 30.5}, {586.5, 96.5}};
 
 // Rows a string covers and by how much.
 struct StringRows {
@@ -42,8 +42,10 @@ private:
 class Canvas {
 public:
     explicit Canvas(int factor)
-        : scale(factor), width(kPictureWidth * factor), height(kPictureHeight * factor),
-          pixels(static_cast<std::size_t>(width * height * 3))
+        : scale(factor)
+        , width(kPictureWidth * factor)
+        , height(kPictureHeight * factor)
+        , pixels(static_cast<std::size_t>(width * height * 3))
     {
     }
 
@@ -88,7 +90,9 @@ void PaintWood(Canvas& canvas)
             const double along = static_cast<double>(x) / canvas.scale;
             double red = 12.0 + 38.0 * rowShade + 9.0 * std::sin(along / period * 6.283 + phase) + 3.0 * random.Next();
             red = std::clamp(red, 0.0, 85.0);
-            canvas.Set(x, y, {static_cast<std::uint8_t>(std::lround(red)), static_cast<std::uint8_t>(std::lround(red * 0.69)), 0});
+            canvas.Set(
+                x, y,
+                {static_cast<std::uint8_t>(std::lround(red)), static_cast<std::uint8_t>(std::lround(red * 0.69)), 0});
         }
     }
 }

@@ -64,7 +64,8 @@ ChordListener::ChordListener(double rate)
 {
     constexpr double pi = 3.14159265358979323846;
     for (std::size_t i = 0; i < frameSize; ++i)
-        window[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / static_cast<double>(frameSize)));
+        window[i] =
+            static_cast<float>(0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / static_cast<double>(frameSize)));
     pending.reserve(frameSize + 8192);
     const std::lock_guard lock(plannerMutex);
     plan->spectrum = fftwf_alloc_complex(fftSize / 2 + 1);

@@ -1,6 +1,6 @@
 #include "listen/GuitarInput.h"
 
-#include "midi/PulseAudioClient.h"
+#include "audio/PulseAudioClient.h"
 
 GuitarInput::GuitarInput(Consumer blockConsumer)
     : consumer(std::move(blockConsumer))
@@ -52,7 +52,8 @@ std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, std::string
         if (state == PA_STREAM_READY)
             return input;
         if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
-            reason = std::string("the audio input cannot be recorded: ") + pa_strerror(pa_context_errno(input->context));
+            reason =
+                std::string("the audio input cannot be recorded: ") + pa_strerror(pa_context_errno(input->context));
             return nullptr;
         }
         pa_threaded_mainloop_wait(input->loop);
@@ -111,7 +112,8 @@ void GuitarInput::OnServer(pa_context* context, const pa_server_info* info, void
         return;
     }
     self->defaultSource = info->default_source_name;
-    pa_operation_unref(pa_context_get_source_info_by_name(context, info->default_source_name, &GuitarInput::OnSource, self));
+    pa_operation_unref(
+        pa_context_get_source_info_by_name(context, info->default_source_name, &GuitarInput::OnSource, self));
 }
 
 void GuitarInput::OnSource(pa_context*, const pa_source_info* info, int eol, void* data)

@@ -24,7 +24,8 @@ public:
     static std::unique_ptr<GuitarInput> Connect(Consumer consumer, std::string& reason);
     ~GuitarInput();
 
-    // Starts recording. Takes the connection's lock only while nothing is being recorded, so it does not wait.
+    // Starts recording. Takes the connection's lock, which its thread holds only to copy a block out, so the wait
+    // is short.
     void Open();
     // Stops recording at the next block; never waits.
     void Close() { wanted = false; }

@@ -1,8 +1,11 @@
 #include "listen/GuitarListener.h"
 
+#include <vector>
+
 GuitarListener::GuitarListener(std::function<void()> changed)
     : onChange(std::move(changed))
 {
+    analysis = std::thread(&GuitarListener::Analyse, this);
 }
 
 GuitarListener::~GuitarListener()
@@ -14,6 +17,11 @@ GuitarListener::~GuitarListener()
         const std::lock_guard lock(mutex);
         closing = std::move(input);
     }
+    closing.reset(); // no capture from here on
+    stopping = true;
+    samplesWaiting = true;
+    samplesWaiting.notify_one();
+    analysis.join();
 }
 
 void GuitarListener::Connect()
@@ -23,7 +31,7 @@ void GuitarListener::Connect()
     connecting = std::thread([this] {
         std::string why;
         std::unique_ptr<GuitarInput> opened =
-            GuitarInput::Connect([this](const float* samples, std::size_t count) { Consume(samples, count); }, why);
+            GuitarInput::Connect([this](const float* samples, std::size_t count) { Capture(samples, count); }, why);
         {
             const std::lock_guard lock(mutex);
             reason = why;
@@ -82,14 +90,31 @@ bool GuitarListener::Found() const
     return now >> 8 == generation && (now & kFoundBit);
 }
 
-// On the server connection's thread.
+void GuitarListener::Capture(const float* samples, std::size_t count)
+{
+    captured.Write(samples, count);
+    samplesWaiting = true;
+    samplesWaiting.notify_one();
+}
+
+void GuitarListener::Analyse()
+{
+    std::vector<float> block(4096);
+    while (true) {
+        samplesWaiting.wait(false);
+        samplesWaiting = false;
+        if (stopping)
+            return;
+        while (const std::size_t count = captured.Read(block.data(), block.size()))
+            Consume(block.data(), count);
+    }
+}
+
 void GuitarListener::Consume(const float* samples, std::size_t count)
 {
     const std::uint32_t current = generation;
     if (current != listenedGeneration) {
-        std::unique_lock lock(mutex, std::try_to_lock);
-        if (!lock.owns_lock())
-            return; // a new chord is being set: these samples are the old one's
+        const std::lock_guard lock(mutex);
         listener.Listen(pendingNotes, pendingWanted);
         listenedGeneration = generation;
     }

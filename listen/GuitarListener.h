@@ -3,6 +3,7 @@
 #include "listen/ChordListener.h"
 #include "listen/GuitarInput.h"
 #include "listen/GuitarListening.h"
+#include "listen/SampleRing.h"
 
 #include <atomic>
 #include <functional>
@@ -11,7 +12,8 @@
 #include <string>
 #include <thread>
 
-// GuitarListening on PulseAudio's record stream and ChordListener.
+// GuitarListening on PulseAudio's record stream and ChordListener. The capture thread only copies its samples
+// into a ring; the transforms run on an analysis thread of their own.
 class GuitarListener final : public GuitarListening {
 public:
     // onChange is called from another thread when the availability is known and when what is heard changes.
@@ -27,20 +29,27 @@ public:
     bool Found() const override;
 
 private:
+    void Capture(const float* samples, std::size_t count); // on the capture thread
+    void Analyse();                                        // the analysis thread
     void Consume(const float* samples, std::size_t count);
     static constexpr std::uint32_t kFoundBit = 1u << 4;
 
     std::function<void()> onChange;
     std::thread connecting;
     std::atomic<Availability> availability{Availability::Unknown};
-    mutable std::mutex mutex;                // guards reason, input, the pending chord, listening
+    mutable std::mutex mutex; // guards reason, input, the pending chord, listening
     std::string reason;
     std::unique_ptr<GuitarInput> input;
     ChordListener::Notes pendingNotes{};
     ChordListener::Flags pendingWanted{};
     bool listening = false;
-    std::atomic<std::uint32_t> generation{0}; // of the chord listened for
-    std::uint32_t listenedGeneration = 0;     // the consumer's
+    std::atomic<std::uint32_t> generation{0};         // of the chord listened for
+    std::uint32_t listenedGeneration = 0;             // the consumer's
     ChordListener listener{GuitarInput::kSampleRate}; // the consumer's
-    std::atomic<std::uint32_t> result{0};     // generation << 8 | found | heard bits
+    std::atomic<std::uint32_t> result{0};             // generation << 8 | found | heard bits
+
+    SampleRing captured{static_cast<std::size_t>(GuitarInput::kSampleRate)}; // a second of sound
+    std::atomic<bool> samplesWaiting{false};
+    std::atomic<bool> stopping{false};
+    std::thread analysis; // started last
 };

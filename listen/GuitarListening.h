@@ -2,7 +2,6 @@
 
 #include "listen/ChordListener.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,8 +27,3 @@ public:
     virtual ChordListener::Flags Heard() const = 0;
     virtual bool Found() const = 0;
 };
-
-// The listening module's one entry: a listener that calls onChange from another thread when its availability is
-// known and when what it hears changes.
-using NewGuitarListeningFunction = GuitarListening* (*)(std::function<void()> onChange);
-inline constexpr const char* kNewGuitarListeningSymbol = "ostrel_new_guitar_listening";

@@ -1,7 +1,6 @@
 #include "midi/BuiltInSynth.h"
 
 #include "midi/MidiOutDevices.h"
-#include "modules/ModuleLoader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,14 +13,19 @@ namespace {
 
 // -80 dBFS: below this the reverb tail is inaudible at any sane listening level.
 constexpr float kAudible = 1e-4f;
-// Messages that come before the synthesizer is ready; far more than the program sends in that time.
-constexpr std::size_t kEarlyMessages = 64;
+// Messages that wait for the synthesizer to be ready or for a program change; far more than the program sends
+// in that time.
+constexpr std::size_t kQueuedMessages = 64;
 
 std::int64_t NowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+bool IsProgramChange(std::uint32_t message)
+{
+    return (message & 0xF0) == 0xC0;
 }
 
 bool IsSoundingNoteOn(std::uint32_t message)
@@ -31,23 +35,25 @@ bool IsSoundingNoteOn(std::uint32_t message)
 
 } // namespace
 
-std::unique_ptr<BuiltInSynth> BuiltInSynth::Open(const SynthConfig& config)
+std::unique_ptr<BuiltInSynth> BuiltInSynth::Open(const SynthConfig& config, SynthOpener open)
 {
-    std::unique_ptr<BuiltInSynth> synth(new BuiltInSynth(config));
+    std::unique_ptr<BuiltInSynth> synth(new BuiltInSynth(config, open));
     synth->worker = std::thread(&BuiltInSynth::Run, synth.get());
     return synth;
 }
 
-std::unique_ptr<BuiltInSynth> BuiltInSynth::OpenAndWait(const SynthConfig& config, std::string& reason)
+std::unique_ptr<BuiltInSynth> BuiltInSynth::OpenAndWait(const SynthConfig& config, std::string& reason,
+                                                        SynthOpener open)
 {
-    std::unique_ptr<BuiltInSynth> synth = Open(config);
+    std::unique_ptr<BuiltInSynth> synth = Open(config, open);
     if (!synth->WaitUntilReady(reason))
         return nullptr;
     return synth;
 }
 
-BuiltInSynth::BuiltInSynth(const SynthConfig& synthConfig)
+BuiltInSynth::BuiltInSynth(const SynthConfig& synthConfig, SynthOpener opener)
     : config(synthConfig)
+    , open(opener)
 {
     lastAudibleNs = NowNs();
 }
@@ -64,20 +70,32 @@ BuiltInSynth::~BuiltInSynth()
     output.reset(); // before the engine it renders from
 }
 
+// A program change reads its instrument's samples from the soundfont, which takes from milliseconds to seconds:
+// it is played on the synthesizer's own thread, and the messages after it wait for it there, in order.
 bool BuiltInSynth::Send(std::uint32_t message)
 {
     const std::lock_guard lock(mutex);
     if (state == State::Failed)
         return false;
-    if (state == State::Loading) {
-        if (early.size() < kEarlyMessages)
-            early.push_back(message);
-        return true;
+    if (state == State::Loading || playingQueued || !queued.empty() || IsProgramChange(message)) {
+        if (queued.size() < kQueuedMessages)
+            queued.push_back(message);
+        wake.notify_all();
+        // A note that waits for its instrument takes the output now, as one that plays at once does. A lost
+        // output is left to the synthesizer's thread: its voices are ended there, where the engine is free.
+        return state == State::Loading || output->Lost() || TakeOutputFor(message);
     }
     return SendReady(message);
 }
 
 bool BuiltInSynth::SendReady(std::uint32_t message)
+{
+    const bool delivered = TakeOutputFor(message);
+    engine->Handle(message);
+    return delivered;
+}
+
+bool BuiltInSynth::TakeOutputFor(std::uint32_t message)
 {
     bool delivered = true;
     if (IsSoundingNoteOn(message)) {
@@ -93,7 +111,6 @@ bool BuiltInSynth::SendReady(std::uint32_t message)
             wake.notify_all();
         }
     }
-    engine->Handle(message);
     return delivered;
 }
 
@@ -168,23 +185,33 @@ void BuiltInSynth::Run()
     }
     state = State::Ready;
     // Channel 1 gets GM's first sound unless it was told one: the engine gives none by itself.
-    if (std::none_of(early.begin(), early.end(), [](std::uint32_t message) { return (message & 0xFF) == 0xC0; }))
-        engine->Handle(0xC0);
-    for (std::uint32_t message : early)
-        SendReady(message);
-    early.clear();
+    if (std::none_of(queued.begin(), queued.end(), IsProgramChange))
+        queued.insert(queued.begin(), 0xC0);
     wake.notify_all();
-    ReleaseWhenSilent(lock);
+    Serve(lock);
+}
+
+void BuiltInSynth::PlayQueued(std::unique_lock<std::mutex>& lock)
+{
+    playingQueued = true;
+    while (!queued.empty()) {
+        const std::uint32_t message = queued.front();
+        queued.erase(queued.begin());
+        if (IsProgramChange(message)) {
+            lock.unlock();
+            engine->Handle(message);
+            lock.lock();
+        } else {
+            SendReady(message);
+        }
+    }
+    playingQueued = false;
 }
 
 bool BuiltInSynth::Load(std::string& reason)
 {
-    OpenSynthFunction open = nullptr;
-    RunAtLowPriority([&] {
-        open = LoadModuleFunction<OpenSynthFunction>(config.soundModule, kOpenSynthSymbol, reason);
-    });
     SynthParts parts;
-    if (!open || !open(config, *this, parts, reason))
+    if (!open(config, *this, parts, reason))
         return false;
     engine = std::move(parts.engine);
     output = std::move(parts.output);
@@ -214,20 +241,25 @@ void BuiltInSynth::Render(int frames, float* left, float* right, int step)
     }
 }
 
-// A held output renders all the time, so it is let go after a stretch of silence. An output whose server went
-// away renders nothing, so its voices never end: it is let go too, and the next note takes a new one.
-void BuiltInSynth::ReleaseWhenSilent(std::unique_lock<std::mutex>& lock)
+// Plays what waits in the queue, and lets go of a held output after a stretch of silence: it renders all the
+// time. An output whose server went away renders nothing, so its voices never end: it is let go too, and the
+// next note takes a new one.
+void BuiltInSynth::Serve(std::unique_lock<std::mutex>& lock)
 {
     const std::int64_t releaseNs =
         std::chrono::duration_cast<std::chrono::nanoseconds>(config.releaseAudioAfter).count();
     while (!stopping) {
+        if (!queued.empty()) {
+            PlayQueued(lock);
+            continue;
+        }
         if (!output->Holds()) {
-            wake.wait(lock, [this] { return stopping || output->Holds(); });
+            wake.wait(lock, [this] { return stopping || output->Holds() || !queued.empty(); });
             continue;
         }
         wake.wait_for(lock, config.releaseAudioAfter / 4);
         const bool silent = output->Lost() || engine->ActiveVoices() == 0;
-        if (output->Holds() && silent && NowNs() - lastAudibleNs.load() >= releaseNs)
+        if (queued.empty() && output->Holds() && silent && NowNs() - lastAudibleNs.load() >= releaseNs)
             output->Stop();
     }
 }

@@ -22,14 +22,17 @@ class BuiltInSynth final : public MidiOutPort, private AudioSource {
 public:
     static constexpr const char* kName = "Built-in synthesizer (General MIDI)";
 
-    // Starts loading; the result comes later (WaitUntilReady, WhenFailed).
-    static std::unique_ptr<BuiltInSynth> Open(const SynthConfig& config);
+    // Starts loading with the opener on the synthesizer's own thread; the result comes later (WaitUntilReady,
+    // WhenFailed).
+    static std::unique_ptr<BuiltInSynth> Open(const SynthConfig& config, SynthOpener open = OpenFluidSynth);
     // Open and wait: nullptr with the reason when there is no soundfont or no audio output.
-    static std::unique_ptr<BuiltInSynth> OpenAndWait(const SynthConfig& config, std::string& reason);
+    static std::unique_ptr<BuiltInSynth> OpenAndWait(const SynthConfig& config, std::string& reason,
+                                                     SynthOpener open = OpenFluidSynth);
     ~BuiltInSynth() override;
 
     // Until the synthesizer is ready, messages wait and are played when it is: the soundfont loads in well under
-    // the second that the first hint of a run is away, so only a tune button pressed at once sounds late.
+    // the second that the first hint of a run is away, so only a tune button pressed at once sounds late. Program
+    // changes, which read the soundfont, and the messages after them wait in the same way.
     bool Send(std::uint32_t message) override;
     void WhenFailed(std::function<void()> handler) override;
     bool Failed() const override;
@@ -51,25 +54,29 @@ public:
 private:
     enum class State { Loading, Ready, Failed };
 
-    explicit BuiltInSynth(const SynthConfig& config);
+    BuiltInSynth(const SynthConfig& config, SynthOpener open);
 
-    bool SendReady(std::uint32_t message); // with mutex held
+    bool SendReady(std::uint32_t message);     // with mutex held
+    bool TakeOutputFor(std::uint32_t message); // with mutex held: a sounding note-on needs the output
     void Render(int frames, float* left, float* right, int step) override;
     void Run();
     bool Load(std::string& reason);
-    void ReleaseWhenSilent(std::unique_lock<std::mutex>& lock);
+    void PlayQueued(std::unique_lock<std::mutex>& lock);
+    void Serve(std::unique_lock<std::mutex>& lock);
 
     const SynthConfig config;
+    const SynthOpener open;
 
     mutable std::mutex mutex;
     std::condition_variable wake;
-    State state = State::Loading;                 // guarded by mutex
-    std::string failure;                          // guarded by mutex
-    std::function<void()> onFailure;              // guarded by mutex
-    std::vector<std::uint32_t> early;             // guarded by mutex: messages that came while loading
-    std::unique_ptr<SynthEngine> engine;          // set once, before state becomes Ready
-    std::unique_ptr<AudioOutput> output;          // set once, before state becomes Ready; used under mutex
-    bool stopping = false;                        // guarded by mutex
+    State state = State::Loading;        // guarded by mutex
+    std::string failure;                 // guarded by mutex
+    std::function<void()> onFailure;     // guarded by mutex
+    std::vector<std::uint32_t> queued;   // guarded by mutex: messages for the synthesizer's thread
+    bool playingQueued = false;          // guarded by mutex
+    std::unique_ptr<SynthEngine> engine; // set once, before state becomes Ready
+    std::unique_ptr<AudioOutput> output; // set once, before state becomes Ready; used under mutex
+    bool stopping = false;               // guarded by mutex
 
     // Written by the audio thread.
     std::atomic<std::int64_t> framesRendered{0};

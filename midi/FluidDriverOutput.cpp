@@ -1,6 +1,6 @@
 #include "midi/FluidDriverOutput.h"
 
-#include "midi/AudioLibraryLog.h"
+#include "audio/AudioLibraryLog.h"
 
 #include <cmath>
 

@@ -1,17 +1,11 @@
 #include "midi/FluidSynthEngine.h"
 
-#include "midi/AudioLibraryLog.h"
-#include "midi/SoundFontView.h"
-#include "midi/SoundFontViewLoader.h"
+#include "audio/AudioLibraryLog.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
 namespace {
-
-// FluidSynth's drum channel, MIDI channel 10.
-constexpr int kDrumChannel = 9;
 
 void OnFluidLog(int level, const char* message, void*)
 {
@@ -60,21 +54,13 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::Create(const SynthConfig& co
         return nullptr;
     }
 
-    if (fluid_sfloader_t* loader = NewSoundFontViewLoader(settings))
-        fluid_synth_add_sfloader(engine->synth.get(), loader);
-
     std::error_code error;
     for (const std::string& path : config.soundFonts) {
         if (!std::filesystem::is_regular_file(path, error))
             continue;
-        // No presets yet: the first program change loads the one it needs. A file the view cannot read is
-        // loaded whole, as FluidSynth reads it. No presets are given to the channels either: with samples loaded
-        // on demand, that would load the piano and the drum kit (25 MB of FluidR3) that a guitar practice never
-        // plays.
-        const int id = engine->LoadSoundFont(path, {}, engine->wholeFile);
-        if (id != FLUID_FAILED) {
-            engine->soundFont = path;
-            engine->soundFontId = id;
+        // No presets are given to the channels: with samples loaded on demand, that would load the piano and the
+        // drum kit (25 MB of FluidR3) that a guitar practice never plays. The first program change loads its own.
+        if (fluid_synth_sfload(engine->synth.get(), path.c_str(), 0) != FLUID_FAILED) {
             TakeAudioLibraryError();
             return engine;
         }
@@ -105,8 +91,8 @@ void FluidSynthEngine::Handle(std::uint32_t message)
     case 0xB0:
         fluid_synth_cc(s, channel, data1, data2);
         break;
-    case 0xC0:
-        ChangeProgram(channel, data1);
+    case 0xC0: // reads the preset's samples from the soundfont
+        fluid_synth_program_change(s, channel, data1);
         break;
     case 0xD0:
         fluid_synth_channel_pressure(s, channel, data1);
@@ -117,59 +103,6 @@ void FluidSynthEngine::Handle(std::uint32_t message)
     default:
         break;
     }
-}
-
-// The soundfont with only these presets, or whole when the view cannot read it; its id, or FLUID_FAILED.
-int FluidSynthEngine::LoadSoundFont(const std::string& path, const std::set<PresetId>& presets, bool& whole)
-{
-    int id = fluid_synth_sfload(synth.get(), SoundFontView::EncodeName(path, presets).c_str(), 0);
-    whole = id == FLUID_FAILED;
-    if (whole)
-        id = fluid_synth_sfload(synth.get(), path.c_str(), 0);
-    return id;
-}
-
-void FluidSynthEngine::ChangeProgram(int channel, int program)
-{
-    fluid_synth_t* s = synth.get();
-    if (!wholeFile) {
-        int font = 0, bank = 0, current = 0;
-        fluid_synth_get_program(s, channel, &font, &bank, &current);
-        const std::vector<PresetId> tried = PresetsTried(channel == kDrumChannel, bank, program);
-        if (!std::all_of(tried.begin(), tried.end(), [this](PresetId id) { return loadedPresets.count(id) != 0; }))
-            LoadPresets(channel, tried);
-    }
-    fluid_synth_program_change(s, channel, program);
-}
-
-// Loads the soundfont anew with the presets wanted on the changing channel and those the others play, and lets the
-// old load go. The voices that sound keep theirs until they end.
-void FluidSynthEngine::LoadPresets(int changing, const std::vector<PresetId>& wanted)
-{
-    fluid_synth_t* s = synth.get();
-    std::set<PresetId> presets(wanted.begin(), wanted.end());
-    std::vector<std::pair<int, int>> playing; // channel, program
-    for (int channel = 0; channel < fluid_synth_count_midi_channels(s); ++channel) {
-        int font = 0, bank = 0, program = 0;
-        fluid_synth_get_program(s, channel, &font, &bank, &program);
-        if (channel == changing || font != soundFontId)
-            continue;
-        playing.emplace_back(channel, program);
-        for (PresetId id : PresetsTried(channel == kDrumChannel, bank, program))
-            presets.insert(id);
-    }
-
-    bool whole = false;
-    const int id = LoadSoundFont(soundFont, presets, whole);
-    TakeAudioLibraryError();
-    if (id == FLUID_FAILED)
-        return;
-    fluid_synth_sfunload(s, soundFontId, 0);
-    soundFontId = id;
-    wholeFile = whole;
-    loadedPresets = std::move(presets);
-    for (auto [channel, program] : playing)
-        fluid_synth_program_change(s, channel, program);
 }
 
 void FluidSynthEngine::Render(int frames, float* left, float* right, int step)

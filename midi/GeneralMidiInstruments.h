@@ -3,7 +3,8 @@
 #include <array>
 
 // The 128 General MIDI instruments in program order; row r of the Instrument drop-down is program r.
-// Spellings are the program's own ("Tango Accordian", "Skakuhachi").
+// Spellings are the program's own ("Tango Accordian", "Skakuhachi"). One line a family of eight.
+// clang-format off
 inline constexpr std::array<const char*, 128> kGeneralMidiInstruments{
     "Acoustic Grand", "Bright Acoustic", "Electric Grand", "Honky-Tonk", "Electric Piano 1", "Electric Piano 2",
     "Harpsichord", "Clav",
@@ -31,3 +32,4 @@ inline constexpr std::array<const char*, 128> kGeneralMidiInstruments{
     "Guitar Fret Noise", "Breath Noise", "Seashore", "Bird Tweet", "Telephone Ring", "Helicopter", "Applause",
     "Gunshot",
 };
+// clang-format on

@@ -1,6 +1,6 @@
 #include "midi/PulseAudioOutput.h"
 
-#include "midi/PulseAudioClient.h"
+#include "audio/PulseAudioClient.h"
 
 #include <pulse/timeval.h>
 
@@ -95,8 +95,8 @@ void PulseAudioOutput::Reconcile()
     pa_stream_set_write_callback(stream, &PulseAudioOutput::OnWrite, this);
     // The whole latency as the stream's buffer, asked for in quarters: the server comes back for more when a
     // quarter has been played, so a busy machine has three quarters of the latency to get us scheduled.
-    const std::uint32_t bytes = static_cast<std::uint32_t>(pa_usec_to_bytes(
-        static_cast<pa_usec_t>(latencyMs) * PA_USEC_PER_MSEC, &spec));
+    const std::uint32_t bytes =
+        static_cast<std::uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(latencyMs) * PA_USEC_PER_MSEC, &spec));
     const pa_buffer_attr attributes{static_cast<std::uint32_t>(-1), bytes, static_cast<std::uint32_t>(-1), bytes / 4,
                                     static_cast<std::uint32_t>(-1)};
     if (pa_stream_connect_playback(stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {

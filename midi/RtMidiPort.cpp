@@ -1,6 +1,6 @@
 #include "midi/RtMidiPort.h"
 
-#include "midi/AudioLibraryLog.h"
+#include "audio/AudioLibraryLog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,10 +35,16 @@ public:
     JackServerWatch(const JackServerWatch&) = delete;
     JackServerWatch& operator=(const JackServerWatch&) = delete;
 
-    bool ServerGone() const { return gone; }
+    bool ServerGone() const
+    {
+        return gone;
+    }
 
 private:
-    static void OnShutdown(void* data) { static_cast<JackServerWatch*>(data)->gone = true; }
+    static void OnShutdown(void* data)
+    {
+        static_cast<JackServerWatch*>(data)->gone = true;
+    }
 
 #ifdef OSTREL_HAVE_JACK
     jack_client_t* client = nullptr;
@@ -50,7 +56,9 @@ namespace {
 
 constexpr const char* kClientName = "Ostrel";
 
-void IgnoreError(RtMidiError::Type, const std::string&, void*) {}
+void IgnoreError(RtMidiError::Type, const std::string&, void*)
+{
+}
 
 // RtMidi prints to std::cerr and throws from its constructor when an API cannot start (no ALSA sequencer, say);
 // afterwards its errors go to the callback. Its text is kept off the terminal.
@@ -136,7 +144,8 @@ RtMidiPort::~RtMidiPort()
 {
     if (jackWatch && jackWatch->ServerGone()) {
         // Clients of a dead server are never closed, only kept (still reachable) for the rest of the process.
-        static auto* const orphans = new std::vector<std::pair<std::unique_ptr<RtMidiOut>, std::unique_ptr<JackServerWatch>>>;
+        static auto* const orphans =
+            new std::vector<std::pair<std::unique_ptr<RtMidiOut>, std::unique_ptr<JackServerWatch>>>;
         orphans->emplace_back(std::move(out), std::move(jackWatch));
         return;
     }
@@ -159,4 +168,9 @@ void RtMidiPort::OnError(RtMidiError::Type type, const std::string&, void* data)
 {
     if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
         static_cast<RtMidiPort*>(data)->failed = true;
+}
+
+std::unique_ptr<SystemPorts> ListRtMidiPorts()
+{
+    return std::make_unique<RtMidiPort::Lister>();
 }

@@ -23,10 +23,7 @@ struct SynthConfig {
     // FluidSynth's own 0.2 is quiet next to other programs; 0.5 leaves a four-note chord at full velocity unclipped.
     double gain = 0.5;
 
-    // The sound module (FluidSynth and the audio outputs), loaded when the synthesizer opens.
-    std::string soundModule = StandardSoundModulePath();
-
-    // The General MIDI soundfonts of the usual Linux packages, best first.
+    // The General MIDI soundfonts of the usual Linux packages, best first: the desktop's default-GM, FluidR3,
+    // MuseScore's, TimGM6mb.
     static std::vector<std::string> StandardSoundFontPlaces();
-    static std::string StandardSoundModulePath();
 };

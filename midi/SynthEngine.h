@@ -20,13 +20,15 @@ public:
     virtual int ActiveVoices() const = 0;
 };
 
-// What the sound module opens: the engine and the first audio output of the config that works, playing source.
+// A synthesizer ready to play: the engine and the first audio output of the config that works, playing source.
 struct SynthParts {
     std::unique_ptr<SynthEngine> engine;
     std::unique_ptr<AudioOutput> output; // destroy first
 };
 
-// The one entry of the sound module; false with the reason when there is no soundfont or no audio output.
-using OpenSynthFunction = bool (*)(const SynthConfig& config, AudioSource& source, SynthParts& parts,
-                                   std::string& reason);
-inline constexpr const char* kOpenSynthSymbol = "ostrel_open_synth";
+// Opens the parts; false with the reason when there is no soundfont or no audio output. A plain function, so that
+// a program can reach it in a module of its own (it pulls in FluidSynth and some forty libraries under it).
+using SynthOpener = bool (*)(const SynthConfig& config, AudioSource& source, SynthParts& parts, std::string& reason);
+
+// FluidSynth with the config's first soundfont that loads, on PulseAudio, FluidSynth's ALSA or its JACK driver.
+bool OpenFluidSynth(const SynthConfig& config, AudioSource& source, SynthParts& parts, std::string& reason);

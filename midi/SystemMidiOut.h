@@ -2,6 +2,7 @@
 
 #include "midi/MidiOutDevices.h"
 #include "midi/SynthConfig.h"
+#include "midi/SynthEngine.h"
 #include "midi/SystemPorts.h"
 
 #include <memory>
@@ -11,23 +12,21 @@
 // A device that cannot be opened writes one line of reason to standard error.
 class SystemMidiOut final : public MidiOutDevices {
 public:
-    explicit SystemMidiOut(SynthConfig synthConfig = {}, std::string portsModule = StandardPortsModulePath());
+    // The synthesizer's parts and the ports come through these, when first needed.
+    explicit SystemMidiOut(SynthConfig synthConfig = {}, SynthOpener openSynth = OpenFluidSynth,
+                           PortsLister listPorts = ListRtMidiPorts);
 
     // Lists the system's ports afresh; Name and Open use that listing.
     int Count() override;
     std::optional<std::string> Name(int device) override;
     std::unique_ptr<MidiOutPort> Open(int device) override;
 
-    static std::string StandardPortsModulePath();
-
 private:
-    // The last listing, made now if there is none.
+    // The last listing, made now if there is none: most runs only ever use the built-in synthesizer.
     SystemPorts& Ports();
-    void ListPorts();
 
     SynthConfig synthConfig;
-    std::string portsModule;
-    ListPortsFunction listPorts = nullptr;
-    bool moduleTried = false;
+    SynthOpener openSynth;
+    PortsLister listPorts;
     std::unique_ptr<SystemPorts> ports;
 };

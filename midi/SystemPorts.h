@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-// The system's MIDI output ports as listed at one moment. RtMidi and the ALSA and JACK libraries under it live in
-// the ports module, loaded the first time the ports are asked for: most runs only ever use the built-in
-// synthesizer, and loading those libraries costs every start a few milliseconds.
+// The system's MIDI output ports as listed at one moment.
 class SystemPorts {
 public:
     virtual ~SystemPorts() = default;
@@ -17,6 +15,9 @@ public:
     virtual std::unique_ptr<MidiOutPort> Open(int port, std::string& reason) const = 0;
 };
 
-// The one entry of the ports module: the ports there are now. Never fails; the list may be empty.
-using ListPortsFunction = std::unique_ptr<SystemPorts> (*)();
-inline constexpr const char* kListPortsSymbol = "ostrel_list_ports";
+// The ports there are now; never fails, the list may be empty. A plain function, so that a program can reach it
+// in a module of its own (it pulls in RtMidi with ALSA and JACK under it).
+using PortsLister = std::unique_ptr<SystemPorts> (*)();
+
+// The ports through RtMidi: the ALSA sequencer's, else JACK's.
+std::unique_ptr<SystemPorts> ListRtMidiPorts();

@@ -9,8 +9,8 @@
 // One kind of four-note chord the user can practise.
 struct ChordFlavor {
     std::array<std::int32_t, 4> offsets; // semitones above the root of tones 0..3, ascending, each 0..11
-    char suffix[12];                      // chord-symbol suffix appended to the root's name
-    ChordFamily family;                   // the family its tones are spelled from and the legend names
+    char suffix[12];                     // chord-symbol suffix appended to the root's name
+    ChordFamily family;                  // the family its tones are spelled from and the legend names
 };
 
 inline constexpr int kFlavorCount = 18;

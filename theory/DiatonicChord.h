@@ -7,8 +7,8 @@
 
 // One chord of a diatonic family built on a natural root letter; chord tones are spelled from its letters.
 struct DiatonicChord {
-    std::array<char, 4> letters;          // letters of tones 0..3, no terminator
-    std::array<std::int32_t, 4> pitches;  // natural pitch of each letter, semitones above the C at or below the root
+    std::array<char, 4> letters;         // letters of tones 0..3, no terminator
+    std::array<std::int32_t, 4> pitches; // natural pitch of each letter, semitones above the C at or below the root
     char rootLetter;
 };
 

@@ -1,8 +1,8 @@
 // Writes the fretboard picture: ostrel-fretboard OUTPUT_DIR writes fretboard.png (800 x 125, 24-bit) and
 // fretboard@2x.png (the same at twice the resolution).
 
-#include "display/FretboardPicture.h"
 #include "display/FretboardGeometry.h"
+#include "display/FretboardPicture.h"
 
 #include <QDir>
 #include <QImage>
@@ -24,7 +24,8 @@ int main(int argc, char** argv)
         for (int y = 0; y < image.height(); ++y)
             std::memcpy(image.scanLine(y), rgb.data() + static_cast<std::size_t>(y * image.width() * 3),
                         static_cast<std::size_t>(image.width() * 3));
-        const QString file = out.filePath(scale == 1 ? QStringLiteral("fretboard.png") : QStringLiteral("fretboard@2x.png"));
+        const QString file =
+            out.filePath(scale == 1 ? QStringLiteral("fretboard.png") : QStringLiteral("fretboard@2x.png"));
         if (!image.save(file)) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file));
             return 1;

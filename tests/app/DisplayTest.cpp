@@ -3,11 +3,11 @@
 #include "WindowFixture.h"
 
 #include "app/DialogTemplate.h"
-#include "app/MainDialogTemplate.h"
 #include "app/DisplayPainter.h"
+#include "app/MainDialogTemplate.h"
+#include "app/TrackBar.h"
 #include "display/FretboardGeometry.h"
 #include "display/ToneWords.h"
-#include "app/TrackBar.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -115,7 +115,8 @@ TEST(Display, LegendLabelsFollowTheFamilyAndMoveTheDotsAfterThem)
         int x = legend.left() + 12;
         for (int tone = 0; tone < 4; ++tone) {
             EXPECT_EQ(image.pixelColor(x, legend.top() + 12), Tone(tone)) << "family " << family << " tone " << tone;
-            x = x + 17 + metrics.horizontalAdvance(QString::fromUtf8(LegendLabel(tone, static_cast<ChordFamily>(family)))) + 24;
+            x = x + 17 +
+                metrics.horizontalAdvance(QString::fromUtf8(LegendLabel(tone, static_cast<ChordFamily>(family)))) + 24;
         }
     }
     const int seventh = metrics.horizontalAdvance(QStringLiteral("- Root"));

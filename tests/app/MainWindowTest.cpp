@@ -25,10 +25,10 @@ TEST(DialogUnits, MapToLogicalPixelsOfTheEightPointFont)
         int x, y, w, h;
         QRect pixels;
     } cases[] = {
-        {0, 0, 552, 295, QRect(0, 0, 828, 479)},   // the main window's client area
-        {5, 100, 50, 14, QRect(7, 162, 75, 23)},   // Start: edges mapped one by one, truncated
+        {0, 0, 552, 295, QRect(0, 0, 828, 479)}, // the main window's client area
+        {5, 100, 50, 14, QRect(7, 162, 75, 23)}, // Start: edges mapped one by one, truncated
         {295, 270, 50, 10, QRect(442, 438, 75, 17)},
-        {0, 0, 237, 95, QRect(0, 0, 355, 154)},    // the About box
+        {0, 0, 237, 95, QRect(0, 0, 355, 154)}, // the About box
     };
     for (const Case& c : cases)
         EXPECT_EQ(DialogUnitsToPixels(c.x, c.y, c.w, c.h), c.pixels) << c.x << "," << c.y;
@@ -84,7 +84,8 @@ TEST_F(MainWindow, EveryControlOfTheTemplateIsInPlaceWithItsKindAndText)
     // The readouts the window sets while it starts; every other text is the template's.
     // First run: the settings' defaults.
     const std::map<int, QString> startTexts{{1022, "127"}, {1023, "80 %"}, {1024, "5 s"}, {1025, "1 s"}, {1028, "0"}};
-    const QList<QWidget*> children = window->ClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> children =
+        window->ClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (const ControlTemplate& control : kMainDialogTemplate) {
         SCOPED_TRACE(std::to_string(control.id) + " " + control.text);
         const QString text = startTexts.count(control.id) ? startTexts.at(control.id) : QString(control.text);
@@ -109,10 +110,9 @@ TEST_F(MainWindow, EveryControlOfTheTemplateIsInPlaceWithItsKindAndText)
 
 TEST_F(MainWindow, ListsAndSlidersStartAsTheWindowSetsThemUp)
 {
-    const std::vector<std::pair<int, std::vector<QString>>> lists{
-        {Ctl::Strings, {"Lo E", "A", "D"}},
-        {Ctl::Inversions, {"Root", "1st", "2cd", "3rd"}},
-        {Ctl::ChordTones, {"Root", "3rd", "5th", "7th"}}};
+    const std::vector<std::pair<int, std::vector<QString>>> lists{{Ctl::Strings, {"Lo E", "A", "D"}},
+                                                                  {Ctl::Inversions, {"Root", "1st", "2cd", "3rd"}},
+                                                                  {Ctl::ChordTones, {"Root", "3rd", "5th", "7th"}}};
     for (const auto& [number, rows] : lists) {
         ASSERT_EQ(List(number)->count(), static_cast<int>(rows.size()));
         for (std::size_t row = 0; row < rows.size(); ++row)
@@ -147,9 +147,10 @@ TEST_F(MainWindow, TheStartButtonTakesTheFocusFirstAndTabFollowsTheTemplate)
 {
     EXPECT_EQ(QApplication::focusWidget(), window->Control(Ctl::Start));
     // Tab stops that are enabled at start (Stop is not), in template order; the tune buttons take no tab.
-    const std::vector<int> expected{Ctl::Start, Ctl::UseMidi, Ctl::Instrument, Ctl::Volume, Ctl::ChordFlavors, Ctl::Strings, Ctl::Inversions,
-                                    Ctl::Roots, Ctl::ChordTones, Ctl::ReverseHints, Ctl::PickFlatKeys,
-                                    Ctl::ChangeChordEvery, Ctl::UpdateHintEvery, Ctl::Clear};
+    const std::vector<int> expected{Ctl::Start,           Ctl::UseMidi,      Ctl::Instrument,   Ctl::Volume,
+                                    Ctl::ChordFlavors,    Ctl::Strings,      Ctl::Inversions,   Ctl::Roots,
+                                    Ctl::ChordTones,      Ctl::ReverseHints, Ctl::PickFlatKeys, Ctl::ChangeChordEvery,
+                                    Ctl::UpdateHintEvery, Ctl::Clear};
     for (std::size_t i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), window->Control(expected[i])) << "tab " << i;
@@ -219,8 +220,9 @@ TEST_F(MainWindow, APressDraggedAcrossRowsTogglesOnlyTheRowPressed)
     const QPoint fourth = roots->visualItemRect(roots->item(3)).center();
     QTest::mousePress(roots->viewport(), Qt::LeftButton, Qt::NoModifier, first);
     for (int y = first.y(); y <= fourth.y(); y += 3) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(first.x(), y), roots->viewport()->mapToGlobal(QPointF(first.x(), y)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(first.x(), y),
+                         roots->viewport()->mapToGlobal(QPointF(first.x(), y)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(roots->viewport(), &move);
     }
     QTest::mouseRelease(roots->viewport(), Qt::LeftButton, Qt::NoModifier, fourth);
@@ -286,8 +288,8 @@ TEST_F(MainWindow, SliderReadoutsFollowEveryChangeOfThePosition)
         auto* slider = Get<TrackBar>(c.slider);
         slider->setFocus();
         QTest::keyClick(slider, Qt::Key_Home);
-        EXPECT_EQ(Label(c.readout)->text(), QString(c.text).replace(QString::number(c.target),
-                                                                    QString::number(slider->minimum())));
+        EXPECT_EQ(Label(c.readout)->text(),
+                  QString(c.text).replace(QString::number(c.target), QString::number(slider->minimum())));
         QTest::keyClick(slider, Qt::Key_End);
         EXPECT_EQ(slider->value(), c.target);
         EXPECT_EQ(Label(c.readout)->text(), c.text) << "the keyboard's change is shown";
@@ -305,7 +307,8 @@ TEST_F(MainWindow, EscapeCancelsAndEnterOutsideAButtonConfirms)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
 
-    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
         window->show();
         window->setResult(QDialog::Rejected);
         List(Ctl::Roots)->setFocus();
@@ -362,10 +365,15 @@ TEST_F(MainWindow, F1OpensTheHelpAndAPageNothingCanOpenIsNamedInAMessage)
 // What a screen reader announces for each list, slider and drop-down: the label beside it.
 TEST_F(MainWindow, ListsSlidersAndTheDropDownCarryTheirLabelsAsAccessibleNames)
 {
-    const std::pair<int, const char*> named[] = {
-        {Ctl::ChordFlavors, "Chord Flavors"}, {Ctl::Strings, "Strings"}, {Ctl::Inversions, "Inversions"},
-        {Ctl::Roots, "Roots"}, {Ctl::ChordTones, "Chord Tones"}, {Ctl::Volume, "Volume"}, {Ctl::ChangeChordEvery, "Change Chord Every"},
-        {Ctl::UpdateHintEvery, "Update Hint Every"}, {Ctl::PickFlatKeys, "Pick Flat Keys"}};
+    const std::pair<int, const char*> named[] = {{Ctl::ChordFlavors, "Chord Flavors"},
+                                                 {Ctl::Strings, "Strings"},
+                                                 {Ctl::Inversions, "Inversions"},
+                                                 {Ctl::Roots, "Roots"},
+                                                 {Ctl::ChordTones, "Chord Tones"},
+                                                 {Ctl::Volume, "Volume"},
+                                                 {Ctl::ChangeChordEvery, "Change Chord Every"},
+                                                 {Ctl::UpdateHintEvery, "Update Hint Every"},
+                                                 {Ctl::PickFlatKeys, "Pick Flat Keys"}};
     for (const auto& [control, name] : named) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window->Control(control));
         ASSERT_NE(accessible, nullptr) << name;

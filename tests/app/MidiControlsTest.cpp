@@ -2,9 +2,9 @@
 
 #include "WindowFixture.h"
 
+#include "app/CMidiDeviceDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
-#include "app/CMidiDeviceDlg.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST_F(MidiControls, AFirstRunOpensDeviceZeroWithTheJazzGuitar)
     EXPECT_TRUE(shownDialogs.empty());
 }
 
-TEST_F(MidiControls, TheDeviceOpensOnlyOnceTheWindowHasBeenPainted)
+TEST_F(MidiControls, TheDeviceOpensOnlyOnceTheWindowIsShown)
 {
     window.reset();
     midi.opened.clear();

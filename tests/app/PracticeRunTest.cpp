@@ -113,11 +113,11 @@ TEST_F(PracticeRun, TheFirstHintsToneIsNamedForTheFamilyAndTheDirection)
         const char* text;
     } cases[] = {
         {1, 0, 10, 0, false, {0, 1, 2, 3}, "9th in Bass"},
-        {1, 0, 15, 0, true, {0, 1, 2, 3}, "4th on Top"},  // drop-2 root position: the fourth is on top
+        {1, 0, 15, 0, true, {0, 1, 2, 3}, "4th on Top"}, // drop-2 root position: the fourth is on top
         {1, 0, 14, 0, true, {0, 1, 2, 3}, "2cd on Top"},
-        {1, 0, 3, 2, true, {0, 1, 2, 3}, "6th on Top"},  // second inversion puts the sixth on top
-        {1, 0, 0, 0, false, {1, 2, 3}, "5th in Bass"},    // root unticked: the next ticked note upward
-        {0, 0, 0, 0, false, {1, 2, 3}, "7th in Bass"},    // drop-3 from the low E: root, 7th, 3rd, 5th
+        {1, 0, 3, 2, true, {0, 1, 2, 3}, "6th on Top"}, // second inversion puts the sixth on top
+        {1, 0, 0, 0, false, {1, 2, 3}, "5th in Bass"},  // root unticked: the next ticked note upward
+        {0, 0, 0, 0, false, {1, 2, 3}, "7th in Bass"},  // drop-3 from the low E: root, 7th, 3rd, 5th
         {1, 0, 0, 0, false, {1, 3}, "7th in Bass"},
         {2, 0, 3, 1, false, {0, 1, 2, 3}, "3rd in Bass"},
     };
@@ -152,7 +152,8 @@ TEST_F(PracticeRun, TheDefaultTimelineRevealsSoundsPlaysAndChangesOnItsTicks)
     ASSERT_EQ(midi.sent.size(), 8u);
     const int byTone[4] = {0, 3, 1, 2}; // positions of tones 0..3 in a drop-2 root position
     for (int tone = 0; tone < 4; ++tone)
-        EXPECT_EQ(midi.sent[static_cast<std::size_t>(4 + tone)].bytes, RecordingMidiOut::NoteOn(NoteAt(byTone[tone]), 100));
+        EXPECT_EQ(midi.sent[static_cast<std::size_t>(4 + tone)].bytes,
+                  RecordingMidiOut::NoteOn(NoteAt(byTone[tone]), 100));
     Tick(3);
     EXPECT_EQ(Label(Ctl::CounterReadout)->text(), "0");
     EXPECT_EQ(FilledSlots().size(), 4u);
@@ -190,7 +191,7 @@ TEST_F(PracticeRun, ThePlaySoundsOnlyTheTickedTones)
     SetSliders(1, 1);
     StartWith(1, 0, 0, false, 0);
     Tick(4);
-    ASSERT_EQ(midi.sent.size(), 4u); // two hints and the two-note chord
+    ASSERT_EQ(midi.sent.size(), 4u);                                         // two hints and the two-note chord
     EXPECT_EQ(midi.sent[2].bytes, RecordingMidiOut::NoteOn(NoteAt(3), 127)); // tone 1 at position 3
     EXPECT_EQ(midi.sent[3].bytes, RecordingMidiOut::NoteOn(NoteAt(1), 127)); // tone 2 at position 1
 }

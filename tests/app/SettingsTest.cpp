@@ -10,8 +10,8 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 

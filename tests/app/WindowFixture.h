@@ -7,15 +7,15 @@
 #include "app/ModalSeam.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ protected:
         window = std::make_unique<COstrelDlg>(midi);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        // The device opens once the window has been painted: paint it and let the open run.
+        // The device opens from the event loop once the window is shown: paint it and let the open run.
         window->grab();
         QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
     }
@@ -98,11 +98,7 @@ protected:
         ModalSeam::OpenDocumentsWith({});
     }
 
-    template <class T>
-    T* Get(int number) const
-    {
-        return qobject_cast<T*>(window->Control(number));
-    }
+    template <class T> T* Get(int number) const { return qobject_cast<T*>(window->Control(number)); }
     QListWidget* List(int number) const { return Get<QListWidget>(number); }
     QLabel* Label(int number) const { return Get<QLabel>(number); }
 

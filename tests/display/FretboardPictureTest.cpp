@@ -1,5 +1,5 @@
-#include "display/FretboardGeometry.h"
 #include "display/FretboardPicture.h"
+#include "display/FretboardGeometry.h"
 #include "display/ToneWords.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST_F(Picture, InlayDiscsSitAtTheirFrets)
         double x, y;
         int row;
     } discs[] = {{160.5, 63.5, 64}, {274.5, 63.5, 64}, {382.5, 63.5, 64}, {471.5, 63.5, 64},
-                 {686.5, 63.5, 64}, {747.5, 63.5, 64}, {586.5, 30.5, 32},  {586.5, 96.5, 93}};
+                 {686.5, 63.5, 64}, {747.5, 63.5, 64}, {586.5, 30.5, 32}, {586.5, 96.5, 93}};
     for (const auto& [x, y, py] : discs) {
         const int px = static_cast<int>(x);
         EXPECT_EQ(At(px, py), (Rgb{255, 235, 185})) << x << "," << y;
@@ -126,7 +126,8 @@ TEST(Legend, LabelsFollowTheChordFamily)
                                 {"- Root", "- 4th", "- 5th", "- 7th"}};
     for (int family = 0; family < 5; ++family)
         for (int tone = 0; tone < 4; ++tone)
-            EXPECT_STREQ(LegendLabel(tone, static_cast<ChordFamily>(family)), labels[family][tone]) << family << "/" << tone;
+            EXPECT_STREQ(LegendLabel(tone, static_cast<ChordFamily>(family)), labels[family][tone])
+                << family << "/" << tone;
 }
 
 } // namespace

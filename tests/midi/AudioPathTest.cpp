@@ -46,7 +46,8 @@ protected:
         server = std::make_unique<ChildProcess>(
             std::vector<std::string>{"pulseaudio", "-n", "-F", dir + "/server.pa", "--daemonize=no",
                                      "--exit-idle-time=-1", "--disable-shm=yes", "--log-target=stderr"},
-            dir + "/server.log", std::vector<std::string>{"HOME=" + dir, "XDG_RUNTIME_DIR=" + dir, "PULSE_RUNTIME_PATH=" + dir});
+            dir + "/server.log",
+            std::vector<std::string>{"HOME=" + dir, "XDG_RUNTIME_DIR=" + dir, "PULSE_RUNTIME_PATH=" + dir});
         setenv("PULSE_SERVER", ("unix:" + dir + "/native").c_str(), 1);
         for (int i = 0; i < 100 && RunCommand("pactl info >/dev/null 2>&1") != 0; ++i)
             Sleep(50);

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -79,18 +78,6 @@ TEST(BuiltInSynthFailures, NoSoundfontMeansNoDevice)
     std::string reason;
     EXPECT_EQ(FluidSynthEngine::Create(config, reason), nullptr);
     EXPECT_NE(reason.find("soundfont"), std::string::npos) << reason;
-}
-
-TEST(BuiltInSynthFailures, NoSoundModuleMeansNoDevice)
-{
-    SynthConfig config;
-    config.soundModule = "/nonexistent/ostrel-sound.so";
-    std::string reason;
-    EXPECT_EQ(BuiltInSynth::OpenAndWait(config, reason), nullptr);
-    EXPECT_NE(reason.find("/nonexistent/ostrel-sound.so"), std::string::npos) << reason;
-    // The standard place is found from any program of the build, as from the installed one.
-    EXPECT_TRUE(std::filesystem::is_regular_file(SynthConfig::StandardSoundModulePath()))
-        << SynthConfig::StandardSoundModulePath();
 }
 
 TEST(BuiltInSynthFailures, NoAudioOutputMeansNoDeviceAndNoHang)

@@ -86,7 +86,8 @@ TEST_F(NotePlayer, VelocityZeroStillHoldsItsSlotAndSendsItsNoteOff)
     ASSERT_TRUE(player.OpenDevice(0));
     player.PlayNote(0, 5, 0, 10);
     TickTimes(10);
-    EXPECT_EQ(out.sent, (std::vector<Message>{{0, RecordingMidiOut::NoteOn(64, 0)}, {0, RecordingMidiOut::NoteOff(64)}}));
+    EXPECT_EQ(out.sent,
+              (std::vector<Message>{{0, RecordingMidiOut::NoteOn(64, 0)}, {0, RecordingMidiOut::NoteOff(64)}}));
 }
 
 TEST_F(NotePlayer, WithEverySlotTakenTheNoteDueFirstMakesRoomAndNothingIsLeftSounding)

@@ -57,7 +57,8 @@ private:
     class Port final : public MidiOutPort {
     public:
         Port(RecordingMidiOut& recorder, int number)
-            : owner(recorder), device(number)
+            : owner(recorder)
+            , device(number)
         {
             ++owner.openPorts;
             owner.live.insert(this);

@@ -170,18 +170,4 @@ TEST(SystemMidiOutWithoutPorts, ListsOnlyTheBuiltInSynthesizerAndRefusesOtherNum
     EXPECT_EQ(devices.Open(-1), nullptr);
 }
 
-// A broken install: the built-in synthesizer is still there, and standard error says why no port is.
-TEST(SystemMidiOutWithoutPorts, AMissingPortsModuleLeavesTheBuiltInSynthesizer)
-{
-    SystemMidiOut devices(SynthConfig{}, "/nonexistent/ostrel-ports.so");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(devices.Count(), 1);
-    EXPECT_EQ(devices.Name(1), std::nullopt);
-    EXPECT_EQ(devices.Open(1), nullptr);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("the system's MIDI ports cannot be listed"), std::string::npos) << said;
-    EXPECT_NE(said.find("/nonexistent/ostrel-ports.so"), std::string::npos) << said;
-    EXPECT_EQ(devices.Name(0), BuiltInSynth::kName);
-}
-
 } // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a packager and the desktop tools check: the desktop entry and the AppStream metainfo validate without an
 # error or warning (the metainfo's release is the project's version), and lintian finds no error in the .deb
-# that cpack makes from this build; the .deb has the program's modules, and nothing in it carries a run path.
+# that cpack makes from this build; the .deb has both programs, and nothing in it carries a run path.
 # Usage: package-checks.sh SOURCE_DIR BUILD_DIR VERSION
 set -uo pipefail
 source_dir=$1
@@ -33,13 +33,10 @@ said=$(lintian --pedantic "$deb" 2>&1 | grep -v 'running with root privileges')
 echo "$said"
 grep -q '^E: ' <<<"$said" && fail "lintian found errors"
 
-# The program finds its modules beside it, and the loader finds every library in the system's folders.
+# The loader finds every library in the system's folders.
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb cannot unpack $(basename "$deb")"
-for module in ostrel-sound ostrel-ports ostrel-listen; do
-    compgen -G "$work/root/usr/lib/*/ostrel/modules/$module.so" >/dev/null ||
-        compgen -G "$work/root/usr/lib/ostrel/modules/$module.so" >/dev/null || fail "the .deb lacks $module.so"
+for program in ostrel ostrel-voicings; do
+    [ -x "$work/root/usr/bin/$program" ] || fail "the .deb lacks $program"
+    readelf -d "$work/root/usr/bin/$program" 2>/dev/null | grep -qE 'R(UN)?PATH' && fail "$program carries a run path"
 done
-while IFS= read -r -d '' binary; do
-    readelf -d "$binary" 2>/dev/null | grep -qE 'R(UN)?PATH' && fail "$binary carries a run path"
-done < <(find "$work/root/usr/bin" "$work/root/usr/lib" -type f \( -perm -u+x -o -name '*.so' \) -print0)
 echo "PASS: desktop entry, metainfo and $(basename "$deb") accepted"

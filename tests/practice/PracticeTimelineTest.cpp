@@ -1,5 +1,5 @@
-#include "practice/HintSlot.h"
 #include "practice/PracticeTimeline.h"
+#include "practice/HintSlot.h"
 #include "practice/RandomSource.h"
 #include "practice/Stopwatch.h"
 
@@ -61,20 +61,20 @@ TEST_P(Timeline, RevealsPlaysAndChangesOnItsTicks)
     EXPECT_EQ(run.change, c.a + c.b * c.d + 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, Timeline,
-    ::testing::Values(TimelineCase{"Defaults_5s_1s_FourTones", 5, 1, 4, {6, 7, 8, 9}, 10, 14},
-                      TimelineCase{"Chord3s_Hint2s_ThreeTones", 3, 2, 3, {4, 6, 8}, 10, 14},
-                      TimelineCase{"Fastest_OneTone", 1, 1, 1, {2}, 3, 7},
-                      TimelineCase{"Slowest_20s_10s_FourTones", 20, 10, 4, {21, 31, 41, 51}, 61, 65},
-                      TimelineCase{"RootAnd7thOnly", 5, 2, 2, {6, 8}, 10, 14}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, Timeline,
+                         ::testing::Values(TimelineCase{"Defaults_5s_1s_FourTones", 5, 1, 4, {6, 7, 8, 9}, 10, 14},
+                                           TimelineCase{"Chord3s_Hint2s_ThreeTones", 3, 2, 3, {4, 6, 8}, 10, 14},
+                                           TimelineCase{"Fastest_OneTone", 1, 1, 1, {2}, 3, 7},
+                                           TimelineCase{
+                                               "Slowest_20s_10s_FourTones", 20, 10, 4, {21, 31, 41, 51}, 61, 65},
+                                           TimelineCase{"RootAnd7thOnly", 5, 2, 2, {6, 8}, 10, 14}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TimelineStates, TheDocumentedSequenceForThreeHintsTwoApart)
 {
-    const std::vector<int> expected{T::Showing,      T::Showing, T::Showing,      T::Reveal,    T::BetweenHints,
-                                    T::Reveal,       T::BetweenHints, T::Reveal,  T::BetweenHints, T::Play,
-                                    T::AfterPlay,    T::AfterPlay, T::AfterPlay,  T::NextChord};
+    const std::vector<int> expected{T::Showing,   T::Showing,      T::Showing,   T::Reveal,       T::BetweenHints,
+                                    T::Reveal,    T::BetweenHints, T::Reveal,    T::BetweenHints, T::Play,
+                                    T::AfterPlay, T::AfterPlay,    T::AfterPlay, T::NextChord};
     EXPECT_EQ(RunChord(3, 2, 3).states, expected);
 }
 

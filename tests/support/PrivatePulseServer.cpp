@@ -15,7 +15,8 @@ PrivatePulseServer::PrivatePulseServer()
     server = std::make_unique<ChildProcess>(
         std::vector<std::string>{"pulseaudio", "-n", "-F", dir + "/server.pa", "--daemonize=no", "--exit-idle-time=-1",
                                  "--disable-shm=yes"},
-        dir + "/server.log", std::vector<std::string>{"HOME=" + dir, "XDG_RUNTIME_DIR=" + dir, "PULSE_RUNTIME_PATH=" + dir});
+        dir + "/server.log",
+        std::vector<std::string>{"HOME=" + dir, "XDG_RUNTIME_DIR=" + dir, "PULSE_RUNTIME_PATH=" + dir});
     setenv("PULSE_SERVER", ("unix:" + dir + "/native").c_str(), 1);
     for (int i = 0; i < 100 && !ready; ++i) {
         ready = RunCommand("pactl info >/dev/null 2>&1") == 0;
@@ -49,8 +50,8 @@ bool PrivatePulseServer::Play(const float* samples, std::size_t count)
         pa_simple_new(nullptr, "guitar", PA_STREAM_PLAYBACK, nullptr, "strum", &spec, nullptr, nullptr, &error);
     if (!stream)
         return false;
-    const bool played = pa_simple_write(stream, samples, count * sizeof(float), &error) == 0 &&
-                        pa_simple_drain(stream, &error) == 0;
+    const bool played =
+        pa_simple_write(stream, samples, count * sizeof(float), &error) == 0 && pa_simple_drain(stream, &error) == 0;
     pa_simple_free(stream);
     return played;
 }

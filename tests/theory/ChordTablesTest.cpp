@@ -68,8 +68,8 @@ TEST(FlavorTable, OffsetsAscendWithinAnOctaveAndSuffixesFit)
 TEST(FlavorTable, FamilyOfEveryRow)
 {
     const ChordFamily expected[kFlavorCount] = {
-        SeventhFamily, SeventhFamily, SeventhFamily, SixthFamily,     SixthFamily,     SeventhFamily,
-        SeventhFamily, SeventhFamily, SeventhFamily, SeventhFamily,   NinthFamily,     NinthFamily,
+        SeventhFamily, SeventhFamily, SeventhFamily,   SixthFamily,     SixthFamily,     SeventhFamily,
+        SeventhFamily, SeventhFamily, SeventhFamily,   SeventhFamily,   NinthFamily,     NinthFamily,
         SeventhFamily, SeventhFamily, SusSecondFamily, SusFourthFamily, SusSecondFamily, SusFourthFamily};
     for (int row = 0; row < kFlavorCount; ++row)
         EXPECT_EQ(FamilyOfFlavor(row), expected[row]) << kFlavorTable[row].suffix;

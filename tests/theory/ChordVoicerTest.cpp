@@ -20,7 +20,6 @@ void PrintTo(const WorkedExample& testCase, std::ostream* os)
     *os << testCase.chord;
 }
 
-
 class VoiceChordWorkedExample : public ::testing::TestWithParam<WorkedExample> {};
 
 TEST_P(VoiceChordWorkedExample, PlacesEveryNoteAsTheChartSays)
@@ -60,13 +59,13 @@ TEST(FindFretNear, SearchesUpwardThenDownwardWithinFiveFretsOnTheNeck)
     struct Case {
         int pitchClass, string, centre, fret;
     } cases[] = {
-        {7, 2, 3, 5},    // G on the D string above a bass at 3
-        {2, 2, 13, 12},  // D on the D string found downward
-        {2, 2, 1, -1},   // would need the open string or fret 12: outside 1..6
-        {2, 2, 17, 12},  // the window's lowest fret
-        {4, 5, 17, 12},  // E on the high E string: 17 would be A, 12 is five below
-        {9, 5, 17, 17},  // the last fret itself
-        {9, 5, 11, -1},  // six frets away in either direction is never found
+        {7, 2, 3, 5},   // G on the D string above a bass at 3
+        {2, 2, 13, 12}, // D on the D string found downward
+        {2, 2, 1, -1},  // would need the open string or fret 12: outside 1..6
+        {2, 2, 17, 12}, // the window's lowest fret
+        {4, 5, 17, 12}, // E on the high E string: 17 would be A, 12 is five below
+        {9, 5, 17, 17}, // the last fret itself
+        {9, 5, 11, -1}, // six frets away in either direction is never found
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChordVoicer::FindFretNear(c.pitchClass, c.string, c.centre), c.fret)
@@ -106,22 +105,22 @@ TEST(VoiceChordBeyondTheTables, ANoteMissedTwiceStillLandsOnTheNeck)
         for (int b = 0; b < 12; ++b) {
             for (int c = 0; c < 12; ++c) {
                 for (int d = 0; d < 12; ++d) {
-                for (int stringSet = 0; stringSet < 3; ++stringSet) {
-                    const ChordVoicer::PitchClasses pcs{a, b, c, d};
-                    voicer.VoiceChord(pcs, stringSet, 0, stringSet == 0, SeventhFamily, false);
-                    std::set<int> strings;
-                    bool farNote = false;
-                    for (int p = 0; p < 4; ++p) {
-                        const VoicingNote& note = voicer.NoteAt(p);
-                        ASSERT_GE(note.fret, 1);
-                        ASSERT_LE(note.fret, kLastFret);
-                        ASSERT_EQ(SoundingPitchClass(note), pcs[note.tone]);
-                        strings.insert(note.string);
-                        farNote = farNote || std::abs(note.fret - voicer.NoteAt(0).fret) > 5;
+                    for (int stringSet = 0; stringSet < 3; ++stringSet) {
+                        const ChordVoicer::PitchClasses pcs{a, b, c, d};
+                        voicer.VoiceChord(pcs, stringSet, 0, stringSet == 0, SeventhFamily, false);
+                        std::set<int> strings;
+                        bool farNote = false;
+                        for (int p = 0; p < 4; ++p) {
+                            const VoicingNote& note = voicer.NoteAt(p);
+                            ASSERT_GE(note.fret, 1);
+                            ASSERT_LE(note.fret, kLastFret);
+                            ASSERT_EQ(SoundingPitchClass(note), pcs[note.tone]);
+                            strings.insert(note.string);
+                            farNote = farNote || std::abs(note.fret - voicer.NoteAt(0).fret) > 5;
+                        }
+                        ASSERT_EQ(strings.size(), 4u);
+                        missedTwice += farNote;
                     }
-                    ASSERT_EQ(strings.size(), 4u);
-                    missedTwice += farNote;
-                }
                 }
             }
         }

@@ -1,6 +1,6 @@
+#include "theory/NoteName.h"
 #include "theory/ChordFlavor.h"
 #include "theory/ChordVoicer.h"
-#include "theory/NoteName.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,6 @@ void PrintTo(const SpellingCase& testCase, std::ostream* os)
     *os << testCase.chord;
 }
 
-
 class SpellChord : public ::testing::TestWithParam<SpellingCase> {};
 
 TEST_P(SpellChord, NamesEachToneByItsLetter)
@@ -58,31 +57,30 @@ TEST_P(SpellChord, NamesEachToneByItsLetter)
         EXPECT_EQ(std::string(names[i].data()), c.names[i]) << "tone " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, SpellChord,
-    ::testing::Values(SpellingCase{"Cmaj7", 0, 0, false, {"C", "E", "G", "B"}},
-                      SpellingCase{"Cmaj7Flats", 0, 0, true, {"C", "E", "G", "B"}},
-                      SpellingCase{"C7", 0, 1, false, {"C", "E", "G", "Bb"}},
-                      SpellingCase{"CSharpMaj7", 1, 0, false, {"C#", "E#", "G#", "B#"}},
-                      SpellingCase{"DbMaj7", 1, 0, true, {"Db", "F", "Ab", "C"}},
-                      SpellingCase{"GbMin7", 6, 2, true, {"Gb", "Bbb", "Db", "Fb"}},
-                      SpellingCase{"FSharpMin7", 6, 2, false, {"F#", "A", "C#", "E"}},
-                      SpellingCase{"CSharp7Sharp5", 1, 7, false, {"C#", "E#", "G##", "B"}},
-                      SpellingCase{"E7Sharp5", 4, 7, false, {"E", "G#", "B#", "D"}},
-                      SpellingCase{"Cdim", 0, 6, false, {"C", "Eb", "Gb", "Bbb"}},
-                      SpellingCase{"GbDim", 6, 6, true, {"Gb", "Bbb", "Dbb", "Fbb"}},
-                      SpellingCase{"Db7b5", 1, 12, true, {"Db", "F", "Abb", "Cb"}},
-                      SpellingCase{"C9", 0, 10, false, {"D", "E", "G", "Bb"}},
-                      SpellingCase{"Cmin9", 0, 11, false, {"D", "Eb", "G", "Bb"}},
-                      SpellingCase{"E9", 4, 10, false, {"F#", "G#", "B", "D"}},
-                      SpellingCase{"E9Flats", 4, 10, true, {"Gb", "Ab", "Cb", "Ebb"}},
-                      SpellingCase{"B9Flats", 11, 10, true, {"Db", "Eb", "Gb", "Bbb"}},
-                      SpellingCase{"Emaj7", 4, 0, false, {"E", "G#", "B", "D#"}},
-                      SpellingCase{"Emaj7Flats", 4, 0, true, {"E", "G#", "B", "D#"}},
-                      SpellingCase{"C6", 0, 3, false, {"C", "E", "G", "A"}},
-                      SpellingCase{"F7sus4", 5, 15, false, {"F", "Bb", "C", "Eb"}},
-                      SpellingCase{"BbMaj7sus2", 10, 16, true, {"Bb", "C", "F", "A"}}),
-    [](const auto& testCase) { return std::string(testCase.param.chord); });
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, SpellChord,
+                         ::testing::Values(SpellingCase{"Cmaj7", 0, 0, false, {"C", "E", "G", "B"}},
+                                           SpellingCase{"Cmaj7Flats", 0, 0, true, {"C", "E", "G", "B"}},
+                                           SpellingCase{"C7", 0, 1, false, {"C", "E", "G", "Bb"}},
+                                           SpellingCase{"CSharpMaj7", 1, 0, false, {"C#", "E#", "G#", "B#"}},
+                                           SpellingCase{"DbMaj7", 1, 0, true, {"Db", "F", "Ab", "C"}},
+                                           SpellingCase{"GbMin7", 6, 2, true, {"Gb", "Bbb", "Db", "Fb"}},
+                                           SpellingCase{"FSharpMin7", 6, 2, false, {"F#", "A", "C#", "E"}},
+                                           SpellingCase{"CSharp7Sharp5", 1, 7, false, {"C#", "E#", "G##", "B"}},
+                                           SpellingCase{"E7Sharp5", 4, 7, false, {"E", "G#", "B#", "D"}},
+                                           SpellingCase{"Cdim", 0, 6, false, {"C", "Eb", "Gb", "Bbb"}},
+                                           SpellingCase{"GbDim", 6, 6, true, {"Gb", "Bbb", "Dbb", "Fbb"}},
+                                           SpellingCase{"Db7b5", 1, 12, true, {"Db", "F", "Abb", "Cb"}},
+                                           SpellingCase{"C9", 0, 10, false, {"D", "E", "G", "Bb"}},
+                                           SpellingCase{"Cmin9", 0, 11, false, {"D", "Eb", "G", "Bb"}},
+                                           SpellingCase{"E9", 4, 10, false, {"F#", "G#", "B", "D"}},
+                                           SpellingCase{"E9Flats", 4, 10, true, {"Gb", "Ab", "Cb", "Ebb"}},
+                                           SpellingCase{"B9Flats", 11, 10, true, {"Db", "Eb", "Gb", "Bbb"}},
+                                           SpellingCase{"Emaj7", 4, 0, false, {"E", "G#", "B", "D#"}},
+                                           SpellingCase{"Emaj7Flats", 4, 0, true, {"E", "G#", "B", "D#"}},
+                                           SpellingCase{"C6", 0, 3, false, {"C", "E", "G", "A"}},
+                                           SpellingCase{"F7sus4", 5, 15, false, {"F", "Bb", "C", "Eb"}},
+                                           SpellingCase{"BbMaj7sus2", 10, 16, true, {"Bb", "C", "F", "A"}}),
+                         [](const auto& testCase) { return std::string(testCase.param.chord); });
 
 // Pitch classes no flavor produces must still give bounded names, never overrun the buffer.
 TEST(SpellChordOutsideTheTables, GivesAQuestionMarkInsteadOfOverlongNames)

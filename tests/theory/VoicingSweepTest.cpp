@@ -44,8 +44,8 @@ TEST(VoicingSweep, EveryShapeIsPlayableAndTrueToItsChord)
                     // Placed on the first attempt (bass where the open-string search put it, 12 for an open
                     // string) or on the second (one octave up): never a third.
                     const int firstAttempt = ChordVoicer::FindBassFret(pcs[inversion], stringSet);
-                    const bool firstOrSecond = bassFret == (firstAttempt == 0 ? 12 : firstAttempt) ||
-                                               bassFret == firstAttempt + 12;
+                    const bool firstOrSecond =
+                        bassFret == (firstAttempt == 0 ? 12 : firstAttempt) || bassFret == firstAttempt + 12;
                     EXPECT_TRUE(firstOrSecond) << "bass fret " << bassFret;
 
                     for (int p = 0; p < 4; ++p) {

@@ -1,4 +1,4 @@
-#include "midi/AudioLibraryLog.h"
+#include "audio/AudioLibraryLog.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -36,7 +36,9 @@ void OnJackError(const char* message)
 {
     NoteAudioLibraryError(message);
 }
-void OnJackInfo(const char*) {}
+void OnJackInfo(const char*)
+{
+}
 #endif
 
 } // namespace

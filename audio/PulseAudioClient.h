@@ -51,8 +51,8 @@ inline pa_threaded_mainloop* StartPulseLoop(const char* threadName)
 
 // A connection to the desktop's server, under the program's name, reporting its state changes to onState.
 // Call with the loop's lock held.
-inline pa_context* ConnectOstrelContext(pa_threaded_mainloop* loop, const char* role,
-                                        pa_context_notify_cb_t onState, void* data)
+inline pa_context* ConnectOstrelContext(pa_threaded_mainloop* loop, const char* role, pa_context_notify_cb_t onState,
+                                        void* data)
 {
     pa_proplist* properties = NewOstrelProperties(role);
     pa_context* context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), "Ostrel", properties);

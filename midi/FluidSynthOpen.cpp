@@ -1,19 +1,11 @@
-// The sound module: FluidSynth and the audio outputs, loaded by the synthesizer's own thread so that the window
-// never waits for these libraries (and the forty they pull in) to load.
-
 #include "midi/FluidDriverOutput.h"
 #include "midi/FluidSynthEngine.h"
 #include "midi/PulseAudioOutput.h"
 #include "midi/SynthEngine.h"
-#include "modules/ModuleLoader.h"
 
-extern "C" __attribute__((visibility("default"))) bool ostrel_open_synth(const SynthConfig& config,
-                                                                         AudioSource& source, SynthParts& parts,
-                                                                         std::string& reason)
+bool OpenFluidSynth(const SynthConfig& config, AudioSource& source, SynthParts& parts, std::string& reason)
 {
-    // The soundfont at the lowest priority; the outputs, whose threads inherit their creator's, at the normal one.
-    std::unique_ptr<FluidSynthEngine> engine;
-    RunAtLowPriority([&] { engine = FluidSynthEngine::Create(config, reason); });
+    std::unique_ptr<FluidSynthEngine> engine = FluidSynthEngine::Create(config, reason);
     if (!engine)
         return false;
     std::string tried;
@@ -39,6 +31,3 @@ extern "C" __attribute__((visibility("default"))) bool ostrel_open_synth(const S
     reason = "no audio output (" + tried + ")";
     return false;
 }
-
-// The program and its tests reach the module through this check of its type.
-static_assert(std::is_same_v<decltype(&ostrel_open_synth), OpenSynthFunction>);
