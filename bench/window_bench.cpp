@@ -71,6 +71,9 @@ void BM_ChordChangingTick(benchmark::State& state)
     COstrelDlg window(midi);
     window.show();
     SelectAllRows(window);
+    // A chord of seven ticks whatever the settings file holds: shown, one hint, the play, four to the change.
+    for (int slider : {Ctl::ChangeChordEvery, Ctl::UpdateHintEvery})
+        qobject_cast<TrackBar*>(window.Control(slider))->setValue(1);
     window.OnStart();
     for (auto _ : state) {
         state.PauseTiming();

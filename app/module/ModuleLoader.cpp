@@ -24,8 +24,7 @@ private:
     std::vector<std::string> none;
 };
 
-template <typename T>
-T Read(const QByteArray& bytes, qsizetype offset)
+template <typename T> T Read(const QByteArray& bytes, qsizetype offset)
 {
     T value{};
     if (offset >= 0 && offset + static_cast<qsizetype>(sizeof value) <= bytes.size())
@@ -48,7 +47,10 @@ bool ElfFileIsWhole(const QString& path, QString& reason)
     const qint64 size = file.size();
     const QByteArray header = file.read(64);
     // 64-bit, little-endian ELF: the only kind this check reads.
-    if (header.size() < 64 || !header.startsWith("\x7f" "ELF") || header[4] != 2 || header[5] != 1)
+    if (header.size() < 64 ||
+        !header.startsWith("\x7f"
+                           "ELF") ||
+        header[4] != 2 || header[5] != 1)
         return true;
     const auto programHeaders = Read<quint64>(header, 0x20);
     const auto sectionHeaders = Read<quint64>(header, 0x28);
@@ -111,7 +113,8 @@ std::unique_ptr<SystemPorts> ListPortsFromModule()
     if (const AudioModuleEntries* module = LoadAudioModule(reason))
         return module->listPorts();
     static std::once_flag told;
-    std::call_once(told, [&] { std::fprintf(stderr, "ostrel: the system's MIDI ports cannot be listed: %s\n", reason.c_str()); });
+    std::call_once(
+        told, [&] { std::fprintf(stderr, "ostrel: the system's MIDI ports cannot be listed: %s\n", reason.c_str()); });
     return std::make_unique<NoPorts>();
 }
 

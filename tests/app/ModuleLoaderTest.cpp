@@ -31,10 +31,8 @@ TEST(AudioModule, ACopyCutShortIsRefusedWithItsReason)
         qsizetype size;
         bool whole;
     } cases[] = {
-        {"the whole module", bytes.size(), true},
-        {"the last byte missing", bytes.size() - 1, false},
-        {"cut in half", bytes.size() / 2, false},
-        {"only its headers", 4096, false},
+        {"the whole module", bytes.size(), true}, {"the last byte missing", bytes.size() - 1, false},
+        {"cut in half", bytes.size() / 2, false}, {"only its headers", 4096, false},
         {"only the ELF header", 64, false},
     };
     for (const auto& c : cases) {

@@ -10,11 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -71,6 +76,21 @@ TEST(BuiltInSynthOffline, AFullVelocityChordDoesNotClip)
     EXPECT_LT(peak, 1.0f);
 }
 
+// The desktop's own choice first, in Debian's .sf2 and .sf3 folders alike, then the packages' sets, best first.
+TEST(SoundFontPlaces, TheDesktopsDefaultComesFirstThenFluidR3ThenTimGM6mb)
+{
+    const std::vector<std::string> places = SynthConfig::StandardSoundFontPlaces();
+    const auto at = [&](const std::string& path) {
+        return std::find(places.begin(), places.end(), path) - places.begin();
+    };
+    ASSERT_GE(places.size(), 4u);
+    EXPECT_EQ(places[0], "/usr/share/sounds/sf2/default-GM.sf2");
+    EXPECT_LT(at("/usr/share/sounds/sf3/default-GM.sf3"), at("/usr/share/sounds/sf2/FluidR3_GM.sf2"));
+    EXPECT_LT(at("/usr/share/soundfonts/default-GM.sf2"), at("/usr/share/sounds/sf2/FluidR3_GM.sf2"));
+    EXPECT_LT(at("/usr/share/sounds/sf2/FluidR3_GM.sf2"), at("/usr/share/sounds/sf2/TimGM6mb.sf2"));
+    EXPECT_LT(at("/usr/share/sounds/sf3/TimGM6mb.sf3"), static_cast<long>(places.size()));
+}
+
 TEST(BuiltInSynthFailures, NoSoundfontMeansNoDevice)
 {
     SynthConfig config;
@@ -105,6 +125,75 @@ TEST(BuiltInSynthFailures, NoAudioOutputMeansNoDeviceAndNoHang)
     EXPECT_FALSE(player.SendShortMessage(0xC0, 26, 0)) << "a failed synthesizer takes no messages";
     player.CloseDevice();
     EXPECT_EQ(failures.load(), 1);
+}
+
+// A synthesizer that notes on which thread each message was played, and an output that is only held.
+struct PlayedMessage {
+    std::uint32_t message;
+    std::thread::id thread;
+};
+std::mutex playedMutex;
+std::vector<PlayedMessage> played;
+
+class ThreadNotingEngine final : public SynthEngine {
+public:
+    void Handle(std::uint32_t message) override
+    {
+        const std::lock_guard lock(playedMutex);
+        played.push_back({message, std::this_thread::get_id()});
+    }
+    void Render(int frames, float* left, float* right, int step) override
+    {
+        for (int i = 0; i < frames; ++i)
+            left[i * step] = right[i * step] = 0;
+    }
+    void AllSoundsOff() override {}
+    int ActiveVoices() const override { return 0; }
+};
+
+class HeldOutput final : public AudioOutput {
+public:
+    bool Start(std::string&) override { return held = true; }
+    void Stop() override { held = false; }
+    bool Holds() const override { return held; }
+    bool Lost() const override { return false; }
+    const char* Name() const override { return "held"; }
+
+private:
+    bool held = false;
+};
+
+bool OpenThreadNoting(const SynthConfig&, AudioSource&, SynthParts& parts, std::string&)
+{
+    parts.engine = std::make_unique<ThreadNotingEngine>();
+    parts.output = std::make_unique<HeldOutput>();
+    return true;
+}
+
+// A program change reads the soundfont: it is played on the synthesizer's own thread, never the caller's, and
+// the notes sent after it wait for it, in order.
+TEST(BuiltInSynthThreads, AProgramChangeIsPlayedOffTheCallersThreadAndTheNotesAfterItWait)
+{
+    std::string reason;
+    std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::OpenAndWait(SynthConfig{}, reason, OpenThreadNoting);
+    ASSERT_NE(synth, nullptr) << reason;
+    const std::uint32_t guitar = 0xC0u | 26u << 8;
+    ASSERT_TRUE(synth->Send(guitar));
+    ASSERT_TRUE(synth->Send(RecordingMidiOut::NoteOn(57, 100)));
+    EXPECT_TRUE(synth->HoldsAudioOutput()) << "a note waiting for its instrument still takes the output";
+    ASSERT_TRUE(synth->Send(RecordingMidiOut::NoteOff(57)));
+    std::vector<PlayedMessage> seen;
+    for (int i = 0; i < 500 && seen.size() < 4; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::lock_guard lock(playedMutex);
+        seen = played;
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    // The synthesizer's own first program, then the player's messages in the order sent.
+    const std::uint32_t expected[] = {0xC0u, guitar, RecordingMidiOut::NoteOn(57, 100), RecordingMidiOut::NoteOff(57)};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(seen[i].message, expected[i]) << i;
+    EXPECT_NE(seen[1].thread, std::this_thread::get_id());
 }
 
 } // namespace
