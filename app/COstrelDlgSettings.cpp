@@ -110,20 +110,18 @@ void COstrelDlg::LoadSettings()
             ShowReadout(slider);
         } else if (QListWidget* list = ListOf(key.setting)) {
             SelectListRows(list, ReadSettingString(key.setting));
+        } else if (key.setting == Setting::MidiInstrument) {
+            const QSignalBlocker quiet(instrumentList);
+            const int row = ReadSettingInt(key.setting);
+            instrumentList->setCurrentIndex(row >= 0 && row < instrumentList->count() ? row : -1);
+        } else if (key.setting == Setting::MidiDevice) {
+            midiDeviceNumber = std::clamp(ReadSettingInt(key.setting), key.minimum, key.maximum);
+        } else if (key.setting == Setting::ListenToGuitar) {
+            QAction* listen = MenuCommand(Cmd::ListenToGuitar);
+            const QSignalBlocker quiet(listen);
+            listen->setChecked(ReadSettingInt(key.setting) == 1);
+            listenToGuitar = listen->isChecked();
         }
-    }
-    {
-        const QSignalBlocker quiet(instrumentList);
-        const int row = ReadSettingInt(Setting::MidiInstrument);
-        instrumentList->setCurrentIndex(row >= 0 && row < instrumentList->count() ? row : -1);
-    }
-    const SettingKey& device = KeyOf(Setting::MidiDevice);
-    midiDeviceNumber = std::clamp(ReadSettingInt(Setting::MidiDevice), device.minimum, device.maximum);
-    {
-        QAction* listen = MenuCommand(Cmd::ListenToGuitar);
-        const QSignalBlocker quiet(listen);
-        listen->setChecked(ReadSettingInt(Setting::ListenToGuitar) == 1);
-        listenToGuitar = listen->isChecked();
     }
 }
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -123,6 +124,14 @@ private:
     std::unique_ptr<FluidSynthEngine> engine;
 };
 
+// This thread's own CPU time: the synthesizer rendering the corpus may run threads of its own.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 double Rms(const std::vector<float>& signal, std::size_t from)
 {
     double sum = 0;
@@ -206,14 +215,14 @@ int main(int argc, char** argv)
                 AddNoise(signal, level * std::pow(10.0, -30.0 / 20.0), random);
 
             listener.Listen(target.notes, {true, true, true, true});
-            const auto cpuStart = std::clock();
+            const double cpuStart = ThreadCpuSeconds();
             const std::size_t deadline = start + static_cast<std::size_t>(kAfter * kRate);
             bool found = false;
             for (std::size_t at = 0; at < signal.size() && at < deadline; at += 480) {
                 listener.Feed(signal.data() + at, std::min<std::size_t>(480, signal.size() - at));
                 found = found || listener.Found();
             }
-            analysisCpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+            analysisCpu += ThreadCpuSeconds() - cpuStart;
             analysedSeconds += static_cast<double>(std::min(deadline, signal.size())) / kRate;
             Tally& t = tally[heldOut][static_cast<std::size_t>(kind)];
             ++t.cases;

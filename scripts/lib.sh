@@ -12,7 +12,8 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev
     xvfb xdotool x11-utils openbox imagemagick libx11-dev
     dbus-x11 at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
-    desktop-file-utils appstream lintian)
+    desktop-file-utils appstream lintian
+    musescore-general-soundfont-small)
 # Real sound and MIDI servers and their clients for the device tests. A desktop may run another sound server
 # that these would replace (PipeWire's conflicts with pulseaudio): then they are left out, and the tests that
 # need them say so and are skipped.

@@ -60,6 +60,24 @@ TEST(BuiltInSynthOffline, EachOpenStringSoundsItsPitchAndTheNoteOffEndsIt)
     }
 }
 
+// Debian's .sf3 soundfonts (Vorbis-compressed samples) play as the .sf2 ones do.
+TEST(BuiltInSynthOffline, ACompressedSoundfontPlaysItsPitch)
+{
+    const char* path = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
+    if (!std::filesystem::is_regular_file(path))
+        GTEST_SKIP() << path << " is not installed (musescore-general-soundfont-small)";
+    SynthConfig config;
+    config.soundFonts = {path};
+    std::string reason;
+    std::unique_ptr<FluidSynthEngine> engine = FluidSynthEngine::Create(config, reason);
+    ASSERT_NE(engine, nullptr) << reason;
+    engine->Handle(0xC0u | 24u << 8); // Nylon String Guitar
+    engine->Handle(RecordingMidiOut::NoteOn(45, 100));
+    const std::vector<float> sounding = Render(*engine, 0.6);
+    const double pitch = EstimatePitch(std::vector<float>(sounding.begin() + 4800, sounding.end()), kRate);
+    EXPECT_NEAR(Cents(pitch, MidiNoteFrequency(45)), 0, 30) << pitch << " Hz";
+}
+
 TEST(BuiltInSynthOffline, AFullVelocityChordDoesNotClip)
 {
     std::string reason;
