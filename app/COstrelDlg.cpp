@@ -5,6 +5,7 @@
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
 #include "app/TrackBar.h"
+#include "display/ToneWords.h"
 #include "theory/ChordFlavor.h"
 #include "theory/NoteName.h"
 
@@ -279,13 +280,14 @@ void COstrelDlg::FillChordFlavorsList()
 
 void COstrelDlg::FillStringsList()
 {
-    stringsList->addItems({QStringLiteral("Lo E"), QStringLiteral("A"), QStringLiteral("D")});
+    for (const char* name : kStringRowNames)
+        stringsList->addItem(QString::fromUtf8(name));
 }
 
 void COstrelDlg::FillInversionsList()
 {
-    inversionsList->addItems(
-        {QStringLiteral("Root"), QStringLiteral("1st"), QStringLiteral("2cd"), QStringLiteral("3rd")});
+    for (const char* name : kInversionRowNames)
+        inversionsList->addItem(QString::fromUtf8(name));
 }
 
 void COstrelDlg::FillRootsList()
@@ -299,8 +301,8 @@ void COstrelDlg::FillRootsList()
 
 void COstrelDlg::FillChordTonesList()
 {
-    chordTonesList->addItems(
-        {QStringLiteral("Root"), QStringLiteral("3rd"), QStringLiteral("5th"), QStringLiteral("7th")});
+    for (const char* name : kChordToneRowNames)
+        chordTonesList->addItem(QString::fromUtf8(name));
 }
 
 void COstrelDlg::ShowReadout(const TrackBar* slider)

@@ -2,9 +2,15 @@
 
 #include "theory/ChordFamily.h"
 
+#include <array>
 #include <string>
 
 // The words the display puts beside a chord: tone names for the first hint and the legend, and the bass string.
+
+// The rows of the selection lists that name strings, inversions and tones.
+inline constexpr std::array<const char*, 3> kStringRowNames{"Lo E", "A", "D"};
+inline constexpr std::array<const char*, 4> kInversionRowNames{"Root", "1st", "2cd", "3rd"};
+inline constexpr std::array<const char*, 4> kChordToneRowNames{"Root", "3rd", "5th", "7th"};
 
 // The legend's label of each tone 0..3 in the family, such as "- Ninth".
 const char* LegendLabel(int tone, ChordFamily family);
