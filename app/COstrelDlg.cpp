@@ -99,7 +99,8 @@ void COstrelDlg::BuildWindow()
     addCommand(run, "Sto&p", Cmd::Stop);
     addCommand(run, "&Listen to Guitar", Cmd::ListenToGuitar);
     MenuCommand(Cmd::ListenToGuitar)->setCheckable(true);
-    connect(run, &QMenu::aboutToShow, this, &COstrelDlg::EnsureGuitarListener);
+    // A disabled item shows why when pointed at; only items given a tooltip of their own show one.
+    run->setToolTipsVisible(true);
     QMenu* midi = menuBar->addMenu(QStringLiteral("&MIDI"));
     addCommand(midi, "Select MIDI Device...", Cmd::SelectMidiDevice);
     QMenu* help = menuBar->addMenu(QStringLiteral("Help"));

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-// The sound server is asked for an input only once the item could be wanted: its menu opened, or ticked in the
-// settings. Until then the program does nothing it did not do before.
+// The sound server is asked for an input only once the player ticks the item, now or in the settings. Until then
+// the program does nothing it did not do before: no recording stream shows in the desktop's mixer.
 void COstrelDlg::EnsureGuitarListener()
 {
     if (guitarListener || !MenuCommand(Cmd::ListenToGuitar)->isEnabled())
@@ -30,7 +30,11 @@ void COstrelDlg::EnsureGuitarListener()
 void COstrelDlg::DisableListening(const QString& reason)
 {
     QAction* item = MenuCommand(Cmd::ListenToGuitar);
-    item->setStatusTip(QStringLiteral("No audio input to listen with: ") + reason);
+    // Where the player looks (the item's own text, read by screen readers too), and the whole reason on pointing.
+    const QString why = QStringLiteral("No audio input to listen with: ") + reason;
+    item->setText(QStringLiteral("&Listen to Guitar (No Audio Input)"));
+    item->setToolTip(why);
+    item->setStatusTip(why);
     if (item->isChecked()) {
         const QSignalBlocker quiet(item);
         item->setChecked(false);

@@ -9,6 +9,8 @@
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
 
+#include <QMenu>
+
 #include <cstdlib>
 
 namespace {
@@ -45,9 +47,18 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     ASSERT_TRUE(server.Ready()) << server.Log();
 
     EXPECT_FALSE(Item()->isChecked()) << "off by default";
+    QMenu* run = nullptr;
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+        if (menu->title() == QStringLiteral("&Run"))
+            run = menu;
+    }
+    ASSERT_NE(run, nullptr);
+    run->popup(window->mapToGlobal(QPoint(0, 0)));
+    QTest::qWait(300);
+    run->hide();
     window->OnStart();
     QTest::qWait(300);
-    EXPECT_EQ(PrivatePulseServer::Recorders(), "") << "the item is off: nothing records";
+    EXPECT_EQ(PrivatePulseServer::Recorders(), "") << "the item is off, its menu opened: nothing records";
     EXPECT_EQ(Label(Ctl::CounterReadout)->text(), "0") << "and the counter is as it always was";
     window->OnStop();
 
@@ -91,6 +102,9 @@ TEST_F(ListenToGuitar, WithoutAnInputTheItemSaysWhyAndARunGoesOn)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Item()->isEnabled(); }, 5000));
     EXPECT_FALSE(Item()->isChecked());
     EXPECT_TRUE(Item()->statusTip().contains("no sound server")) << Item()->statusTip().toStdString();
+    // The reason where it is seen: in the item's text, which screen readers read, and whole on pointing at it.
+    EXPECT_TRUE(Item()->text().contains("No Audio Input")) << Item()->text().toStdString();
+    EXPECT_TRUE(Item()->toolTip().contains("no sound server")) << Item()->toolTip().toStdString();
 
     SelectOnly(Ctl::ChordTones, {0});
     Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
