@@ -4,7 +4,9 @@
 #include <pulse/error.h>
 #include <pulse/proplist.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
 
+#include <atomic>
 #include <string>
 
 // What the program's PulseAudio clients (the synthesizer's output, the guitar's input) share.
@@ -69,20 +71,46 @@ inline bool ContextIsOver(pa_context_state_t state)
     return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
 }
 
-// Waits, with the loop's lock held, until the connection is ready; false with the server's reason when it fails.
-// The context's state callback must signal the loop.
-inline bool WaitUntilConnected(pa_threaded_mainloop* loop, pa_context* context, std::string& reason)
+// Waits, with the loop's lock held, until done() is true; false as soon as *giveUp is set, whatever the server
+// does. A server that is stopped answers nothing, and libpulse waits half a minute before it gives up: the loop is
+// woken every 100 ms to look at the flag.
+template <typename Done> bool WaitOnLoop(pa_threaded_mainloop* loop, Done done, const std::atomic<bool>* giveUp)
 {
-    for (;;) {
-        const pa_context_state_t state = pa_context_get_state(context);
-        if (state == PA_CONTEXT_READY)
-            return true;
-        if (ContextIsOver(state)) {
-            reason = pa_strerror(pa_context_errno(context));
-            return false;
-        }
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
+    constexpr pa_usec_t kLook = 100000;
+    const auto wake = [](pa_mainloop_api* mainLoop, pa_time_event* event, const struct timeval*, void* data) {
+        pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(data), 0);
+        timeval next{};
+        mainLoop->time_restart(event, pa_timeval_add(pa_gettimeofday(&next), kLook));
+    };
+    timeval first{};
+    pa_time_event* look =
+        giveUp ? api->time_new(api, pa_timeval_add(pa_gettimeofday(&first), kLook), wake, loop) : nullptr;
+    bool ended = false;
+    while (!(ended = done()) && !(giveUp && giveUp->load()))
         pa_threaded_mainloop_wait(loop);
+    if (look)
+        api->time_free(look);
+    return ended;
+}
+
+// Waits, with the loop's lock held, until the connection is ready; false with the server's reason when it fails,
+// or at once when *giveUp is set. The context's state callback must signal the loop.
+inline bool WaitUntilConnected(pa_threaded_mainloop* loop, pa_context* context, std::string& reason,
+                               const std::atomic<bool>* giveUp = nullptr)
+{
+    const auto settled = [context] {
+        const pa_context_state_t state = pa_context_get_state(context);
+        return state == PA_CONTEXT_READY || ContextIsOver(state);
+    };
+    if (!WaitOnLoop(loop, settled, giveUp)) {
+        reason = "given up";
+        return false;
     }
+    if (pa_context_get_state(context) == PA_CONTEXT_READY)
+        return true;
+    reason = pa_strerror(pa_context_errno(context));
+    return false;
 }
 
 // Ends the connection without another call of its state callback. With the loop's lock held.

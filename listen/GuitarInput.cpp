@@ -7,7 +7,8 @@ GuitarInput::GuitarInput(Consumer blockConsumer)
 {
 }
 
-std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, std::string& reason)
+std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, std::string& reason,
+                                                  const std::atomic<bool>* giveUp)
 {
     std::unique_ptr<GuitarInput> input(new GuitarInput(std::move(consumer)));
     input->loop = StartPulseLoop("ostrel-listen");
@@ -17,14 +18,25 @@ std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, std::string
     }
     const PulseLoopLock lock(input->loop);
     input->context = ConnectOstrelContext(input->loop, "production", &GuitarInput::OnContextState, input.get());
-    if (!WaitUntilConnected(input->loop, input->context, reason)) {
+    if (!WaitUntilConnected(input->loop, input->context, reason, giveUp)) {
         reason = "no sound server: " + reason;
         return nullptr;
     }
 
+    // A connection that drops meanwhile never answers: its end ends the wait too.
     pa_operation_unref(pa_context_get_server_info(input->context, &GuitarInput::OnServer, input.get()));
-    while (input->sourceFound < 0)
-        pa_threaded_mainloop_wait(input->loop);
+    pa_context* context = input->context;
+    const auto looked = [&input, context] {
+        return input->sourceFound >= 0 || ContextIsOver(pa_context_get_state(context));
+    };
+    if (!WaitOnLoop(input->loop, looked, giveUp)) {
+        reason = "given up";
+        return nullptr;
+    }
+    if (input->sourceFound < 0) {
+        reason = "the sound server went away";
+        return nullptr;
+    }
     if (input->sourceFound == 0) {
         reason = "the sound server has no audio input";
         return nullptr;
@@ -47,17 +59,20 @@ std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, std::string
         reason = pa_strerror(pa_context_errno(input->context));
         return nullptr;
     }
-    for (;;) {
-        const pa_stream_state_t state = pa_stream_get_state(input->stream);
-        if (state == PA_STREAM_READY)
-            return input;
-        if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
-            reason =
-                std::string("the audio input cannot be recorded: ") + pa_strerror(pa_context_errno(input->context));
-            return nullptr;
-        }
-        pa_threaded_mainloop_wait(input->loop);
+    pa_stream* stream = input->stream;
+    const auto settled = [stream] {
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        return state == PA_STREAM_READY || state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED;
+    };
+    if (!WaitOnLoop(input->loop, settled, giveUp)) {
+        reason = "given up";
+        return nullptr;
     }
+    if (pa_stream_get_state(stream) != PA_STREAM_READY) {
+        reason = std::string("the audio input cannot be recorded: ") + pa_strerror(pa_context_errno(input->context));
+        return nullptr;
+    }
+    return input;
 }
 
 GuitarInput::~GuitarInput()

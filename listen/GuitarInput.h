@@ -19,9 +19,10 @@ public:
     static constexpr double kSampleRate = 48000;
     using Consumer = std::function<void(const float* samples, std::size_t count)>;
 
-    // Connects and looks for a default input, waiting for the server; nullptr with the reason when there is none.
-    // Call it off the GUI thread.
-    static std::unique_ptr<GuitarInput> Connect(Consumer consumer, std::string& reason);
+    // Connects and looks for a default input, waiting for the server; nullptr with the reason when there is none,
+    // and within 100 ms of *giveUp being set, whatever the server does. Call it off the GUI thread.
+    static std::unique_ptr<GuitarInput> Connect(Consumer consumer, std::string& reason,
+                                                const std::atomic<bool>* giveUp = nullptr);
     ~GuitarInput();
 
     // Starts recording. Takes the connection's lock, which its thread holds only to copy a block out, so the wait

@@ -10,6 +10,7 @@ GuitarListener::GuitarListener(std::function<void()> changed)
 
 GuitarListener::~GuitarListener()
 {
+    givingUp = true; // a connection still being made gives up, whatever the server does
     if (connecting.joinable())
         connecting.join();
     std::unique_ptr<GuitarInput> closing;
@@ -30,8 +31,10 @@ void GuitarListener::Connect()
         return;
     connecting = std::thread([this] {
         std::string why;
-        std::unique_ptr<GuitarInput> opened =
-            GuitarInput::Connect([this](const float* samples, std::size_t count) { Capture(samples, count); }, why);
+        std::unique_ptr<GuitarInput> opened = GuitarInput::Connect(
+            [this](const float* samples, std::size_t count) { Capture(samples, count); }, why, &givingUp);
+        if (givingUp)
+            return; // nobody is told: the window is going
         {
             const std::lock_guard lock(mutex);
             reason = why;

@@ -51,5 +51,6 @@ private:
     SampleRing captured{static_cast<std::size_t>(GuitarInput::kSampleRate)}; // a second of sound
     std::atomic<bool> samplesWaiting{false};
     std::atomic<bool> stopping{false};
-    std::thread analysis; // started last
+    std::atomic<bool> givingUp{false}; // the listener is going: stop connecting
+    std::thread analysis;              // started last
 };

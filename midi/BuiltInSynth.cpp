@@ -23,6 +23,12 @@ std::int64_t NowNs()
         .count();
 }
 
+SynthConfig WithGiveUp(SynthConfig config, const std::atomic<bool>* giveUp)
+{
+    config.giveUp = giveUp;
+    return config;
+}
+
 bool IsProgramChange(std::uint32_t message)
 {
     return (message & 0xF0) == 0xC0;
@@ -52,7 +58,7 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::OpenAndWait(const SynthConfig& confi
 }
 
 BuiltInSynth::BuiltInSynth(const SynthConfig& synthConfig, SynthOpener opener)
-    : config(synthConfig)
+    : config(WithGiveUp(synthConfig, &closing))
     , open(opener)
 {
     lastAudibleNs = NowNs();
@@ -60,6 +66,7 @@ BuiltInSynth::BuiltInSynth(const SynthConfig& synthConfig, SynthOpener opener)
 
 BuiltInSynth::~BuiltInSynth()
 {
+    closing = true; // an open still waiting for the sound server gives up, whatever the server does
     {
         const std::lock_guard lock(mutex);
         stopping = true;
@@ -172,6 +179,10 @@ void BuiltInSynth::Run()
     malloc_trim(0);
 #endif
     std::unique_lock lock(mutex);
+    if (!loaded && closing) {
+        state = State::Failed; // given up on the way out: nobody to tell
+        return;
+    }
     if (!loaded) {
         state = State::Failed;
         failure = reason;

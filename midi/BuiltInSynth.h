@@ -64,6 +64,7 @@ private:
     void PlayQueued(std::unique_lock<std::mutex>& lock);
     void Serve(std::unique_lock<std::mutex>& lock);
 
+    std::atomic<bool> closing{false}; // before the config, which points at it
     const SynthConfig config;
     const SynthOpener open;
 

@@ -10,9 +10,13 @@ bool OpenFluidSynth(const SynthConfig& config, AudioSource& source, SynthParts& 
         return false;
     std::string tried;
     for (const std::string& name : config.audioDrivers) {
+        if (config.giveUp && config.giveUp->load()) {
+            reason = "given up";
+            return false;
+        }
         std::string why;
         if (name == "pulseaudio") {
-            parts.output = PulseAudioOutput::Connect(source, config.sampleRate, config.latencyMs, why);
+            parts.output = PulseAudioOutput::Connect(source, config.sampleRate, config.latencyMs, why, config.giveUp);
         } else {
             auto driver = std::make_unique<FluidDriverOutput>(name, source, engine->Settings(), config.sampleRate,
                                                               config.latencyMs);

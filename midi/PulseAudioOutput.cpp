@@ -18,7 +18,7 @@ PulseAudioOutput::PulseAudioOutput(AudioSource& audioSource, double rate, int la
 }
 
 std::unique_ptr<PulseAudioOutput> PulseAudioOutput::Connect(AudioSource& source, double sampleRate, int latencyMs,
-                                                            std::string& reason)
+                                                            std::string& reason, const std::atomic<bool>* giveUp)
 {
     std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(source, sampleRate, latencyMs));
     output->loop = StartPulseLoop("ostrel-audio");
@@ -28,7 +28,7 @@ std::unique_ptr<PulseAudioOutput> PulseAudioOutput::Connect(AudioSource& source,
     }
     const PulseLoopLock lock(output->loop);
     output->NewContext();
-    if (!WaitUntilConnected(output->loop, output->context, reason))
+    if (!WaitUntilConnected(output->loop, output->context, reason, giveUp))
         return nullptr;
     return output;
 }

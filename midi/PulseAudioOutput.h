@@ -15,9 +15,10 @@
 // A server that goes away is noticed by the connection's state and connected to anew on the next Start.
 class PulseAudioOutput final : public AudioOutput {
 public:
-    // Connects to the server, waiting for its answer; nullptr with the reason when there is none.
+    // Connects to the server, waiting for its answer; nullptr with the reason when there is none, and within
+    // 100 ms of *giveUp being set.
     static std::unique_ptr<PulseAudioOutput> Connect(AudioSource& source, double sampleRate, int latencyMs,
-                                                     std::string& reason);
+                                                     std::string& reason, const std::atomic<bool>* giveUp = nullptr);
     ~PulseAudioOutput() override;
 
     bool Start(std::string& reason) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct SynthConfig {
     std::chrono::milliseconds releaseAudioAfter{30000};
     // FluidSynth's own 0.2 is quiet next to other programs; 0.5 leaves a four-note chord at full velocity unclipped.
     double gain = 0.5;
+
+    // When set, opening gives up within 100 ms of it becoming true, whatever the sound server does.
+    const std::atomic<bool>* giveUp = nullptr;
 
     // The General MIDI soundfonts of the usual Linux packages, best first: the desktop's default-GM, FluidR3,
     // MuseScore's, TimGM6mb.

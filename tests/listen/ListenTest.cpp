@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,25 @@ TEST(ListeningWithoutAServer, SaysWhy)
     EXPECT_NE(listener.Reason().find("no sound server"), std::string::npos) << listener.Reason();
     listener.Listen(kCmaj7, kAll); // harmless
     EXPECT_FALSE(listener.Found());
+}
+
+// A hung server (stopped, answering nothing) makes libpulse wait half a minute; a listener that goes meanwhile
+// does not wait with it.
+TEST(ListeningWithAHungServer, TheListenerGoesWithoutWaitingForTheServer)
+{
+    if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    server.Hang();
+    auto listener = std::make_unique<GuitarListener>(nullptr);
+    listener->Connect();
+    Sleep(300); // connecting, and waiting for an answer that does not come
+    auto gone = std::async(std::launch::async, [&listener] { listener.reset(); });
+    const bool wentAlone = gone.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    server.GoOn();
+    gone.wait();
+    EXPECT_TRUE(wentAlone) << "the listener waited for the stopped server";
 }
 
 } // namespace

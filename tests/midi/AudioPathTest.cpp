@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -222,6 +223,20 @@ TEST_F(PulseAudioPath, TheOutputIsLetGoInSilenceAndTakenBackByTheNextNote)
     EXPECT_NEAR(Cents(pitch, 220.0), 0, 30) << pitch << " Hz";
     const BuiltInSynth::Onset heard = synth->LastOnset();
     EXPECT_GE(heard.frames, 0);
+}
+
+// A hung server (stopped, answering nothing) makes libpulse wait half a minute; a synthesizer closed meanwhile,
+// as on leaving the program, does not wait with it.
+TEST_F(PulseAudioPath, ASynthesizerClosedWhileTheServerHangsGoesAtOnce)
+{
+    kill(server->Pid(), SIGSTOP);
+    std::unique_ptr<BuiltInSynth> synth = BuiltInSynth::Open(SynthConfig{});
+    Sleep(500); // the soundfont is read, and the server does not answer
+    auto gone = std::async(std::launch::async, [&synth] { synth.reset(); });
+    const bool wentAlone = gone.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    kill(server->Pid(), SIGCONT);
+    gone.wait();
+    EXPECT_TRUE(wentAlone) << "the synthesizer waited for the stopped server";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <pulse/simple.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +24,16 @@ PrivatePulseServer::PrivatePulseServer()
         if (!ready)
             Sleep(50);
     }
+}
+
+void PrivatePulseServer::Hang()
+{
+    kill(server->Pid(), SIGSTOP);
+}
+
+void PrivatePulseServer::GoOn()
+{
+    kill(server->Pid(), SIGCONT);
 }
 
 std::string PrivatePulseServer::Log() const

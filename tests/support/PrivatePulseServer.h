@@ -15,6 +15,9 @@ public:
     std::string Log() const;
     // What `pactl list short source-outputs` prints: the streams recording from it now.
     static std::string Recorders();
+    // Stops the server as a hung one is (SIGSTOP), and lets it go on (SIGCONT).
+    void Hang();
+    void GoOn();
     // Plays mono 48 kHz samples into the sink and waits until they have been heard.
     static bool Play(const float* samples, std::size_t count);
 
