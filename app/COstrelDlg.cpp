@@ -99,6 +99,11 @@ void COstrelDlg::BuildWindow()
     addCommand(run, "Sto&p", Cmd::Stop);
     addCommand(run, "&Listen to Guitar", Cmd::ListenToGuitar);
     MenuCommand(Cmd::ListenToGuitar)->setCheckable(true);
+    addCommand(run, "Start/Stop &Key: Page Down", Cmd::StartStopKey);
+    MenuCommand(Cmd::StartStopKey)->setCheckable(true);
+    // Page Down is what a page-turning foot pedal sends. Off, the key is the focused control's, as always.
+    startStopKey = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+    startStopKey->setEnabled(false);
     // A disabled item shows why when pointed at; only items given a tooltip of their own show one.
     run->setToolTipsVisible(true);
     QMenu* midi = menuBar->addMenu(QStringLiteral("&MIDI"));
@@ -205,6 +210,8 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::About), &QAction::triggered, this, &COstrelDlg::OnAbout);
     connect(MenuCommand(Cmd::Help), &QAction::triggered, this, &COstrelDlg::OnShowHelp);
     connect(MenuCommand(Cmd::ListenToGuitar), &QAction::toggled, this, &COstrelDlg::OnListenToGuitar);
+    connect(MenuCommand(Cmd::StartStopKey), &QAction::toggled, startStopKey, &QShortcut::setEnabled);
+    connect(startStopKey, &QShortcut::activated, this, &COstrelDlg::OnStartStopKey);
 
     // Ticks must not drift from the wall clock over an hour of practice.
     timer999.setTimerType(Qt::PreciseTimer);
@@ -364,6 +371,14 @@ void COstrelDlg::OnUpdateHintEveryReleased()
 void COstrelDlg::OnPickFlatKeysReleased()
 {
     ShowReadout(pickFlatKeys);
+}
+
+void COstrelDlg::OnStartStopKey()
+{
+    if (session.Running())
+        OnStop();
+    else
+        OnStart();
 }
 
 void COstrelDlg::OnExit()

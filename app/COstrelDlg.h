@@ -27,6 +27,7 @@ class QMenu;
 class QMenuBar;
 class QPainter;
 class QPushButton;
+class QShortcut;
 class TrackBar;
 
 // The main window: every control of the practice tool, the practice state, and the note player. Its handlers
@@ -76,6 +77,7 @@ public:
     void OnSelectMidiDevice();
     void OnMidiDeviceFailed();
     void OnListenToGuitar(bool on);
+    void OnStartStopKey();
     void OnGuitarHeard();
     void OnPaint(QPainter& painter);
     // Asks for the client area to be painted again, and tells screen readers what it now shows.
@@ -174,6 +176,7 @@ private:
         const char* format;
     };
     std::array<SliderReadout, 4> sliderReadouts{};
+    QShortcut* startStopKey = nullptr; // enabled while Run > Start/Stop Key is ticked
 
     MidiOutDevices& midiDevices;
     int midiDeviceNumber = 0;

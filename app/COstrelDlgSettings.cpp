@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QShortcut>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -121,6 +122,11 @@ void COstrelDlg::LoadSettings()
             const QSignalBlocker quiet(listen);
             listen->setChecked(ReadSettingInt(key.setting) == 1);
             listenToGuitar = listen->isChecked();
+        } else if (key.setting == Setting::StartStopKey) {
+            QAction* item = MenuCommand(Cmd::StartStopKey);
+            const QSignalBlocker quiet(item);
+            item->setChecked(ReadSettingInt(key.setting) == 1);
+            startStopKey->setEnabled(item->isChecked());
         }
     }
 }
@@ -150,6 +156,11 @@ void COstrelDlg::SaveSettings()
             if (!known || (!listenToGuitar && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1))
                 continue;
             value = listenToGuitar ? "1" : "0";
+        } else if (key.setting == Setting::StartStopKey) {
+            const bool on = MenuCommand(Cmd::StartStopKey)->isChecked();
+            if (!on && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1)
+                continue; // never ticked: a file of defaults stays as it was
+            value = on ? "1" : "0";
         }
         settingsFile.Write(kSettingsSection, key.name, value);
     }

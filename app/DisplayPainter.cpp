@@ -23,9 +23,13 @@ void DrawTextAt(QPainter& painter, int left, int top, const QString& text)
 }
 
 // A filled circle 24 pixels across: a zero-length stroke of a 24-pixel pen with round ends.
+constexpr double kDotRadius = 12;
+constexpr double kRingWidth = 2;
+constexpr double kRingRadius = kDotRadius + kRingWidth / 2;
+
 void DrawDot(QPainter& painter, QPoint centre, const QColor& colour)
 {
-    painter.setPen(QPen(colour, 24, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(colour, 2 * kDotRadius, Qt::SolidLine, Qt::RoundCap));
     painter.drawPoint(centre);
 }
 
@@ -89,9 +93,11 @@ QPoint DotCentre(const QSize& client, const HintSlot& slot)
 void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot)
 {
     painter.save();
-    painter.setPen(QPen(ToneColour(slot.tone), 3));
+    // Just outside the dot, so a ring on the top string stays within the client area (its dot's centre is 15
+    // logical pixels down).
+    painter.setPen(QPen(ToneColour(slot.tone), kRingWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(DotCentre(client, slot), 16, 16);
+    painter.drawEllipse(QPointF(DotCentre(client, slot)), kRingRadius, kRingRadius);
     painter.restore();
 }
 

@@ -38,6 +38,8 @@ inline constexpr int Help = 32773;
 inline constexpr int SelectMidiDevice = 32774;
 // Run > Listen to Guitar: hear the shape the player strums while the chord waits for its first hint.
 inline constexpr int ListenToGuitar = 32775;
+// Run > Start/Stop Key: one key starts and stops a run wherever the focus is (a foot pedal that types it, say).
+inline constexpr int StartStopKey = 32776;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

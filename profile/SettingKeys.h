@@ -18,7 +18,9 @@ enum class Setting {
     Inversions,
     Roots,
     ChordTones,
-    ListenToGuitar, // beyond the original program: written only once the player has ticked it
+    // Beyond the original program: written only once the player has ticked them.
+    ListenToGuitar,
+    StartStopKey,
 };
 
 struct SettingKey {
@@ -32,7 +34,7 @@ struct SettingKey {
 inline constexpr const char* kSettingsSection = "tesk";
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 14> kSettingKeys{{
+inline constexpr std::array<SettingKey, 15> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -48,6 +50,7 @@ inline constexpr std::array<SettingKey, 14> kSettingKeys{{
     {Setting::Roots, "roots", "0 2 4 5 7 9 11", 0, 0},
     {Setting::ChordTones, "chordTones", "0 1 2 3", 0, 0},
     {Setting::ListenToGuitar, "listenToGuitar", "0", 0, 0},
+    {Setting::StartStopKey, "startStopKey", "0", 0, 0},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting)

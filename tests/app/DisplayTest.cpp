@@ -103,6 +103,23 @@ TEST(Display, LaterSlotsCoverEarlierOnesAndEmptySlotsAreSkipped)
     EXPECT_EQ(image.pixelColor(DotProbe(14, 2, 0)), bare.pixelColor(DotProbe(14, 2, 0)));
 }
 
+// A heard note's ring is whole on every string, the top one included, where its dot's centre is 15 rows down.
+TEST(Display, ARingOnTheTopStringStaysWithinTheClientArea)
+{
+    DisplayState state = WithPicture();
+    const QImage bare = Paint(state);
+    state.heard[0] = Slot(5, 5, 1, "A");
+    const QImage image = Paint(state);
+    const int x = 14 + kFretX[5];
+    int top = -1;
+    for (int y = 0; y < 15 && top < 0; ++y) {
+        if (image.pixelColor(x, y) != bare.pixelColor(x, y))
+            top = y;
+    }
+    EXPECT_GE(top, 1) << "the ring reaches the client area's edge";
+    EXPECT_EQ(image.pixelColor(x, 2), Tone(1)) << "the ring's top is drawn in the tone's colour";
+}
+
 // The legend's dots go after the measured width of each label, so a longer label moves the dots after it.
 TEST(Display, LegendLabelsFollowTheFamilyAndMoveTheDotsAfterThem)
 {

@@ -1,0 +1,63 @@
+// Run > Start/Stop Key: while ticked, Page Down (what a page-turning foot pedal sends) starts and stops a run
+// wherever the focus is; unticked, the key is the focused control's as it always was.
+
+#include "WindowFixture.h"
+
+#include "app/MainDialogTemplate.h"
+
+namespace {
+
+class StartStopKey : public WindowTest {
+protected:
+    QAction* Item() const { return window->MenuCommand(Cmd::StartStopKey); }
+    bool Running() const { return window->MenuCommand(Cmd::Stop)->isEnabled(); }
+
+    // A key typed into a control of the window, as the desktop delivers it to the focused one.
+    void PressPageDownIn(QWidget* widget)
+    {
+        window->activateWindow();
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_PageDown);
+    }
+};
+
+TEST_F(StartStopKey, StartsAndStopsWhereverTheFocusIsOnlyWhileTicked)
+{
+    EXPECT_FALSE(Item()->isChecked()) << "off by default";
+    EXPECT_TRUE(Item()->text().contains("Page Down")) << "the menu shows the key";
+    QListWidget* roots = List(Ctl::Roots);
+    roots->setCurrentRow(0);
+    PressPageDownIn(roots);
+    EXPECT_FALSE(Running());
+    EXPECT_GT(roots->currentRow(), 0) << "unticked, Page Down pages the focused list";
+
+    Item()->trigger();
+    for (QWidget* focus : {static_cast<QWidget*>(roots), window->Control(Ctl::Volume), window->Control(Ctl::Clear)}) {
+        PressPageDownIn(focus);
+        EXPECT_TRUE(Running()) << focus->metaObject()->className();
+        PressPageDownIn(focus);
+        EXPECT_FALSE(Running()) << focus->metaObject()->className();
+    }
+}
+
+TEST_F(StartStopKey, IsKeptInItsOwnKeyOnlyOnceTicked)
+{
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_FALSE(ReadSettingsFile().contains("startStopKey"));
+
+    Restart();
+    Item()->trigger();
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_TRUE(ReadSettingsFile().contains("startStopKey=1"));
+
+    Restart();
+    EXPECT_TRUE(Item()->isChecked());
+    PressPageDownIn(List(Ctl::Strings));
+    EXPECT_TRUE(Running()) << "ticked in the file, the key works from the start";
+    window->OnStop();
+    Item()->trigger();
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_TRUE(ReadSettingsFile().contains("startStopKey=0"));
+}
+
+} // namespace
