@@ -99,6 +99,8 @@ void COstrelDlg::BuildWindow()
     addCommand(run, "Sto&p", Cmd::Stop);
     addCommand(run, "&Listen to Guitar", Cmd::ListenToGuitar);
     MenuCommand(Cmd::ListenToGuitar)->setCheckable(true);
+    addCommand(run, "&Next Chord When Found", Cmd::NextChordWhenFound);
+    MenuCommand(Cmd::NextChordWhenFound)->setCheckable(true);
     addCommand(run, "Start/Stop &Key: Page Down", Cmd::StartStopKey);
     MenuCommand(Cmd::StartStopKey)->setCheckable(true);
     // Page Down is what a page-turning foot pedal sends. Off, the key is the focused control's, as always.

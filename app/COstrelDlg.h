@@ -132,6 +132,7 @@ private:
     QListWidget* ListOf(Setting setting) const;
     TrackBar* SliderOf(Setting setting) const;
     QCheckBox* BoxOf(Setting setting) const;
+    QAction* TickedItemOf(Setting setting) const;
     void ApplyInstrument();
     void OpenMidiAtStart();
     void ReportMidiFailure();

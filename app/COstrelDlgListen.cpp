@@ -11,6 +11,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// How long a found chord's dots stay on show before the next chord, in ticks.
+constexpr int kFoundShownTicks = 2;
+
+} // namespace
+
 // The sound server is asked for an input only once the player ticks the item, now or in the settings. Until then
 // the program does nothing it did not do before: no recording stream shows in the desktop's mixer.
 void COstrelDlg::EnsureGuitarListener()
@@ -108,6 +115,11 @@ void COstrelDlg::OnGuitarHeard()
         ++chordsFound;
         UpdateCounterReadout();
         changed = true;
+        // Hands-free: the player sees the shape confirmed, and the next chord comes without waiting out the hints.
+        if (MenuCommand(Cmd::NextChordWhenFound)->isChecked()) {
+            StopListening();
+            session.MoveOnAfter(kFoundShownTicks);
+        }
     }
     if (changed)
         Repaint();

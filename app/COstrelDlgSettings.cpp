@@ -96,6 +96,19 @@ QCheckBox* COstrelDlg::BoxOf(Setting setting) const
     }
 }
 
+// The Run menu's hands-free items, each kept in its own key once ticked.
+QAction* COstrelDlg::TickedItemOf(Setting setting) const
+{
+    switch (setting) {
+    case Setting::StartStopKey:
+        return MenuCommand(Cmd::StartStopKey);
+    case Setting::NextChordWhenFound:
+        return MenuCommand(Cmd::NextChordWhenFound);
+    default:
+        return nullptr;
+    }
+}
+
 // The controls take their values without running their handlers: no device opens, no readout but the sliders'
 // changes, no list is corrected.
 void COstrelDlg::LoadSettings()
@@ -122,11 +135,10 @@ void COstrelDlg::LoadSettings()
             const QSignalBlocker quiet(listen);
             listen->setChecked(ReadSettingInt(key.setting) == 1);
             listenToGuitar = listen->isChecked();
-        } else if (key.setting == Setting::StartStopKey) {
-            QAction* item = MenuCommand(Cmd::StartStopKey);
+        } else if (QAction* item = TickedItemOf(key.setting)) {
             const QSignalBlocker quiet(item);
             item->setChecked(ReadSettingInt(key.setting) == 1);
-            startStopKey->setEnabled(item->isChecked());
+            startStopKey->setEnabled(MenuCommand(Cmd::StartStopKey)->isChecked());
         }
     }
 }
@@ -156,11 +168,10 @@ void COstrelDlg::SaveSettings()
             if (!known || (!listenToGuitar && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1))
                 continue;
             value = listenToGuitar ? "1" : "0";
-        } else if (key.setting == Setting::StartStopKey) {
-            const bool on = MenuCommand(Cmd::StartStopKey)->isChecked();
-            if (!on && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1)
+        } else if (const QAction* item = TickedItemOf(key.setting)) {
+            if (!item->isChecked() && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1)
                 continue; // never ticked: a file of defaults stays as it was
-            value = on ? "1" : "0";
+            value = item->isChecked() ? "1" : "0";
         }
         settingsFile.Write(kSettingsSection, key.name, value);
     }

@@ -40,6 +40,8 @@ inline constexpr int SelectMidiDevice = 32774;
 inline constexpr int ListenToGuitar = 32775;
 // Run > Start/Stop Key: one key starts and stops a run wherever the focus is (a foot pedal that types it, say).
 inline constexpr int StartStopKey = 32776;
+// Run > Next Chord When Found: a chord heard by ear shows its dots for a moment, then the run moves on.
+inline constexpr int NextChordWhenFound = 32777;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

@@ -100,6 +100,18 @@ PracticeTick PracticeSession::Tick()
     }
 }
 
+void PracticeSession::MoveOnAfter(int ticks)
+{
+    if (!Running())
+        return;
+    for (int position = 0; position < 4; ++position) {
+        const VoicingNote& note = voicer.NoteAt(position);
+        if (ToneTicked(note.tone))
+            SetHintSlot(hintSlots, position, note.string, note.fret, note.tone, note.name);
+    }
+    timeline.EndChordAfter(ticks);
+}
+
 // From `from` on, in the hints' direction, the first voicing position whose tone is ticked; -1 past the last
 // position.
 int PracticeSession::NextTickedPosition(int from) const

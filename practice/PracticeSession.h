@@ -67,6 +67,9 @@ public:
     void Clear();
     // One second of the run; also when no run is going (then nothing happens but the stopwatch's rule).
     PracticeTick Tick();
+    // The player found the chord (heard by ear): every ticked note is revealed at once, and the ticks-th tick
+    // from now brings the next chord.
+    void MoveOnAfter(int ticks);
 
     bool Running() const { return timeline.GetState() != PracticeTimeline::Idle; }
     // The chord is on show and no hint has come yet: the time to find it unaided.

@@ -56,3 +56,11 @@ PracticeTimeline::State PracticeTimeline::Step()
     ++tickCount;
     return state;
 }
+
+void PracticeTimeline::EndChordAfter(int ticks)
+{
+    if (state == Idle)
+        return;
+    state = AfterPlay;
+    chordEndAt = tickCount + (ticks > 1 ? ticks : 1) - 1;
+}

@@ -22,6 +22,9 @@ public:
     // Starts the chord from Showing at tick 0.
     void Restart();
     State Step();
+    // Ends the chord early: the ticks-th Step from now (1 or more) changes to the next chord, and none before it
+    // reveals or plays.
+    void EndChordAfter(int ticks);
     State GetState() const { return state; }
     void Halt() { state = Idle; }
 

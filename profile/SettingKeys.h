@@ -21,6 +21,7 @@ enum class Setting {
     // Beyond the original program: written only once the player has ticked them.
     ListenToGuitar,
     StartStopKey,
+    NextChordWhenFound,
 };
 
 struct SettingKey {
@@ -34,7 +35,7 @@ struct SettingKey {
 inline constexpr const char* kSettingsSection = "tesk";
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 15> kSettingKeys{{
+inline constexpr std::array<SettingKey, 16> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -51,6 +52,7 @@ inline constexpr std::array<SettingKey, 15> kSettingKeys{{
     {Setting::ChordTones, "chordTones", "0 1 2 3", 0, 0},
     {Setting::ListenToGuitar, "listenToGuitar", "0", 0, 0},
     {Setting::StartStopKey, "startStopKey", "0", 0, 0},
+    {Setting::NextChordWhenFound, "nextChordWhenFound", "0", 0, 0},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting)

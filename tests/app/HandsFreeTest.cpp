@@ -40,24 +40,40 @@ TEST_F(StartStopKey, StartsAndStopsWhereverTheFocusIsOnlyWhileTicked)
     }
 }
 
-TEST_F(StartStopKey, IsKeptInItsOwnKeyOnlyOnceTicked)
+// Each hands-free item is off by default and kept in a key of its own, written only once the item was ticked.
+TEST_F(StartStopKey, EachHandsFreeItemIsKeptInItsOwnKeyOnlyOnceTicked)
 {
-    window->MenuCommand(Cmd::Exit)->trigger();
-    EXPECT_FALSE(ReadSettingsFile().contains("startStopKey"));
+    const struct {
+        int command;
+        const char* key;
+    } items[] = {{Cmd::StartStopKey, "startStopKey"}, {Cmd::NextChordWhenFound, "nextChordWhenFound"}};
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.key);
+        QFile::remove(SettingsPath());
+        Restart();
+        EXPECT_FALSE(window->MenuCommand(item.command)->isChecked()) << "off by default";
+        window->MenuCommand(Cmd::Exit)->trigger();
+        EXPECT_FALSE(ReadSettingsFile().contains(item.key));
 
-    Restart();
-    Item()->trigger();
-    window->MenuCommand(Cmd::Exit)->trigger();
-    EXPECT_TRUE(ReadSettingsFile().contains("startStopKey=1"));
+        Restart();
+        window->MenuCommand(item.command)->trigger();
+        window->MenuCommand(Cmd::Exit)->trigger();
+        EXPECT_TRUE(ReadSettingsFile().contains(QByteArray(item.key) + "=1"));
 
+        Restart();
+        EXPECT_TRUE(window->MenuCommand(item.command)->isChecked());
+        window->MenuCommand(item.command)->trigger();
+        window->MenuCommand(Cmd::Exit)->trigger();
+        EXPECT_TRUE(ReadSettingsFile().contains(QByteArray(item.key) + "=0"));
+    }
+}
+
+TEST_F(StartStopKey, TickedInTheFileTheKeyWorksFromTheStart)
+{
+    WriteSettingsFile("[tesk]\nstartStopKey=1\n");
     Restart();
-    EXPECT_TRUE(Item()->isChecked());
     PressPageDownIn(List(Ctl::Strings));
-    EXPECT_TRUE(Running()) << "ticked in the file, the key works from the start";
-    window->OnStop();
-    Item()->trigger();
-    window->MenuCommand(Cmd::Exit)->trigger();
-    EXPECT_TRUE(ReadSettingsFile().contains("startStopKey=0"));
+    EXPECT_TRUE(Running());
 }
 
 } // namespace

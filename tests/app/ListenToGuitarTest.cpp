@@ -95,6 +95,36 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     window->OnStop();
 }
 
+// Run > Next Chord When Found: the shape strummed right shows all its dots at once, and two ticks later the next
+// chord comes, without waiting out the guess time and the hints.
+TEST_F(ListenToGuitar, WithNextChordWhenFoundAFoundChordShowsItsDotsThenMovesOn)
+{
+    if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+
+    Item()->trigger();
+    window->MenuCommand(Cmd::NextChordWhenFound)->trigger();
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(20);
+    SelectOnly(Ctl::Roots, {0});
+    SelectOnly(Ctl::ChordFlavors, {0});
+    SelectOnly(Ctl::Strings, {1});
+    SelectOnly(Ctl::Inversions, {0});
+    window->OnStart();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
+    Strum(ChordOnShow());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
+    EXPECT_EQ(window->ChordsPracticed(), 0) << "found in the guess time";
+    for (const HintSlot& slot : window->Hints())
+        EXPECT_FALSE(slot.Empty()) << "every dot shows once the chord is found";
+    // The window's own timer ticks too, so only the moment's end is pinned here (its length by the session's
+    // rules): two ticks at most, far inside the 20 s guess time.
+    Tick(2);
+    EXPECT_EQ(window->ChordsPracticed(), 1) << "the next chord came";
+    window->OnStop();
+}
+
 TEST_F(ListenToGuitar, WithoutAnInputTheItemSaysWhyAndARunGoesOn)
 {
     setenv("PULSE_SERVER", "unix:/nonexistent/ostrel-native", 1);

@@ -213,4 +213,28 @@ TEST_F(Session, TheLegendFollowsTheChordsFamily)
     }
 }
 
+TEST_F(Session, AFoundChordShowsItsTickedNotesAtOnceAndMovesOnAfterAMoment)
+{
+    const struct {
+        int ticksBefore; // into the chord when it is found
+        int moment;
+        const char* after;
+    } cases[] = {{0, 2, ".N"}, {0, 1, "N"}, {2, 3, "..N"}}; // the second case: found while the hints came
+    for (const auto& c : cases) {
+        choices.tones = {true, false, true, true};
+        session.Start();
+        for (int i = 0; i < c.ticksBefore; ++i)
+            session.Tick();
+        session.MoveOnAfter(c.moment);
+        for (int position = 0; position < 4; ++position) {
+            const bool ticked = session.Voicer().NoteAt(position).tone != 1;
+            EXPECT_EQ(!session.Hints()[static_cast<std::size_t>(position)].Empty(), ticked) << position;
+        }
+        EXPECT_EQ(RunOneChord(), c.after) << "found after " << c.ticksBefore << " ticks";
+        session.Stop();
+    }
+    session.MoveOnAfter(2);
+    EXPECT_FALSE(session.Running()) << "a stopped run stays stopped";
+}
+
 } // namespace
