@@ -53,9 +53,30 @@ void COstrelDlg::DisableListening(const QString& reason)
 
 void COstrelDlg::UpdateListenItem()
 {
-    if (guitarListener && guitarListener->GetAvailability() == GuitarListening::Availability::Unavailable &&
-        MenuCommand(Cmd::ListenToGuitar)->isEnabled())
+    QAction* item = MenuCommand(Cmd::ListenToGuitar);
+    if (!guitarListener || !item->isEnabled())
+        return;
+    switch (guitarListener->GetAvailability()) {
+    case GuitarListening::Availability::Unavailable:
         DisableListening(QString::fromStdString(guitarListener->Reason()));
+        break;
+    case GuitarListening::Availability::Lost: {
+        // Still ticked: each new chord looks for the input again, and listening comes back with it.
+        const QString why =
+            QStringLiteral("Listening is back once the input is: ") + QString::fromStdString(guitarListener->Reason());
+        item->setText(QStringLiteral("&Listen to Guitar (Input Lost)"));
+        item->setToolTip(why);
+        item->setStatusTip(why);
+        break;
+    }
+    case GuitarListening::Availability::Available:
+        item->setText(QStringLiteral("&Listen to Guitar"));
+        item->setToolTip(QString());
+        item->setStatusTip(QString());
+        break;
+    default:
+        break;
+    }
 }
 
 void COstrelDlg::OnListenToGuitar(bool on)

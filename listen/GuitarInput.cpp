@@ -108,14 +108,21 @@ void GuitarInput::Open()
     }
 }
 
-void GuitarInput::OnContextState(pa_context*, void* data)
+void GuitarInput::OnContextState(pa_context* context, void* data)
 {
-    pa_threaded_mainloop_signal(static_cast<GuitarInput*>(data)->loop, 0);
+    auto* self = static_cast<GuitarInput*>(data);
+    if (ContextIsOver(pa_context_get_state(context)))
+        self->lost = true;
+    pa_threaded_mainloop_signal(self->loop, 0);
 }
 
-void GuitarInput::OnStreamState(pa_stream*, void* data)
+void GuitarInput::OnStreamState(pa_stream* stream, void* data)
 {
-    pa_threaded_mainloop_signal(static_cast<GuitarInput*>(data)->loop, 0);
+    auto* self = static_cast<GuitarInput*>(data);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+        self->lost = true;
+    pa_threaded_mainloop_signal(self->loop, 0);
 }
 
 void GuitarInput::OnServer(pa_context* context, const pa_server_info* info, void* data)

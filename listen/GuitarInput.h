@@ -30,6 +30,8 @@ public:
     void Open();
     // Stops recording at the next block; never waits.
     void Close() { wanted = false; }
+    // The server went away, or the input with it: this input records nothing more, and a new one is needed.
+    bool Lost() const { return lost; }
 
 private:
     explicit GuitarInput(Consumer consumer);
@@ -46,5 +48,6 @@ private:
     std::string defaultSource;
     int sourceFound = -1; // -1 unknown, 0 none, 1 found
     std::atomic<bool> wanted{false};
+    std::atomic<bool> lost{false};
     bool corked = true;
 };

@@ -27,8 +27,16 @@ GuitarListener::~GuitarListener()
 
 void GuitarListener::Connect()
 {
-    if (connecting.joinable() || availability != Availability::Unknown)
-        return;
+    const std::lock_guard lock(mutex);
+    if (availability == Availability::Unknown && !connectingNow && !connecting.joinable())
+        StartConnecting();
+}
+
+void GuitarListener::StartConnecting()
+{
+    if (connecting.joinable())
+        connecting.join(); // over: connectingNow was false
+    connectingNow = true;
     connecting = std::thread([this] {
         std::string why;
         std::unique_ptr<GuitarInput> opened = GuitarInput::Connect(
@@ -37,9 +45,12 @@ void GuitarListener::Connect()
             return; // nobody is told: the window is going
         {
             const std::lock_guard lock(mutex);
+            connectingNow = false;
             reason = why;
+            const bool again = availability == Availability::Lost;
             input = std::move(opened);
-            availability = input ? Availability::Available : Availability::Unavailable;
+            // An input that was there once is waited for: the next chord tries again.
+            availability = input ? Availability::Available : again ? Availability::Lost : Availability::Unavailable;
             // A chord asked for while connecting is listened for from now.
             if (input && listening)
                 input->Open();
@@ -57,6 +68,7 @@ std::string GuitarListener::Reason() const
 
 void GuitarListener::Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted)
 {
+    std::unique_ptr<GuitarInput> gone; // let go once the lock is
     const std::lock_guard lock(mutex);
     pendingNotes = notes;
     pendingWanted = wanted;
@@ -64,8 +76,16 @@ void GuitarListener::Listen(const ChordListener::Notes& notes, const ChordListen
     result = next << 8;
     generation = next;
     listening = true;
+    if (input && input->Lost()) {
+        // The server or the input went away since the last chord: a new connection, off this thread.
+        gone = std::move(input);
+        reason = "the sound server or the audio input went away";
+        availability = Availability::Lost;
+    }
     if (input)
         input->Open();
+    else if (availability == Availability::Lost && !connectingNow)
+        StartConnecting();
 }
 
 void GuitarListener::Stop()

@@ -29,6 +29,8 @@ public:
     bool Found() const override;
 
 private:
+    // Starts a connection on the connecting thread; with the mutex held, the last attempt over.
+    void StartConnecting();
     void Capture(const float* samples, std::size_t count); // on the capture thread
     void Analyse();                                        // the analysis thread
     void Consume(const float* samples, std::size_t count);
@@ -36,6 +38,7 @@ private:
 
     std::function<void()> onChange;
     std::thread connecting;
+    bool connectingNow = false; // guarded by mutex
     std::atomic<Availability> availability{Availability::Unknown};
     mutable std::mutex mutex; // guards reason, input, the pending chord, listening
     std::string reason;

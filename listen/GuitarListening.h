@@ -10,7 +10,9 @@
 // connection's thread, so no call here waits for either.
 class GuitarListening {
 public:
-    enum class Availability { Unknown, Available, Unavailable };
+    // Lost: there was an input and the sound server or the input went away; each new chord tries to connect
+    // again, and the listening comes back with them.
+    enum class Availability { Unknown, Available, Unavailable, Lost };
 
     virtual ~GuitarListening() = default;
 

@@ -125,6 +125,37 @@ TEST_F(ListenToGuitar, WithNextChordWhenFoundAFoundChordShowsItsDotsThenMovesOn)
     window->OnStop();
 }
 
+// A sound server that crashes and comes back on the same socket: the next chord listens again, without the
+// player touching the item.
+TEST_F(ListenToGuitar, ListeningComesBackWithACrashedServer)
+{
+    if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+
+    Item()->trigger();
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(20);
+    SelectOnly(Ctl::Roots, {0});
+    SelectOnly(Ctl::ChordFlavors, {0});
+    SelectOnly(Ctl::Strings, {1});
+    SelectOnly(Ctl::Inversions, {0});
+    window->OnStart();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
+    window->OnStop();
+
+    server.CrashAndRestart();
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    window->OnStart(); // the next chord
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000))
+        << "no recording stream on the server that came back";
+    EXPECT_TRUE(Item()->isChecked());
+    EXPECT_EQ(Item()->text(), QStringLiteral("&Listen to Guitar"));
+    Strum(ChordOnShow());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
+    window->OnStop();
+}
+
 TEST_F(ListenToGuitar, WithoutAnInputTheItemSaysWhyAndARunGoesOn)
 {
     setenv("PULSE_SERVER", "unix:/nonexistent/ostrel-native", 1);

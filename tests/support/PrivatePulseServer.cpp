@@ -13,17 +13,30 @@ PrivatePulseServer::PrivatePulseServer()
     std::ofstream(dir + "/server.pa") << "load-module module-null-sink sink_name=guitar rate=48000\n"
                                          "load-module module-native-protocol-unix auth-anonymous=1 socket="
                                       << dir << "/native\nset-default-sink guitar\nset-default-source guitar.monitor\n";
+    setenv("PULSE_SERVER", ("unix:" + dir + "/native").c_str(), 1);
+    Start();
+}
+
+void PrivatePulseServer::Start()
+{
     server = std::make_unique<ChildProcess>(
         std::vector<std::string>{"pulseaudio", "-n", "-F", dir + "/server.pa", "--daemonize=no", "--exit-idle-time=-1",
                                  "--disable-shm=yes"},
         dir + "/server.log",
         std::vector<std::string>{"HOME=" + dir, "XDG_RUNTIME_DIR=" + dir, "PULSE_RUNTIME_PATH=" + dir});
-    setenv("PULSE_SERVER", ("unix:" + dir + "/native").c_str(), 1);
+    ready = false;
     for (int i = 0; i < 100 && !ready; ++i) {
         ready = RunCommand("pactl info >/dev/null 2>&1") == 0;
         if (!ready)
             Sleep(50);
     }
+}
+
+void PrivatePulseServer::CrashAndRestart()
+{
+    kill(server->Pid(), SIGKILL);
+    server.reset();
+    Start();
 }
 
 void PrivatePulseServer::Hang()

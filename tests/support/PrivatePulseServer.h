@@ -15,6 +15,8 @@ public:
     std::string Log() const;
     // What `pactl list short source-outputs` prints: the streams recording from it now.
     static std::string Recorders();
+    // Kills the server (SIGKILL) and starts it again on the same socket, as a desktop's crashed server comes back.
+    void CrashAndRestart();
     // Stops the server as a hung one is (SIGSTOP), and lets it go on (SIGCONT).
     void Hang();
     void GoOn();
@@ -22,6 +24,8 @@ public:
     static bool Play(const float* samples, std::size_t count);
 
 private:
+    void Start();
+
     std::string dir;
     std::unique_ptr<ChildProcess> server;
     bool ready = false;
