@@ -136,7 +136,11 @@ void COstrelDlg::BuildWindow()
     get(startButton, Ctl::Start);
     get(stopwatchReadout, Ctl::StopwatchReadout);
     get(counterReadout, Ctl::CounterReadout);
-    counterWidth = counterReadout->width();
+    // Listening's tally, in the free space between the Stop button and the counter's label.
+    foundReadout = new QLabel(clientArea);
+    foundReadout->setGeometry(DialogUnitsToPixels(115, 110, 85, 8));
+    foundReadout->setAccessibleName(QStringLiteral("Found by ear"));
+    foundReadout->hide();
     get(hintIntervalReadout, Ctl::HintIntervalReadout);
     get(updateHintEvery, Ctl::UpdateHintEvery);
     get(chordIntervalReadout, Ctl::ChordIntervalReadout);

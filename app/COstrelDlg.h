@@ -93,6 +93,7 @@ public:
     // Listening to the guitar: the notes of this chord heard so far, and the chords found since Clear.
     const ChordListener::Flags& HeardNotes() const { return heardNotes; }
     int ChordsFound() const { return chordsFound; }
+    int ChordsListened() const { return chordsListened; }
     const ChordVoicer& Voicer() const { return session.Voicer(); }
     const PracticeTimeline& Timeline() const { return session.Timeline(); }
 
@@ -192,10 +193,11 @@ private:
     QTimer timer999;
     ProfileText settingsFile; // the file's text while it is read or written
 
-    bool listenToGuitar = false; // the Run menu's item is ticked
-    int counterWidth = 0;        // the counter readout's own, widened for the found count
+    bool listenToGuitar = false;    // the Run menu's item is ticked
+    QLabel* foundReadout = nullptr; // "Found by ear: 2 of 3", shown while listening
     ChordListener::Flags heardNotes{};
     bool chordFound = false;
     int chordsFound = 0;
+    int chordsListened = 0; // chords whose guess time was listened to since Clear: never fewer than found
     std::unique_ptr<GuitarListening> guitarListener; // last: gone before anything its callback reaches
 };

@@ -109,6 +109,10 @@ void COstrelDlg::StartListening()
         wanted[static_cast<std::size_t>(position)] = session.ToneTicked(note.tone);
     }
     guitarListener->Listen(notes, wanted);
+    const GuitarListening::Availability availability = guitarListener->GetAvailability();
+    if (availability == GuitarListening::Availability::Available ||
+        availability == GuitarListening::Availability::Unknown)
+        ++chordsListened;
 }
 
 void COstrelDlg::StopListening()
@@ -146,15 +150,11 @@ void COstrelDlg::OnGuitarHeard()
         Repaint();
 }
 
-// The chords practised; while listening, the chords found beside them.
+// The chords practised, as always; while listening, the chords found against those listened to, on a line of
+// their own beside the Stop button (the counter's own place has no room for more).
 void COstrelDlg::UpdateCounterReadout()
 {
-    if (!listenToGuitar) {
-        counterReadout->setText(QString::number(session.ChordsPracticed()));
-        counterReadout->resize(counterWidth, counterReadout->height());
-        return;
-    }
-    counterReadout->setText(QStringLiteral("%1 (%2 \u2713)").arg(session.ChordsPracticed()).arg(chordsFound));
-    // Up to the stopwatch's label, which starts 17 dialog units on.
-    counterReadout->resize(std::max(counterWidth, counterReadout->sizeHint().width()), counterReadout->height());
+    counterReadout->setText(QString::number(session.ChordsPracticed()));
+    foundReadout->setVisible(listenToGuitar);
+    foundReadout->setText(QStringLiteral("Found by ear: %1 of %2").arg(chordsFound).arg(chordsListened));
 }

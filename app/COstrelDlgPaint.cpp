@@ -75,7 +75,7 @@ void COstrelDlg::Repaint()
         const QStringList heard = SlotNames(HeardSlots());
         if (!heard.isEmpty())
             description += QStringLiteral(". Heard: ") + heard.join(QStringLiteral(", "));
-        description += QStringLiteral(". Chords found by ear: %1").arg(chordsFound);
+        description += QStringLiteral(". Chords found by ear: %1 of %2").arg(chordsFound).arg(chordsListened);
     }
     ClientArea()->setAccessibleDescription(description);
     ClientArea()->update();

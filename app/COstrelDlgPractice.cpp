@@ -63,6 +63,7 @@ void COstrelDlg::OnClear()
 {
     session.Clear();
     chordsFound = 0;
+    chordsListened = 0;
 }
 
 void COstrelDlg::OnTimer(int timerId)

@@ -18,6 +18,14 @@ namespace {
 class ListenToGuitar : public WindowTest {
 protected:
     QAction* Item() const { return window->MenuCommand(Cmd::ListenToGuitar); }
+    QLabel* FoundReadout() const
+    {
+        for (QLabel* label : window->ClientArea()->findChildren<QLabel*>()) {
+            if (label->accessibleName() == QStringLiteral("Found by ear"))
+                return label;
+        }
+        return nullptr;
+    }
 
     // The sounding notes of the chord on show, one moved by `shift` semitones at `position` if asked.
     ChordListener::Notes ChordOnShow(int position = -1, int shift = 0) const
@@ -76,9 +84,11 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     Strum(ChordOnShow());
     EXPECT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
     EXPECT_EQ(window->HeardNotes(), (ChordListener::Flags{true, true, true, true}));
-    EXPECT_EQ(Label(Ctl::CounterReadout)->text(), QStringLiteral("0 (1 \u2713)"));
+    EXPECT_EQ(Label(Ctl::CounterReadout)->text(), "0") << "the chords practised, as always";
+    EXPECT_EQ(FoundReadout()->text(), "Found by ear: 1 of 1");
+    EXPECT_TRUE(FoundReadout()->isVisible());
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Heard: "));
-    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Chords found by ear: 1"));
+    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Chords found by ear: 1 of 1"));
 
     // A new chord, played with its third note a semitone sharp: rings for what was right, no find.
     window->OnStop();
@@ -88,10 +98,12 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     QTest::qWait(600);
     EXPECT_EQ(window->ChordsFound(), 1);
     EXPECT_FALSE(window->HeardNotes()[2]);
+    EXPECT_EQ(FoundReadout()->text(), "Found by ear: 1 of 2") << "found against listened, never above it";
 
     // Off again: the listening stops and the counter is as before.
     Item()->trigger();
     EXPECT_EQ(Label(Ctl::CounterReadout)->text(), "0");
+    EXPECT_FALSE(FoundReadout()->isVisible());
     window->OnStop();
 }
 
