@@ -24,8 +24,9 @@ void DrawTextAt(QPainter& painter, int left, int top, const QString& text)
 
 // A filled circle 24 pixels across: a zero-length stroke of a 24-pixel pen with round ends.
 constexpr double kDotRadius = 12;
+// A ring a pixel clear of its dot, whose outer edge just reaches the client area's top on the top string.
 constexpr double kRingWidth = 2;
-constexpr double kRingRadius = kDotRadius + kRingWidth / 2;
+constexpr double kRingRadius = kDotRadius + 1 + kRingWidth / 2;
 
 void DrawDot(QPainter& painter, QPoint centre, const QColor& colour)
 {
@@ -93,8 +94,7 @@ QPoint DotCentre(const QSize& client, const HintSlot& slot)
 void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot)
 {
     painter.save();
-    // Just outside the dot, so a ring on the top string stays within the client area (its dot's centre is 15
-    // logical pixels down).
+    // The top string's dot is centred 15 logical pixels down: the ring must fit above it.
     painter.setPen(QPen(ToneColour(slot.tone), kRingWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QPointF(DotCentre(client, slot)), kRingRadius, kRingRadius);
