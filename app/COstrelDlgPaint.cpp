@@ -29,6 +29,7 @@ void COstrelDlg::OnPaint(QPainter& painter)
     state.stringSetLabel = QString::fromStdString(StringSetLabel());
     state.outerToneText = QString::fromStdString(OuterToneText());
     state.legendFamily = session.LegendFamily();
+    state.found = listenToGuitar && chordFound;
     state.text = ClientArea()->palette().color(QPalette::WindowText);
     PaintDisplay(painter, ClientArea()->size(), state);
 }
@@ -75,6 +76,8 @@ void COstrelDlg::Repaint()
         const QStringList heard = SlotNames(HeardSlots());
         if (!heard.isEmpty())
             description += QStringLiteral(". Heard: ") + heard.join(QStringLiteral(", "));
+        if (chordFound)
+            description += QStringLiteral(". Found by ear");
         description += QStringLiteral(". Chords found by ear: %1 of %2").arg(chordsFound).arg(chordsListened);
     }
     ClientArea()->setAccessibleDescription(description);

@@ -23,6 +23,8 @@ void DrawTextAt(QPainter& painter, int left, int top, const QString& text)
 }
 
 // A filled circle 24 pixels across: a zero-length stroke of a 24-pixel pen with round ends.
+// Darker than the root's green, so the frame stands out on a light theme as on a dark one.
+const QColor kFoundColour(0, 170, 0);
 constexpr double kDotRadius = 12;
 // A ring a pixel clear of its dot, whose outer edge just reaches the client area's top on the top string.
 constexpr double kRingWidth = 2;
@@ -52,6 +54,17 @@ void PaintTextBoxes(QPainter& painter, const DisplayState& state)
         // The vertical centring uses the font's nominal 32, not its measured height.
         DrawTextAt(painter, r.left() + (r.width() - w) / 2 - 10, r.top() + (r.height() - 32) / 2 - 10, box.text);
     }
+}
+
+// A green frame just inside the chord box: found, plain to see from the guitar, whatever the texts say.
+void PaintFoundFrame(QPainter& painter)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kFoundColour, 4));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(DialogUnitsToPixels(200, 125, 345, 80)).adjusted(5, 5, -5, -5), 6, 6);
+    painter.restore();
 }
 
 void PaintLegend(QPainter& painter, ChordFamily family, const QColor& text)
@@ -119,6 +132,8 @@ void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& st
     painter.drawImage(QPoint(PictureLeft(client.width()), kPictureTop), state.picture);
 
     PaintTextBoxes(painter, state);
+    if (state.found)
+        PaintFoundFrame(painter);
 
     painter.setFont(TimesFont(9));
     painter.setRenderHint(QPainter::Antialiasing);

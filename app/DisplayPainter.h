@@ -20,6 +20,8 @@ struct DisplayState {
     QString stringSetLabel;
     QString outerToneText;
     ChordFamily legendFamily = SeventhFamily;
+    // The chord on show was found by ear: the chord box says so with a frame of its own.
+    bool found = false;
     // The chord texts and the legend labels: the palette's window text, so a dark desktop theme keeps them legible.
     QColor text = Qt::black;
 };

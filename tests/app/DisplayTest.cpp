@@ -115,6 +115,21 @@ TEST(Display, ARingOnTheTopStringStaysWithinTheClientArea)
     EXPECT_EQ(image.pixelColor(x, 3), bare.pixelColor(x, 3)) << "clear of where the dot goes";
 }
 
+// A chord found by ear is framed in green inside the chord box; otherwise the box is as it always was.
+TEST(Display, AFoundChordIsFramedInTheChordBox)
+{
+    DisplayState state = WithPicture();
+    state.chordTitle = QStringLiteral("Cmaj7");
+    const QImage plain = Paint(state);
+    state.found = true;
+    const QImage found = Paint(state);
+    const QRect box = DialogUnitsToPixels(200, 125, 345, 80);
+    const QPoint leftEdge(box.left() + 5, box.center().y());
+    EXPECT_EQ(found.pixelColor(leftEdge), QColor(0, 170, 0));
+    EXPECT_NE(plain.pixelColor(leftEdge), QColor(0, 170, 0));
+    EXPECT_EQ(found.pixelColor(box.center()), plain.pixelColor(box.center())) << "the texts stay as they were";
+}
+
 // The legend's dots go after the measured width of each label, so a longer label moves the dots after it.
 TEST(Display, LegendLabelsFollowTheFamilyAndMoveTheDotsAfterThem)
 {

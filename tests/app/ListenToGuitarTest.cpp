@@ -89,6 +89,7 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     EXPECT_TRUE(FoundReadout()->isVisible());
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Heard: "));
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Chords found by ear: 1 of 1"));
+    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains(". Found by ear")) << "this chord was found";
 
     // A new chord, played with its third note a semitone sharp: rings for what was right, no find.
     window->OnStop();
@@ -99,6 +100,7 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     EXPECT_EQ(window->ChordsFound(), 1);
     EXPECT_FALSE(window->HeardNotes()[2]);
     EXPECT_EQ(FoundReadout()->text(), "Found by ear: 1 of 2") << "found against listened, never above it";
+    EXPECT_FALSE(window->ClientArea()->accessibleDescription().contains(". Found by ear"));
 
     // Off again: the listening stops and the counter is as before.
     Item()->trigger();
