@@ -39,6 +39,18 @@ protected:
         return notes;
     }
 
+    // A run of one known shape, Cmaj7 drop 2 from the A string (C3 G3 B3 E4), with a 20 s guess time that the
+    // strums fit in.
+    void StartCmaj7Run()
+    {
+        Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(20);
+        SelectOnly(Ctl::Roots, {0});
+        SelectOnly(Ctl::ChordFlavors, {0});
+        SelectOnly(Ctl::Strings, {1});
+        SelectOnly(Ctl::Inversions, {0});
+        window->OnStart();
+    }
+
     void Strum(const ChordListener::Notes& notes)
     {
         const std::vector<float> signal = RenderedStrum(notes);
@@ -72,13 +84,7 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
 
     Item()->trigger();
     ASSERT_TRUE(Item()->isChecked());
-    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(20); // a long guess time: the strums below fit in it
-    // Always Cmaj7, drop 2 from the A string (C3 G3 B3 E4): the test hears one known shape, not a draw.
-    SelectOnly(Ctl::Roots, {0});
-    SelectOnly(Ctl::ChordFlavors, {0});
-    SelectOnly(Ctl::Strings, {1});
-    SelectOnly(Ctl::Inversions, {0});
-    window->OnStart();
+    StartCmaj7Run();
     ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
     ASSERT_EQ(ChordOnShow(), (ChordListener::Notes{48, 55, 59, 64}));
     Strum(ChordOnShow());
@@ -120,12 +126,7 @@ TEST_F(ListenToGuitar, WithNextChordWhenFoundAFoundChordShowsItsDotsThenMovesOn)
 
     Item()->trigger();
     window->MenuCommand(Cmd::NextChordWhenFound)->trigger();
-    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(20);
-    SelectOnly(Ctl::Roots, {0});
-    SelectOnly(Ctl::ChordFlavors, {0});
-    SelectOnly(Ctl::Strings, {1});
-    SelectOnly(Ctl::Inversions, {0});
-    window->OnStart();
+    StartCmaj7Run();
     ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
     Strum(ChordOnShow());
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
@@ -149,12 +150,7 @@ TEST_F(ListenToGuitar, ListeningComesBackWithACrashedServer)
     ASSERT_TRUE(server.Ready()) << server.Log();
 
     Item()->trigger();
-    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(20);
-    SelectOnly(Ctl::Roots, {0});
-    SelectOnly(Ctl::ChordFlavors, {0});
-    SelectOnly(Ctl::Strings, {1});
-    SelectOnly(Ctl::Inversions, {0});
-    window->OnStart();
+    StartCmaj7Run();
     ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
     window->OnStop();
 
