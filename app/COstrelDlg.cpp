@@ -244,7 +244,7 @@ void COstrelDlg::OnInitDialog()
     for (const auto& [setting, position] :
          {std::pair{Setting::MidiVolume, 127}, std::pair{Setting::ChangeChordEvery, 1},
           std::pair{Setting::UpdateHintEvery, 1}, std::pair{Setting::PickFlats, 80}}) {
-        TrackBar* slider = SliderOf(setting);
+        auto* slider = qobject_cast<TrackBar*>(ControlOf(setting));
         slider->SetRange(KeyOf(setting).minimum, KeyOf(setting).maximum);
         slider->setValue(position);
         ShowReadout(slider);

@@ -129,11 +129,7 @@ private:
     int ReadSettingInt(Setting setting) const;
     std::string ReadSettingString(Setting setting) const;
     void SelectListRows(QListWidget* list, const std::string& text);
-    // The control a setting is kept from; nullptr when it is another kind of control.
-    QListWidget* ListOf(Setting setting) const;
-    TrackBar* SliderOf(Setting setting) const;
-    QCheckBox* BoxOf(Setting setting) const;
-    QAction* TickedItemOf(Setting setting) const;
+    QObject* ControlOf(Setting setting) const;
     void ApplyInstrument();
     void OpenMidiAtStart();
     void ReportMidiFailure();
@@ -141,6 +137,7 @@ private:
     // Listening to the guitar.
     void EnsureGuitarListener();
     void UpdateListenItem();
+    void ShowListenItemState(const QString& state, const QString& why);
     void DisableListening(const QString& reason);
     void StartListening();
     void StopListening();

@@ -34,14 +34,21 @@ void COstrelDlg::EnsureGuitarListener()
     guitarListener->Connect();
 }
 
+// The item's state where the player looks: in its own text, which screen readers read too, and the whole reason
+// when pointed at.
+void COstrelDlg::ShowListenItemState(const QString& state, const QString& why)
+{
+    QAction* item = MenuCommand(Cmd::ListenToGuitar);
+    item->setText(QStringLiteral("&Listen to Guitar") +
+                  (state.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(state)));
+    item->setToolTip(why);
+    item->setStatusTip(why);
+}
+
 void COstrelDlg::DisableListening(const QString& reason)
 {
     QAction* item = MenuCommand(Cmd::ListenToGuitar);
-    // Where the player looks (the item's own text, read by screen readers too), and the whole reason on pointing.
-    const QString why = QStringLiteral("No audio input to listen with: ") + reason;
-    item->setText(QStringLiteral("&Listen to Guitar (No Audio Input)"));
-    item->setToolTip(why);
-    item->setStatusTip(why);
+    ShowListenItemState(QStringLiteral("No Audio Input"), QStringLiteral("No audio input to listen with: ") + reason);
     if (item->isChecked()) {
         const QSignalBlocker quiet(item);
         item->setChecked(false);
@@ -60,19 +67,13 @@ void COstrelDlg::UpdateListenItem()
     case GuitarListening::Availability::Unavailable:
         DisableListening(QString::fromStdString(guitarListener->Reason()));
         break;
-    case GuitarListening::Availability::Lost: {
+    case GuitarListening::Availability::Lost:
         // Still ticked: each new chord looks for the input again, and listening comes back with it.
-        const QString why =
-            QStringLiteral("Listening is back once the input is: ") + QString::fromStdString(guitarListener->Reason());
-        item->setText(QStringLiteral("&Listen to Guitar (Input Lost)"));
-        item->setToolTip(why);
-        item->setStatusTip(why);
+        ShowListenItemState(QStringLiteral("Input Lost"), QStringLiteral("Listening is back once the input is: ") +
+                                                              QString::fromStdString(guitarListener->Reason()));
         break;
-    }
     case GuitarListening::Availability::Available:
-        item->setText(QStringLiteral("&Listen to Guitar"));
-        item->setToolTip(QString());
-        item->setStatusTip(QString());
+        ShowListenItemState({}, {});
         break;
     default:
         break;

@@ -50,9 +50,24 @@ void COstrelDlg::SelectListRows(QListWidget* list, const std::string& text)
         list->item(row)->setSelected(true);
 }
 
-QListWidget* COstrelDlg::ListOf(Setting setting) const
+// The control each setting is kept from; nullptr for the device number, which no control holds.
+QObject* COstrelDlg::ControlOf(Setting setting) const
 {
     switch (setting) {
+    case Setting::UseMidi:
+        return useMidiBox;
+    case Setting::MidiInstrument:
+        return instrumentList;
+    case Setting::MidiVolume:
+        return volume;
+    case Setting::ReverseHints:
+        return reverseHintsBox;
+    case Setting::PickFlats:
+        return pickFlatKeys;
+    case Setting::ChangeChordEvery:
+        return changeChordEvery;
+    case Setting::UpdateHintEvery:
+        return updateHintEvery;
     case Setting::ChordFlavors:
         return chordFlavorsList;
     case Setting::Strings:
@@ -63,43 +78,8 @@ QListWidget* COstrelDlg::ListOf(Setting setting) const
         return rootsList;
     case Setting::ChordTones:
         return chordTonesList;
-    default:
-        return nullptr;
-    }
-}
-
-TrackBar* COstrelDlg::SliderOf(Setting setting) const
-{
-    switch (setting) {
-    case Setting::MidiVolume:
-        return volume;
-    case Setting::PickFlats:
-        return pickFlatKeys;
-    case Setting::ChangeChordEvery:
-        return changeChordEvery;
-    case Setting::UpdateHintEvery:
-        return updateHintEvery;
-    default:
-        return nullptr;
-    }
-}
-
-QCheckBox* COstrelDlg::BoxOf(Setting setting) const
-{
-    switch (setting) {
-    case Setting::UseMidi:
-        return useMidiBox;
-    case Setting::ReverseHints:
-        return reverseHintsBox;
-    default:
-        return nullptr;
-    }
-}
-
-// The Run menu's hands-free items, each kept in its own key once ticked.
-QAction* COstrelDlg::TickedItemOf(Setting setting) const
-{
-    switch (setting) {
+    case Setting::ListenToGuitar:
+        return MenuCommand(Cmd::ListenToGuitar);
     case Setting::StartStopKey:
         return MenuCommand(Cmd::StartStopKey);
     case Setting::NextChordWhenFound:
@@ -115,32 +95,27 @@ void COstrelDlg::LoadSettings()
 {
     settingsFile.Parse(SettingsFile().Read());
     for (const SettingKey& key : kSettingKeys) {
-        if (QCheckBox* box = BoxOf(key.setting)) {
-            const QSignalBlocker quiet(box);
+        QObject* control = ControlOf(key.setting);
+        const QSignalBlocker quiet(control);
+        if (auto* box = qobject_cast<QCheckBox*>(control)) {
             box->setChecked(ReadSettingInt(key.setting) == 1);
-        } else if (TrackBar* slider = SliderOf(key.setting)) {
-            const QSignalBlocker quiet(slider);
+        } else if (auto* slider = qobject_cast<TrackBar*>(control)) {
             slider->setValue(ReadSettingInt(key.setting)); // the slider keeps it in its range
             ShowReadout(slider);
-        } else if (QListWidget* list = ListOf(key.setting)) {
+        } else if (auto* list = qobject_cast<QListWidget*>(control)) {
             SelectListRows(list, ReadSettingString(key.setting));
-        } else if (key.setting == Setting::MidiInstrument) {
-            const QSignalBlocker quiet(instrumentList);
+        } else if (auto* item = qobject_cast<QAction*>(control)) {
+            item->setChecked(ReadSettingInt(key.setting) == 1);
+        } else if (control == instrumentList) {
             const int row = ReadSettingInt(key.setting);
             instrumentList->setCurrentIndex(row >= 0 && row < instrumentList->count() ? row : -1);
         } else if (key.setting == Setting::MidiDevice) {
             midiDeviceNumber = std::clamp(ReadSettingInt(key.setting), key.minimum, key.maximum);
-        } else if (key.setting == Setting::ListenToGuitar) {
-            QAction* listen = MenuCommand(Cmd::ListenToGuitar);
-            const QSignalBlocker quiet(listen);
-            listen->setChecked(ReadSettingInt(key.setting) == 1);
-            listenToGuitar = listen->isChecked();
-        } else if (QAction* item = TickedItemOf(key.setting)) {
-            const QSignalBlocker quiet(item);
-            item->setChecked(ReadSettingInt(key.setting) == 1);
-            startStopKey->setEnabled(MenuCommand(Cmd::StartStopKey)->isChecked());
         }
     }
+    // What the ticked items stand for, as their handlers would have set it.
+    listenToGuitar = MenuCommand(Cmd::ListenToGuitar)->isChecked();
+    startStopKey->setEnabled(MenuCommand(Cmd::StartStopKey)->isChecked());
 }
 
 // The keys go into what the file holds now, in the table's order, and the file is replaced in one step: a crash
@@ -150,28 +125,26 @@ void COstrelDlg::SaveSettings()
     ProfileFile file = SettingsFile();
     settingsFile.Parse(file.Read());
     for (const SettingKey& key : kSettingKeys) {
+        const QObject* control = ControlOf(key.setting);
         std::string value;
-        if (const QCheckBox* box = BoxOf(key.setting)) {
+        if (const auto* box = qobject_cast<const QCheckBox*>(control)) {
             value = box->isChecked() ? "1" : "0";
-        } else if (const TrackBar* slider = SliderOf(key.setting)) {
+        } else if (const auto* slider = qobject_cast<const TrackBar*>(control)) {
             value = std::to_string(slider->value());
-        } else if (const QListWidget* list = ListOf(key.setting)) {
+        } else if (const auto* list = qobject_cast<const QListWidget*>(control)) {
             value = RowListText(SelectedRows(list));
-        } else if (key.setting == Setting::MidiInstrument) {
+        } else if (const auto* item = qobject_cast<const QAction*>(control)) {
+            // The Run menu's items beyond the original program: written only once ever ticked, so a file of
+            // defaults stays as it was. An item greyed out for now (no input to listen with) is off for now, and
+            // the file keeps the player's choice.
+            if (!item->isEnabled() ||
+                (!item->isChecked() && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1))
+                continue;
+            value = item->isChecked() ? "1" : "0";
+        } else if (control == instrumentList) {
             value = std::to_string(instrumentList->currentIndex());
         } else if (key.setting == Setting::MidiDevice) {
             value = std::to_string(midiDeviceNumber);
-        } else if (key.setting == Setting::ListenToGuitar) {
-            // Written only once the item was ever ticked: a file of defaults stays as it was. While there is no
-            // input to listen with, the item is off for now and the file keeps the player's choice.
-            const bool known = MenuCommand(Cmd::ListenToGuitar)->isEnabled();
-            if (!known || (!listenToGuitar && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1))
-                continue;
-            value = listenToGuitar ? "1" : "0";
-        } else if (const QAction* item = TickedItemOf(key.setting)) {
-            if (!item->isChecked() && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1)
-                continue; // never ticked: a file of defaults stays as it was
-            value = item->isChecked() ? "1" : "0";
         }
         settingsFile.Write(kSettingsSection, key.name, value);
     }
