@@ -55,7 +55,9 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::Create(const SynthConfig& co
     }
 
     std::error_code error;
-    for (const std::string& path : config.soundFonts) {
+    const std::vector<std::string> places =
+        config.soundFonts.empty() ? SynthConfig::StandardSoundFontPlaces() : config.soundFonts;
+    for (const std::string& path : places) {
         if (!std::filesystem::is_regular_file(path, error))
             continue;
         // No presets are given to the channels: with samples loaded on demand, that would load the piano and the

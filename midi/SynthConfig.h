@@ -7,8 +7,9 @@
 
 // How the built-in synthesizer is set up. The defaults are what the program uses.
 struct SynthConfig {
-    // Tried in order; the first that loads is used.
-    std::vector<std::string> soundFonts = StandardSoundFontPlaces();
+    // Tried in order; the first that loads is used. Empty: the standard places, looked through when the
+    // synthesizer loads, on its own thread rather than at the program's start.
+    std::vector<std::string> soundFonts;
     double sampleRate = 48000.0;
     // Output buffering in ms. Hints come once a second, so tens of ms go unheard, while a stream that runs dry on
     // a busy desktop crackles and small periods cost a core; measured under load in bench/audio-load-bench.
