@@ -28,7 +28,7 @@ GuitarListener::~GuitarListener()
 void GuitarListener::Connect()
 {
     const std::lock_guard lock(mutex);
-    if (availability == Availability::Unknown && !connectingNow && !connecting.joinable())
+    if (availability == Availability::Unknown && !connectingNow) // once: a lost input reconnects from Listen
         StartConnecting();
 }
 

@@ -47,10 +47,7 @@ bool ElfFileIsWhole(const QString& path, QString& reason)
     const qint64 size = file.size();
     const QByteArray header = file.read(64);
     // 64-bit, little-endian ELF: the only kind this check reads.
-    if (header.size() < 64 ||
-        !header.startsWith("\x7f"
-                           "ELF") ||
-        header[4] != 2 || header[5] != 1)
+    if (header.size() < 64 || !header.startsWith("\177ELF") || header[4] != 2 || header[5] != 1)
         return true;
     const auto programHeaders = Read<quint64>(header, 0x20);
     const auto sectionHeaders = Read<quint64>(header, 0x28);
