@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -99,10 +100,12 @@ void COstrelDlg::BuildWindow()
     addCommand(run, "Sto&p", Cmd::Stop);
     addCommand(run, "&Listen to Guitar", Cmd::ListenToGuitar);
     MenuCommand(Cmd::ListenToGuitar)->setCheckable(true);
+    addCommand(run, "Guitar &Input...", Cmd::GuitarInput);
     addCommand(run, "&Next Chord When Found", Cmd::NextChordWhenFound);
     MenuCommand(Cmd::NextChordWhenFound)->setCheckable(true);
     addCommand(run, "Start/Stop &Key: Page Down", Cmd::StartStopKey);
     MenuCommand(Cmd::StartStopKey)->setCheckable(true);
+    addCommand(run, "&Foot Switch...", Cmd::FootSwitch);
     // Page Down is what a page-turning foot pedal sends. Off, the key is the focused control's, as always.
     startStopKey = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
     startStopKey->setEnabled(false);
@@ -141,6 +144,14 @@ void COstrelDlg::BuildWindow()
     foundReadout->setGeometry(DialogUnitsToPixels(115, 110, 85, 8));
     foundReadout->setAccessibleName(QStringLiteral("Found by ear"));
     foundReadout->hide();
+    // While listening: the input's level, so the player sees that it hears and how well.
+    inputLevel = new QProgressBar(clientArea);
+    inputLevel->setGeometry(DialogUnitsToPixels(115, 101, 45, 5));
+    inputLevel->setRange(0, 60);
+    inputLevel->setTextVisible(false);
+    inputLevel->setAccessibleName(QStringLiteral("Guitar input level"));
+    inputLevel->hide();
+    connect(&levelTimer, &QTimer::timeout, this, &COstrelDlg::ShowInputLevel);
     get(hintIntervalReadout, Ctl::HintIntervalReadout);
     get(updateHintEvery, Ctl::UpdateHintEvery);
     get(chordIntervalReadout, Ctl::ChordIntervalReadout);
@@ -216,6 +227,9 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::About), &QAction::triggered, this, &COstrelDlg::OnAbout);
     connect(MenuCommand(Cmd::Help), &QAction::triggered, this, &COstrelDlg::OnShowHelp);
     connect(MenuCommand(Cmd::ListenToGuitar), &QAction::toggled, this, &COstrelDlg::OnListenToGuitar);
+    connect(MenuCommand(Cmd::GuitarInput), &QAction::triggered, this, &COstrelDlg::OnGuitarInput);
+    connect(MenuCommand(Cmd::FootSwitch), &QAction::triggered, this, &COstrelDlg::OnFootSwitch);
+    connect(&pedalHeld, &QTimer::timeout, this, &COstrelDlg::OnStop);
     connect(MenuCommand(Cmd::StartStopKey), &QAction::toggled, startStopKey, &QShortcut::setEnabled);
     connect(startStopKey, &QShortcut::activated, this, &COstrelDlg::OnStartStopKey);
 
@@ -409,6 +423,8 @@ void COstrelDlg::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(this, &COstrelDlg::OpenMidiAtStart, Qt::QueuedConnection);
     if (listenToGuitar)
         QMetaObject::invokeMethod(this, &COstrelDlg::EnsureGuitarListener, Qt::QueuedConnection);
+    if (!footSwitchPort.empty())
+        QMetaObject::invokeMethod(this, &COstrelDlg::OpenFootSwitch, Qt::QueuedConnection);
 }
 
 void COstrelDlg::closeEvent(QCloseEvent* event)

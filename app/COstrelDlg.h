@@ -2,6 +2,7 @@
 
 #include "listen/GuitarListening.h"
 #include "midi/CMidiNotePlayer.h"
+#include "midi/FootSwitch.h"
 #include "practice/PracticeSession.h"
 #include "practice/RandomSource.h"
 #include "profile/ProfileText.h"
@@ -22,6 +23,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -77,8 +79,15 @@ public:
     void OnSelectMidiDevice();
     void OnMidiDeviceFailed();
     void OnListenToGuitar(bool on);
+    void OnGuitarInput();
+    void OnFootSwitch();
+    void OnPedal(bool pressed);
     void OnStartStopKey();
     void OnGuitarHeard();
+    void EndGuessTime();
+    void ShowInputLevel();
+    void ShowTick(const PracticeTick& tick);
+    void OpenFootSwitch();
     void OnPaint(QPainter& painter);
     // Asks for the client area to be painted again, and tells screen readers what it now shows.
     void Repaint();
@@ -92,6 +101,7 @@ public:
     int ChordsPracticed() const { return session.ChordsPracticed(); }
     // Listening to the guitar: the notes of this chord heard so far, and the chords found since Clear.
     const ChordListener::Flags& HeardNotes() const { return heardNotes; }
+    const std::array<int, ChordListener::kNotes>& MisplayedNotes() const { return misplayed; }
     int ChordsFound() const { return chordsFound; }
     int ChordsListened() const { return chordsListened; }
     const ChordVoicer& Voicer() const { return session.Voicer(); }
@@ -118,6 +128,8 @@ private:
     void KeepSelected(QListWidget* list);
     const QImage& FretboardPicture(qreal devicePixelRatio);
     HintSlots HeardSlots() const;
+    HintSlots MisplayedSlots() const;
+    HintSlots MissingSlots() const;
     // Writes the slider's position into its readout, in the readout's format.
     void ShowReadout(const TrackBar* slider);
 
@@ -193,8 +205,16 @@ private:
     bool listenToGuitar = false;    // the Run menu's item is ticked
     QLabel* foundReadout = nullptr; // "Found by ear: 2 of 3", shown while listening
     ChordListener::Flags heardNotes{};
+    std::array<int, ChordListener::kNotes> misplayed{}; // per note, the pitch heard in its place; 0 for none
+    bool guessOver = false;                             // the chord listened to is past its guess time
     bool chordFound = false;
     int chordsFound = 0;
-    int chordsListened = 0; // chords whose guess time was listened to since Clear: never fewer than found
+    int chordsListened = 0;      // chords whose guess time was listened to since Clear: never fewer than found
+    std::string guitarInputName; // the input listened to; empty for the desktop's default
+    QProgressBar* inputLevel = nullptr;
+    QTimer levelTimer;
+    std::string footSwitchPort; // the MIDI input port whose pedal starts and stops; empty for none
+    std::unique_ptr<FootSwitch> footSwitch;
+    QTimer pedalHeld;                                // a press held this long stops the run
     std::unique_ptr<GuitarListening> guitarListener; // last: gone before anything its callback reaches
 };

@@ -3,11 +3,16 @@
 
 #include "app/COstrelDlg.h"
 
+#include "app/CGuitarInputDlg.h"
 #include "app/MainDialogTemplate.h"
+#include "app/ModalSeam.h"
 #include "app/module/ModuleLoader.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QProgressBar>
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -26,7 +31,8 @@ void COstrelDlg::EnsureGuitarListener()
         return;
     std::string reason;
     guitarListener = NewGuitarListeningFromModule(
-        [this] { QMetaObject::invokeMethod(this, &COstrelDlg::OnGuitarHeard, Qt::QueuedConnection); }, reason);
+        [this] { QMetaObject::invokeMethod(this, &COstrelDlg::OnGuitarHeard, Qt::QueuedConnection); }, guitarInputName,
+        reason);
     if (!guitarListener) {
         DisableListening(QString::fromStdString(reason));
         return;
@@ -80,6 +86,36 @@ void COstrelDlg::UpdateListenItem()
     }
 }
 
+// Another input: listening starts over on it, and an item greyed out for want of an input is tried again.
+void COstrelDlg::OnGuitarInput()
+{
+    CGuitarInputDlg dialog(guitarInputName, this);
+    if (ModalSeam::Run(dialog) != QDialog::Accepted || dialog.ChosenInput() == guitarInputName)
+        return;
+    guitarInputName = dialog.ChosenInput();
+    guitarListener.reset();
+    QAction* item = MenuCommand(Cmd::ListenToGuitar);
+    item->setEnabled(true);
+    ShowListenItemState({}, {});
+    if (listenToGuitar) {
+        EnsureGuitarListener();
+        if (session.InGuessTime())
+            StartListening();
+    }
+    UpdateCounterReadout();
+}
+
+void COstrelDlg::ShowInputLevel()
+{
+    const bool shown = listenToGuitar && guitarListener &&
+                       guitarListener->GetAvailability() == GuitarListening::Availability::Available;
+    inputLevel->setVisible(shown);
+    if (!shown)
+        return;
+    const float level = guitarListener->Level();
+    inputLevel->setValue(level > 0.001f ? static_cast<int>(std::lround(60 + 20 * std::log10(level))) : 0);
+}
+
 void COstrelDlg::OnListenToGuitar(bool on)
 {
     listenToGuitar = on;
@@ -91,6 +127,7 @@ void COstrelDlg::OnListenToGuitar(bool on)
     } else {
         StopListening();
         heardNotes = {};
+        misplayed = {};
         Repaint();
     }
     UpdateCounterReadout();
@@ -99,6 +136,8 @@ void COstrelDlg::OnListenToGuitar(bool on)
 void COstrelDlg::StartListening()
 {
     heardNotes = {};
+    misplayed = {};
+    guessOver = false;
     chordFound = false;
     if (!listenToGuitar || !guitarListener)
         return;
@@ -122,21 +161,32 @@ void COstrelDlg::StopListening()
         guitarListener->Stop();
 }
 
+// The guess time is over: what was not heard is shown as missing.
+void COstrelDlg::EndGuessTime()
+{
+    StopListening();
+    guessOver = listenToGuitar && guitarListener != nullptr;
+}
+
 // What the listener heard, brought to the window: from its own thread, through the event loop.
 void COstrelDlg::OnGuitarHeard()
 {
     UpdateListenItem();
     if (!listenToGuitar || !guitarListener || !session.Running())
         return;
-    const ChordListener::Flags heard = guitarListener->Heard();
+    const ChordListener::Hearing now = guitarListener->Now();
     bool changed = false;
-    for (std::size_t i = 0; i < heard.size(); ++i) {
-        if (heard[i] && !heardNotes[i]) {
+    for (std::size_t i = 0; i < now.heard.size(); ++i) {
+        if (now.heard[i] && !heardNotes[i]) {
             heardNotes[i] = true;
             changed = true;
         }
     }
-    if (!chordFound && guitarListener->Found()) {
+    if (now.misplayed != misplayed) {
+        misplayed = now.misplayed;
+        changed = true;
+    }
+    if (!chordFound && now.found) {
         chordFound = true;
         ++chordsFound;
         UpdateCounterReadout();
@@ -157,5 +207,12 @@ void COstrelDlg::UpdateCounterReadout()
 {
     counterReadout->setText(QString::number(session.ChordsPracticed()));
     foundReadout->setVisible(listenToGuitar);
+    if (listenToGuitar != levelTimer.isActive()) {
+        if (listenToGuitar)
+            levelTimer.start(100);
+        else
+            levelTimer.stop();
+        ShowInputLevel();
+    }
     foundReadout->setText(QStringLiteral("Found by ear: %1 of %2").arg(chordsFound).arg(chordsListened));
 }

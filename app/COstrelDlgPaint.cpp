@@ -3,6 +3,8 @@
 #include "app/COstrelDlg.h"
 
 #include "app/DisplayPainter.h"
+#include "display/FretboardGeometry.h"
+#include "display/ToneWords.h"
 
 #include <QPainter>
 #include <QStringList>
@@ -25,6 +27,8 @@ void COstrelDlg::OnPaint(QPainter& painter)
     state.picture = FretboardPicture(painter.device()->devicePixelRatioF());
     state.slots = session.Hints();
     state.heard = HeardSlots();
+    state.misplayed = MisplayedSlots();
+    state.missing = MissingSlots();
     state.chordTitle = QString::fromStdString(session.ChordTitle());
     state.stringSetLabel = QString::fromStdString(StringSetLabel());
     state.outerToneText = QString::fromStdString(OuterToneText());
@@ -62,6 +66,45 @@ HintSlots COstrelDlg::HeardSlots() const
     return heard;
 }
 
+// What the guitar sounded in the place of wanted notes: each at its pitch's fret on the note's string, or at the
+// note's own fret when the string cannot sound it there.
+HintSlots COstrelDlg::MisplayedSlots() const
+{
+    HintSlots marks{};
+    ClearHintSlots(marks);
+    if (!listenToGuitar)
+        return marks;
+    for (int position = 0; position < 4; ++position) {
+        const int pitch = misplayed[static_cast<std::size_t>(position)];
+        if (pitch == 0)
+            continue;
+        const VoicingNote& note = session.Voicer().NoteAt(position);
+        int fret = pitch - kOpenStringNote[static_cast<std::size_t>(note.string)];
+        if (fret < 0 || fret > kLastFret)
+            fret = note.fret;
+        NoteName name{};
+        PitchClassName(pitch % 12, session.UsesFlats(), name);
+        SetHintSlot(marks, position, note.string, fret, note.tone, name);
+    }
+    return marks;
+}
+
+// Once the guess time is over, the wanted notes that were not heard, nor anything in their place.
+HintSlots COstrelDlg::MissingSlots() const
+{
+    HintSlots missing{};
+    ClearHintSlots(missing);
+    if (!listenToGuitar || !guessOver)
+        return missing;
+    for (int position = 0; position < 4; ++position) {
+        const auto i = static_cast<std::size_t>(position);
+        const VoicingNote& note = session.Voicer().NoteAt(position);
+        if (!heardNotes[i] && misplayed[i] == 0 && session.ToneTicked(note.tone))
+            SetHintSlot(missing, position, note.string, note.fret, note.tone, note.name);
+    }
+    return missing;
+}
+
 void COstrelDlg::Repaint()
 {
     const QStringList notes = SlotNames(session.Hints());
@@ -76,6 +119,19 @@ void COstrelDlg::Repaint()
         const QStringList heard = SlotNames(HeardSlots());
         if (!heard.isEmpty())
             description += QStringLiteral(". Heard: ") + heard.join(QStringLiteral(", "));
+        for (int position = 0; position < 4; ++position) {
+            const int pitch = misplayed[static_cast<std::size_t>(position)];
+            if (pitch == 0)
+                continue;
+            const VoicingNote& note = session.Voicer().NoteAt(position);
+            description += QStringLiteral(". ") +
+                           QString::fromStdString(MisplayedText(
+                               note.string, pitch, kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret,
+                               session.UsesFlats()));
+        }
+        const QStringList missing = SlotNames(MissingSlots());
+        if (!missing.isEmpty())
+            description += QStringLiteral(". Not heard: ") + missing.join(QStringLiteral(", "));
         if (chordFound)
             description += QStringLiteral(". Found by ear");
         description += QStringLiteral(". Chords found by ear: %1 of %2").arg(chordsFound).arg(chordsListened);

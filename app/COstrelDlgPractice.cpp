@@ -70,14 +70,23 @@ void COstrelDlg::OnTimer(int timerId)
 {
     if (timerId != 999)
         return;
-    const PracticeTick tick = session.Tick();
+    ShowTick(session.Tick());
+    stopwatchReadout->setText(QString::fromStdString(session.Watch().Text()));
+    player.Tick();
+}
+
+// What a step of the run says, on the screen and in sound.
+void COstrelDlg::ShowTick(const PracticeTick& tick)
+{
     switch (tick.event) {
-    case PracticeEvent::Reveal:
+    case PracticeEvent::Reveal: {
         // The program's own notes start now: the guess time, and the listening, are over.
-        StopListening();
-        if (tick.notes.count > 0)
+        const bool wasGuessing = !guessOver;
+        EndGuessTime();
+        if (tick.notes.count > 0 || (wasGuessing && guessOver))
             Repaint();
         break;
+    }
     case PracticeEvent::NewChord:
         StartListening();
         Repaint();
@@ -89,6 +98,4 @@ void COstrelDlg::OnTimer(int timerId)
     for (const VoicingNote& note : tick.notes)
         player.PlayNote(note.fret, note.string, volume->value(), CMidiNotePlayer::kNoteTicks);
     UpdateCounterReadout();
-    stopwatchReadout->setText(QString::fromStdString(session.Watch().Text()));
-    player.Tick();
 }

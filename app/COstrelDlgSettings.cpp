@@ -111,6 +111,10 @@ void COstrelDlg::LoadSettings()
             instrumentList->setCurrentIndex(row >= 0 && row < instrumentList->count() ? row : -1);
         } else if (key.setting == Setting::MidiDevice) {
             midiDeviceNumber = std::clamp(ReadSettingInt(key.setting), key.minimum, key.maximum);
+        } else if (key.setting == Setting::GuitarInput) {
+            guitarInputName = ReadSettingString(key.setting);
+        } else if (key.setting == Setting::FootSwitch) {
+            footSwitchPort = ReadSettingString(key.setting);
         }
     }
     // What the ticked items stand for, as their handlers would have set it.
@@ -145,6 +149,11 @@ void COstrelDlg::SaveSettings()
             value = std::to_string(instrumentList->currentIndex());
         } else if (key.setting == Setting::MidiDevice) {
             value = std::to_string(midiDeviceNumber);
+        } else if (key.setting == Setting::GuitarInput || key.setting == Setting::FootSwitch) {
+            // Written only once chosen, as the Run menu's items.
+            value = key.setting == Setting::GuitarInput ? guitarInputName : footSwitchPort;
+            if (value.empty() && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1)
+                continue;
         }
         settingsFile.Write(kSettingsSection, key.name, value);
     }

@@ -26,6 +26,7 @@ void DrawTextAt(QPainter& painter, int left, int top, const QString& text)
 // Darker than the root's green, so the frame stands out on a light theme as on a dark one.
 const QColor kFoundColour(0, 170, 0);
 constexpr double kDotRadius = 12;
+const QColor kMisplayedColour(200, 0, 0);
 // A ring a pixel clear of its dot, whose outer edge just reaches the client area's top on the top string.
 constexpr double kRingWidth = 2;
 constexpr double kRingRadius = kDotRadius + 1 + kRingWidth / 2;
@@ -114,6 +115,33 @@ void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot
     painter.restore();
 }
 
+void PaintMisplayedMark(QPainter& painter, const QSize& client, const HintSlot& slot)
+{
+    const QPointF centre(DotCentre(client, slot));
+    painter.save();
+    // Red and white are none of the tones' colours, and the diamond is no dot's shape.
+    painter.setPen(QPen(kMisplayedColour, 2));
+    painter.setBrush(Qt::white);
+    const double r = kDotRadius + 1;
+    painter.drawPolygon(
+        QPolygonF({centre + QPointF(0, -r), centre + QPointF(r, 0), centre + QPointF(0, r), centre + QPointF(-r, 0)}));
+    const QString name = QString::fromUtf8(slot.name.data());
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setPen(kMisplayedColour);
+    DrawTextAt(painter, static_cast<int>(centre.x()) - metrics.horizontalAdvance(name) / 2,
+               static_cast<int>(centre.y()) - metrics.height() / 2, name);
+    painter.restore();
+}
+
+void PaintMissingRing(QPainter& painter, const QSize& client, const HintSlot& slot)
+{
+    painter.save();
+    painter.setPen(QPen(kMisplayedColour, kRingWidth, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(DotCentre(client, slot)), kRingRadius, kRingRadius);
+    painter.restore();
+}
+
 void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot)
 {
     const QPoint centre = DotCentre(client, slot);
@@ -141,9 +169,18 @@ void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& st
         if (!slot.Empty())
             PaintHeardRing(painter, client, slot);
     }
+    for (const HintSlot& slot : state.missing) {
+        if (!slot.Empty())
+            PaintMissingRing(painter, client, slot);
+    }
     for (const HintSlot& slot : state.slots) {
         if (!slot.Empty())
             PaintHintDot(painter, client, slot);
+    }
+    // Above the dots: the player's wrong note stays visible when the hint lands beside it.
+    for (const HintSlot& slot : state.misplayed) {
+        if (!slot.Empty())
+            PaintMisplayedMark(painter, client, slot);
     }
     PaintLegend(painter, state.legendFamily, state.text);
 }

@@ -16,6 +16,10 @@ struct DisplayState {
     HintSlots slots{};
     // Notes heard from the player's guitar, drawn as rings where their dots go; empty slots are not heard.
     HintSlots heard{};
+    // What sounded in the place of a wanted note, at that pitch's place on its string: a mark with its name.
+    HintSlots misplayed{};
+    // Wanted notes not heard by the end of the guess time: a dashed ring where their dots go.
+    HintSlots missing{};
     QString chordTitle;
     QString stringSetLabel;
     QString outerToneText;
@@ -31,6 +35,10 @@ struct DisplayState {
 void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& state);
 // One heard note: a ring in its tone's colour around the place of its dot.
 void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot);
+// A pitch played in a wanted note's place: a white square, turned as a diamond, edged in red, with its name.
+void PaintMisplayedMark(QPainter& painter, const QSize& client, const HintSlot& slot);
+// A wanted note not heard: a dashed ring around the place of its dot.
+void PaintMissingRing(QPainter& painter, const QSize& client, const HintSlot& slot);
 // One revealed note: a 24-pixel dot in its tone's colour with its name centred on it, black.
 void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot);
 

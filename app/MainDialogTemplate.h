@@ -42,6 +42,10 @@ inline constexpr int ListenToGuitar = 32775;
 inline constexpr int StartStopKey = 32776;
 // Run > Next Chord When Found: a chord heard by ear shows its dots for a moment, then the run moves on.
 inline constexpr int NextChordWhenFound = 32777;
+// Run > Guitar Input...: which audio input listening records.
+inline constexpr int GuitarInput = 32778;
+// Run > Foot Switch...: a MIDI input port whose pedal or notes start, stop and move the run on.
+inline constexpr int FootSwitch = 32779;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

@@ -1,8 +1,11 @@
 // How well ChordListener hears: a corpus rendered offline by the built-in synthesizer from both Debian GM
 // soundfonts and four guitar programs. Chords from the voicer, strummed low to high with 10-40 ms between strings
 // at varied velocities, each string up to 15 cents out of tune, white noise 30 dB under the chord. For each chord
-// the right shape and four kinds of wrong one; and silence and noise alone. Even-numbered chords were used to set
-// the listener's thresholds; the odd-numbered ones are held out, and their figures are the ones that count.
+// the right shape, also while the player's last chord still rings, and five kinds of wrong one; silence, noise
+// alone, and the same chord left ringing with nothing new played. For the one-note-off strums it also counts how
+// often the note is marked as misplayed with the pitch played, and for the right ones how often nothing is marked.
+// Even-numbered chords were used to set the listener's thresholds; the odd-numbered ones are held out, and their
+// figures are the ones that count.
 // Usage: listen_bench [CHORDS]   (default 1040: 520 held out)
 
 #include "listen/ChordListener.h"
@@ -25,23 +28,48 @@
 namespace {
 
 constexpr double kRate = 48000;
-constexpr double kLeadIn = 0.3; // seconds of noise before the strum
-constexpr double kAfter = 1.0;  // the strum must be found within this
-constexpr int kChannels = 4;    // one per string, each detuned on its own
+constexpr double kLeadIn = 0.3;  // seconds of noise before the strum
+constexpr double kAfter = 1.0;   // the strum must be found within this
+constexpr double kRinging = 1.5; // how long the last chord has rung when the new one is shown
 
-enum Kind { Right, SemitoneOff, OctaveOff, OtherShape, NoiseAlone, Silence, KindCount };
+enum Kind {
+    Right,
+    RightOverRinging,
+    SemitoneOff,
+    WholeToneOff,
+    OctaveOff,
+    OtherShape,
+    NoiseAlone,
+    Silence,
+    StillRinging,
+    KindCount
+};
 const char* const kKindNames[KindCount] = {"right shape",
+                                           "right shape, last chord ringing",
                                            "one note a semitone off",
+                                           "one note a whole tone off",
                                            "one note an octave off",
                                            "another inversion or string set",
                                            "noise alone",
-                                           "silence"};
+                                           "silence",
+                                           "same chord ringing, none played"};
+bool ShouldBeFound(int kind)
+{
+    return kind == Right || kind == RightOverRinging;
+}
+bool OneNoteOff(int kind)
+{
+    return kind == SemitoneOff || kind == WholeToneOff || kind == OctaveOff;
+}
 
 using Notes = ChordListener::Notes;
 
+// The notes of a shape, and the string each is on.
 struct Chord {
     Notes notes{};
+    std::array<int, 4> strings{};
 };
+const Chord kNothing{{-1, -1, -1, -1}, {}};
 
 Chord Voice(ChordVoicer& voicer, int root, int flavor, int stringSet, int inversion)
 {
@@ -51,6 +79,7 @@ Chord Voice(ChordVoicer& voicer, int root, int flavor, int stringSet, int invers
         const VoicingNote& note = voicer.NoteAt(position);
         chord.notes[static_cast<std::size_t>(position)] =
             kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret;
+        chord.strings[static_cast<std::size_t>(position)] = note.string;
     }
     return chord;
 }
@@ -76,31 +105,28 @@ public:
     }
     bool Ready() const { return engine != nullptr; }
 
-    // The strum (notes < 0 are left out) after the lead-in, then kAfter + 0.2 s more.
-    std::vector<float> Strum(const Notes& notes, int program, std::mt19937& random)
+    // The strum (notes < 0 are left out) after the lead-in, then kAfter + 0.2 s more. With a last chord, that
+    // chord is strummed kRinging s before the lead-in and rings on, but for the strings the new one frets.
+    std::vector<float> Strum(const Chord& last, const Chord& chord, int program, std::mt19937& random)
     {
         Flush();
-        std::uniform_int_distribution<int> gap(10, 40), velocity(60, 120), cents(-15, 15);
-        std::vector<float> out;
-        Render(out, kLeadIn);
-        for (int channel = 0; channel < kChannels; ++channel) {
+        std::uniform_int_distribution<int> cents(-15, 15);
+        for (int channel = 0; channel < kStringCount; ++channel) {
             engine->Handle(0xC0u | static_cast<unsigned>(channel) | static_cast<unsigned>(program) << 8);
             // Pitch bend spans 2 semitones each way: 4096 per semitone.
             const int bend = 8192 + cents(random) * 4096 / 100;
             engine->Handle(0xE0u | static_cast<unsigned>(channel) | static_cast<unsigned>(bend & 0x7F) << 8 |
                            static_cast<unsigned>(bend >> 7) << 16);
         }
-        double played = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (notes[static_cast<std::size_t>(i)] < 0)
-                continue;
-            engine->Handle(0x90u | static_cast<unsigned>(i) |
-                           static_cast<unsigned>(notes[static_cast<std::size_t>(i)]) << 8 |
-                           static_cast<unsigned>(velocity(random)) << 16);
-            const double wait = gap(random) / 1000.0;
-            Render(out, wait);
-            played += wait;
-        }
+        std::vector<float> out;
+        std::array<int, kStringCount> sounding{};
+        sounding.fill(-1);
+        const double ringing = PlayStrum(out, last, sounding, random);
+        out.clear();
+        Render(out, kRinging - ringing - kLeadIn);
+        out.clear(); // what sounded before the chord change
+        Render(out, kLeadIn);
+        const double played = PlayStrum(out, chord, sounding, random);
         Render(out, kAfter + 0.2 - played);
         return out;
     }
@@ -113,6 +139,27 @@ private:
         engine->Render(static_cast<int>(frames), left.data(), right.data(), 1);
         for (std::size_t i = 0; i < frames; ++i)
             out.push_back(0.5f * (left[i] + right[i]));
+    }
+    // Strums the chord low to high, stopping what its strings sounded; returns the seconds it took.
+    double PlayStrum(std::vector<float>& out, const Chord& chord, std::array<int, kStringCount>& sounding,
+                     std::mt19937& random)
+    {
+        std::uniform_int_distribution<int> gap(10, 40), velocity(60, 120);
+        double played = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (chord.notes[i] < 0)
+                continue;
+            const auto string = static_cast<unsigned>(chord.strings[i]);
+            if (sounding[string] >= 0)
+                engine->Handle(0x80u | string | static_cast<unsigned>(sounding[string]) << 8);
+            engine->Handle(0x90u | string | static_cast<unsigned>(chord.notes[i]) << 8 |
+                           static_cast<unsigned>(velocity(random)) << 16);
+            sounding[string] = chord.notes[i];
+            const double wait = gap(random) / 1000.0;
+            Render(out, wait);
+            played += wait;
+        }
+        return played;
     }
     void Flush()
     {
@@ -150,6 +197,7 @@ void AddNoise(std::vector<float>& signal, double rms, std::mt19937& random)
 struct Tally {
     int cases = 0;
     int found = 0;
+    int marked = 0; // a one-note-off strum marked with the pitch played; a right one marked at all
 };
 
 } // namespace
@@ -188,29 +236,33 @@ int main(int argc, char** argv)
         const int program = kPrograms[static_cast<std::size_t>(index / 4) % kPrograms.size()];
         const bool heldOut = index % 2 == 1;
 
-        for (int kind = Right; kind < KindCount; ++kind) {
-            Notes played = target.notes;
-            if (kind == SemitoneOff || kind == OctaveOff) {
-                const int step = kind == SemitoneOff ? 1 : 12;
-                const auto which = static_cast<std::size_t>(pick4(random));
-                int moved = played[which] + (random() % 2 ? step : -step);
-                if (moved < 40 || moved > 88 || std::count(played.begin(), played.end(), moved))
-                    moved = played[which] - (moved > played[which] ? step : -step);
-                played[which] = moved;
-            } else if (kind == OtherShape) {
-                Chord other;
-                do {
-                    other = Voice(voicer, root, flavor, pick3(random), pick4(random));
-                } while (SamePitches(other.notes, target.notes));
-                played = other.notes;
-            } else if (kind >= NoiseAlone) {
-                played = {-1, -1, -1, -1};
-            }
+        // The player's last chord: another shape anywhere on the neck.
+        const Chord last = Voice(voicer, pick12(random), pickFlavor(random), pick3(random), pick4(random));
 
-            std::vector<float> signal = renderer.Strum(played, program, random);
+        for (int kind = Right; kind < KindCount; ++kind) {
+            Chord played = target;
+            std::size_t which = 0;
+            if (OneNoteOff(kind)) {
+                const int step = kind == SemitoneOff ? 1 : kind == WholeToneOff ? 2 : 12;
+                which = static_cast<std::size_t>(pick4(random));
+                Notes& notes = played.notes;
+                int moved = notes[which] + (random() % 2 ? step : -step);
+                if (moved < 40 || moved > 88 || std::count(notes.begin(), notes.end(), moved))
+                    moved = notes[which] - (moved > notes[which] ? step : -step);
+                notes[which] = moved;
+            } else if (kind == OtherShape) {
+                do {
+                    played = Voice(voicer, root, flavor, pick3(random), pick4(random));
+                } while (SamePitches(played.notes, target.notes));
+            } else if (kind == NoiseAlone || kind == Silence || kind == StillRinging) {
+                played = kNothing;
+            }
+            const Chord& before = kind == RightOverRinging ? last : kind == StillRinging ? target : kNothing;
+
+            std::vector<float> signal = renderer.Strum(before, played, program, random);
             const auto start = static_cast<std::size_t>(kLeadIn * kRate);
             // Noise 30 dB under the chord; noise alone at the level it has under a chord of middle loudness.
-            const double level = kind >= NoiseAlone ? 0.05 : Rms(signal, start);
+            const double level = kind == NoiseAlone ? 0.05 : Rms(signal, start);
             if (kind != Silence)
                 AddNoise(signal, level * std::pow(10.0, -30.0 / 20.0), random);
 
@@ -224,9 +276,14 @@ int main(int argc, char** argv)
             }
             analysisCpu += ThreadCpuSeconds() - cpuStart;
             analysedSeconds += static_cast<double>(std::min(deadline, signal.size())) / kRate;
+            const ChordListener::Hearing& hearing = listener.Now();
             Tally& t = tally[heldOut][static_cast<std::size_t>(kind)];
             ++t.cases;
             t.found += found;
+            if (OneNoteOff(kind))
+                t.marked += hearing.misplayed[which] == played.notes[which];
+            else if (ShouldBeFound(kind))
+                t.marked += hearing.misplayed != std::array<int, 4>{};
         }
     }
 
@@ -235,11 +292,16 @@ int main(int argc, char** argv)
                     tally[part][Right].cases);
         for (int kind = Right; kind < KindCount; ++kind) {
             const Tally& t = tally[part][static_cast<std::size_t>(kind)];
-            std::printf("  %-34s found %5.1f %%  (%d of %d)%s\n", kKindNames[kind], 100.0 * t.found / t.cases, t.found,
+            std::printf("  %-34s found %5.1f %%  (%d of %d)%s", kKindNames[kind], 100.0 * t.found / t.cases, t.found,
                         t.cases,
-                        kind == Right        ? "  goal >= 95 %"
-                        : kind >= NoiseAlone ? "  goal 0"
-                                             : "  goal <= 3 %");
+                        ShouldBeFound(kind)                                             ? "  goal >= 95 %"
+                        : kind == NoiseAlone || kind == Silence || kind == StillRinging ? "  goal 0"
+                                                                                        : "  goal <= 3 %");
+            if (OneNoteOff(kind))
+                std::printf("; marked right %5.1f %%  goal >= 90 %%", 100.0 * t.marked / t.cases);
+            else if (ShouldBeFound(kind))
+                std::printf("; nothing marked %5.1f %%  goal >= 99 %%", 100.0 - 100.0 * t.marked / t.cases);
+            std::printf("\n");
         }
     }
     std::printf("CPU of the analysis: %.2f %% of one core while listening\n", 100.0 * analysisCpu / analysedSeconds);

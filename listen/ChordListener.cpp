@@ -30,6 +30,8 @@ constexpr int kOtherNotesHarmonics = 10;
 // A wanted note must be heard in this many of the last frames for the chord to count as found.
 constexpr int kRecentFrames = 5;
 constexpr int kFramesHeard = 3;
+
+constexpr int kHighestPitch = 100; // above the 24th fret of the high E string
 // The constants were set on the even-numbered chords of bench/listen_bench's corpus only.
 
 // FFTW's planner is not thread-safe; making and destroying plans is serialised.
@@ -83,8 +85,9 @@ void ChordListener::Listen(const Notes& chordNotes, const Flags& wantedNotes)
 {
     notes = chordNotes;
     wanted = wantedNotes;
-    heard = {};
-    found = false;
+    hearing = {};
+    firstFrame = true;
+    held = {};
     recent = {};
     pending.clear();
 }
@@ -94,35 +97,65 @@ void ChordListener::Feed(const float* samples, std::size_t count)
     pending.insert(pending.end(), samples, samples + count);
     std::size_t start = 0;
     while (pending.size() - start >= frameSize) {
-        const Flags now = AnalyseFrame(pending.data() + start);
-        // A chord is found when each wanted note holds in most of the last few frames: one frame can be fooled
-        // by a strum's attack or by a partial of another note.
-        bool all = true;
-        for (std::size_t i = 0; i < kNotes; ++i) {
-            heard[i] = heard[i] || now[i];
-            recent[i] = static_cast<unsigned>(((recent[i] << 1) | (now[i] ? 1u : 0u)) & ((1u << kRecentFrames) - 1));
-            if (wanted[i] && std::popcount(recent[i]) < kFramesHeard)
-                all = false;
-        }
-        found = found || all;
+        AnalyseFrame(pending.data() + start);
         start += hop;
     }
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
-ChordListener::Flags ChordListener::AnalyseFrame(const float* frame)
+void ChordListener::AnalyseFrame(const float* frame)
 {
     for (std::size_t i = 0; i < frameSize; ++i)
         input[i] = frame[i] * window[i];
     fftwf_execute(plan->plan);
     for (std::size_t k = 0; k < magnitude.size(); ++k)
         magnitude[k] = std::hypot(plan->spectrum[k][0], plan->spectrum[k][1]);
+    // Only what rose since the chord change is analysed: each bin less the lowest it has been since. Sound that
+    // was there and is dying away (the program's own last chord, its reverb, strings left ringing) falls to
+    // nothing, and a strum stands out whole, also of notes that were ringing before it.
+    if (firstFrame)
+        lowest = magnitude;
+    for (std::size_t k = 0; k < magnitude.size(); ++k) {
+        const float raw = magnitude[k];
+        magnitude[k] = std::max(0.0f, raw - lowest[k]);
+        lowest[k] = std::min(lowest[k], raw);
+    }
 
     const double floor = Floor();
-    Flags now{};
-    for (int i = 0; i < kNotes; ++i)
-        now[static_cast<std::size_t>(i)] = NoteHeard(notes[static_cast<std::size_t>(i)], floor);
-    return now;
+    // A chord is found when each wanted note holds in most of the last few frames: one frame can be fooled by a
+    // strum's attack or by a partial of another note.
+    bool all = true;
+    for (std::size_t i = 0; i < kNotes; ++i) {
+        for (std::size_t c = 0; c < kCandidates; ++c) {
+            const int pitch = notes[i] + kOffsets[c];
+            // What sounds in a note's place matters only while the note itself has not held.
+            if (c > 0 && (held[i] || pitch < kLowestGuitarNote || pitch > kHighestPitch ||
+                          std::find(notes.begin(), notes.end(), pitch) != notes.end()))
+                continue; // nor a pitch the string cannot be mistaken for, or one the chord has anyway
+            Notes chord = notes;
+            chord[i] = pitch;
+            const bool now = NoteHeard(chord, static_cast<int>(i), floor);
+            recent[i][c] = static_cast<unsigned>(((recent[i][c] << 1) | (now ? 1u : 0u)) & ((1u << kRecentFrames) - 1));
+        }
+        hearing.heard[i] = hearing.heard[i] || (recent[i][0] & 1u);
+        held[i] = held[i] || std::popcount(recent[i][0]) >= kFramesHeard;
+        if (wanted[i] && std::popcount(recent[i][0]) < kFramesHeard)
+            all = false;
+        if (held[i]) {
+            hearing.misplayed[i] = 0;
+            continue;
+        }
+        for (std::size_t c = 1; c < kCandidates; ++c) {
+            // Held, and more often than the note itself: a note that only wavers is no wrong note.
+            if (std::popcount(recent[i][c]) >= kFramesHeard &&
+                std::popcount(recent[i][c]) > std::popcount(recent[i][0])) {
+                hearing.misplayed[i] = notes[i] + kOffsets[c];
+                break;
+            }
+        }
+    }
+    hearing.found = hearing.found || all;
+    firstFrame = false;
 }
 
 double ChordListener::Partial(double frequency) const
@@ -157,10 +190,9 @@ double ChordListener::Floor() const
 
 // Whether a partial of another note of the chord lies near the frequency, within tuning or within the window's
 // main lobe: what the spectrum has there says nothing of this note.
-bool ChordListener::OtherNoteHasPartialAt(double frequency, int note) const
+bool ChordListener::OtherNoteHasPartialAt(const Notes& chord, double frequency, int note, double lobe)
 {
-    const double lobe = 2 * sampleRate / static_cast<double>(frameSize);
-    for (int other : notes) {
+    for (int other : chord) {
         if (other == note)
             continue;
         const double f = Frequency(other);
@@ -172,8 +204,13 @@ bool ChordListener::OtherNoteHasPartialAt(double frequency, int note) const
     return false;
 }
 
-bool ChordListener::NoteHeard(int note, double floor) const
+bool ChordListener::NoteHeard(const Notes& chord, int index, double floor) const
 {
+    const int note = chord[static_cast<std::size_t>(index)];
+    const double lobe = 2 * sampleRate / static_cast<double>(frameSize);
+    const auto otherHasPartialAt = [&](double frequency) {
+        return OtherNoteHasPartialAt(chord, frequency, note, lobe);
+    };
     const double f0 = Frequency(note);
     std::array<double, kHarmonics + 1> partial{};
     // Its own partials must be there: those that no other note of the chord puts there, when it has two.
@@ -182,7 +219,7 @@ bool ChordListener::NoteHeard(int note, double floor) const
         partial[static_cast<std::size_t>(h)] = Partial(h * f0);
         const bool there = partial[static_cast<std::size_t>(h)] > kPresent * floor;
         present += there;
-        if (!OtherNoteHasPartialAt(h * f0, note)) {
+        if (!otherHasPartialAt(h * f0)) {
             ++own;
             presentOwn += there;
         }
@@ -195,7 +232,7 @@ bool ChordListener::NoteHeard(int note, double floor) const
     double odd = 0;
     bool oddToTell = false;
     for (int h : {1, 3, 5}) {
-        if (OtherNoteHasPartialAt(h * f0, note))
+        if (otherHasPartialAt(h * f0))
             continue;
         oddToTell = true;
         odd = std::max(odd, partial[static_cast<std::size_t>(h)]);
@@ -206,14 +243,13 @@ bool ChordListener::NoteHeard(int note, double floor) const
 
     // Only partials that the frame resolves from the neighbour's count: a semitone apart by more than the
     // window's main lobe (the fundamentals of the low strings are not).
-    const double lobe = 2 * sampleRate / static_cast<double>(frameSize);
     for (int neighbour : {note - 1, note + 1}) {
-        if (std::find(notes.begin(), notes.end(), neighbour) != notes.end())
+        if (std::find(chord.begin(), chord.end(), neighbour) != chord.end())
             continue;
         const double fn = Frequency(neighbour);
         double mine = 0, theirs = 0;
         for (int h = 1; h <= kHarmonics; ++h) {
-            if (h * std::abs(fn - f0) < 1.5 * lobe || OtherNoteHasPartialAt(h * fn, note) ||
+            if (h * std::abs(fn - f0) < 1.5 * lobe || otherHasPartialAt(h * fn) ||
                 partial[static_cast<std::size_t>(h)] < kPresent * floor)
                 continue;
             mine += partial[static_cast<std::size_t>(h)];
@@ -227,7 +263,7 @@ bool ChordListener::NoteHeard(int note, double floor) const
     if (note - 12 >= kLowestGuitarNote) {
         double sub = 0;
         for (double h : {0.5, 1.5, 2.5}) {
-            if (!OtherNoteHasPartialAt(h * f0, note))
+            if (!otherHasPartialAt(h * f0))
                 sub = std::max(sub, Partial(h * f0));
         }
         if (sub > std::max(kSubOctave * partial[1], kSubPresent * floor))

@@ -10,11 +10,24 @@
 // puts them, more than where its semitone neighbours' would, with the odd ones that the note an octave up lacks,
 // and without the fundamental of the note an octave down. Partials that other notes of the chord put there say
 // nothing and are left out. Frames of 341 ms are analysed every 50 ms.
+//
+// Only notes that start after the chord change count: the spectrum analysed is what rose since, so a chord still
+// ringing (the program's own, its reverb, strings left sounding) is never heard, while a new strum of the same
+// notes is. In the place of a note not heard, a pitch a semitone or two either side or an octave away that holds
+// there is reported as misplayed.
 class ChordListener {
 public:
     static constexpr int kNotes = 4;
     using Notes = std::array<int, kNotes>;
     using Flags = std::array<bool, kNotes>;
+
+    struct Hearing {
+        Flags heard{};      // each note heard in some frame since Listen
+        bool found = false; // every wanted note heard in most of a few frames in a row since Listen
+        // Per note not heard, the pitch (MIDI number) that sounds in its place; 0 for none.
+        std::array<int, kNotes> misplayed{};
+        bool operator==(const Hearing&) const = default;
+    };
 
     explicit ChordListener(double sampleRate);
     ~ChordListener();
@@ -27,20 +40,22 @@ public:
     // Takes the next samples of the signal; analyses as many frames as they complete.
     void Feed(const float* samples, std::size_t count);
 
-    // Each note heard in some frame since Listen.
-    const Flags& Heard() const { return heard; }
-    // Every wanted note heard in most of a few frames in a row since Listen.
-    bool Found() const { return found; }
+    const Hearing& Now() const { return hearing; }
+    const Flags& Heard() const { return hearing.heard; }
+    bool Found() const { return hearing.found; }
 
-    // What one frame of the current chord's signal shows: each note heard in it.
-    Flags AnalyseFrame(const float* frame);
     static constexpr std::size_t kFrame = 16384; // at 48 kHz; scaled with the rate
 
+    // What may sound in a note's place: the note itself first, then the pitches it is mistaken for.
+    static constexpr std::array<int, 7> kOffsets{0, -1, 1, -2, 2, -12, 12};
+    static constexpr std::size_t kCandidates = kOffsets.size();
+
 private:
+    void AnalyseFrame(const float* frame);
     double Partial(double frequency) const;
     double Floor() const;
-    bool NoteHeard(int note, double floor) const;
-    bool OtherNoteHasPartialAt(double frequency, int note) const;
+    bool NoteHeard(const Notes& chord, int note, double floor) const;
+    static bool OtherNoteHasPartialAt(const Notes& chord, double frequency, int note, double lobe);
 
     const double sampleRate;
     const std::size_t frameSize;
@@ -49,13 +64,16 @@ private:
     std::vector<float> window;
     std::vector<float> input;     // the transform's input, windowed and zero-padded
     std::vector<float> magnitude; // of the last frame, per bin
+    std::vector<float> lowest;    // per bin, the least since Listen
     std::vector<float> pending;   // samples not yet analysed
     struct Plan;
     std::unique_ptr<Plan> plan;
 
     Notes notes{};
     Flags wanted{};
-    Flags heard{};
-    bool found = false;
-    std::array<unsigned, kNotes> recent{}; // per note, heard or not in the last frames, newest lowest
+    Hearing hearing;
+    bool firstFrame = true;
+    // Per note and candidate pitch, whether it was heard in each of the last frames, newest lowest.
+    std::array<std::array<unsigned, kCandidates>, kNotes> recent{};
+    Flags held{}; // per note, heard in most of a few frames in a row since Listen
 };

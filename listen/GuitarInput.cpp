@@ -7,10 +7,11 @@ GuitarInput::GuitarInput(Consumer blockConsumer)
 {
 }
 
-std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, std::string& reason,
+std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, const std::string& source, std::string& reason,
                                                   const std::atomic<bool>* giveUp)
 {
     std::unique_ptr<GuitarInput> input(new GuitarInput(std::move(consumer)));
+    input->sourceName = source;
     input->loop = StartPulseLoop("ostrel-listen");
     if (!input->loop) {
         reason = "PulseAudio's main loop could not start";
@@ -38,7 +39,14 @@ std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, std::string
         return nullptr;
     }
     if (input->sourceFound == 0) {
-        reason = "the sound server has no audio input";
+        reason = source.empty() ? "the sound server has no audio input"
+                                : "the chosen input (" + source + ") is not there: choose another in Guitar Input...";
+        return nullptr;
+    }
+    // Without a microphone, a server's default input is often what its speakers play: that is no guitar.
+    if (source.empty() && input->sourceIsMonitor) {
+        reason = "the desktop's default input, " + input->sourceDescription +
+                 ", records what the computer plays: choose the guitar's input in Guitar Input...";
         return nullptr;
     }
 
@@ -55,7 +63,7 @@ std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, std::string
     attributes.fragsize = static_cast<std::uint32_t>(kSampleRate * 0.05 * sizeof(float));
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     pa_stream_set_state_callback(input->stream, &GuitarInput::OnStreamState, input.get());
-    if (pa_stream_connect_record(input->stream, nullptr, &attributes, flags) < 0) {
+    if (pa_stream_connect_record(input->stream, input->sourceName.c_str(), &attributes, flags) < 0) {
         reason = pa_strerror(pa_context_errno(input->context));
         return nullptr;
     }
@@ -128,21 +136,25 @@ void GuitarInput::OnStreamState(pa_stream* stream, void* data)
 void GuitarInput::OnServer(pa_context* context, const pa_server_info* info, void* data)
 {
     auto* self = static_cast<GuitarInput*>(data);
-    if (!info || !info->default_source_name) {
+    if (self->sourceName.empty() && info && info->default_source_name)
+        self->sourceName = info->default_source_name;
+    if (self->sourceName.empty()) {
         self->sourceFound = 0;
         pa_threaded_mainloop_signal(self->loop, 0);
         return;
     }
-    self->defaultSource = info->default_source_name;
     pa_operation_unref(
-        pa_context_get_source_info_by_name(context, info->default_source_name, &GuitarInput::OnSource, self));
+        pa_context_get_source_info_by_name(context, self->sourceName.c_str(), &GuitarInput::OnSource, self));
 }
 
 void GuitarInput::OnSource(pa_context*, const pa_source_info* info, int eol, void* data)
 {
     auto* self = static_cast<GuitarInput*>(data);
-    if (info && self->sourceFound < 0)
+    if (info && self->sourceFound < 0) {
         self->sourceFound = 1;
+        self->sourceIsMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
+        self->sourceDescription = info->description ? info->description : info->name;
+    }
     if (eol) {
         if (self->sourceFound < 0)
             self->sourceFound = 0;

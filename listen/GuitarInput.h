@@ -11,17 +11,18 @@
 #include <memory>
 #include <string>
 
-// The desktop's default audio input, recorded mono at 48 kHz from the sound server (PulseAudio, or PipeWire
-// through pipewire-pulse). Blocks go to the consumer on the server connection's own thread, and only while the
-// input is open: between Open and Close the stream is corked, so nothing is recorded.
+// An audio input, recorded mono at 48 kHz from the sound server (PulseAudio, or PipeWire through pipewire-pulse):
+// the one chosen by its server name, or the desktop's default when that is not the monitor of an output. Blocks go to
+// the consumer on the server connection's own thread, and only while the input is open: between Open and Close the
+// stream is corked, so nothing is recorded.
 class GuitarInput {
 public:
     static constexpr double kSampleRate = 48000;
     using Consumer = std::function<void(const float* samples, std::size_t count)>;
 
-    // Connects and looks for a default input, waiting for the server; nullptr with the reason when there is none,
-    // and within 100 ms of *giveUp being set, whatever the server does. Call it off the GUI thread.
-    static std::unique_ptr<GuitarInput> Connect(Consumer consumer, std::string& reason,
+    // Connects and looks for the input (empty: the default), waiting for the server; nullptr with the reason when
+    // there is none, and within 100 ms of *giveUp being set, whatever the server does. Call it off the GUI thread.
+    static std::unique_ptr<GuitarInput> Connect(Consumer consumer, const std::string& source, std::string& reason,
                                                 const std::atomic<bool>* giveUp = nullptr);
     ~GuitarInput();
 
@@ -45,7 +46,9 @@ private:
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
-    std::string defaultSource;
+    std::string sourceName; // asked for, or the default
+    std::string sourceDescription;
+    bool sourceIsMonitor = false;
     int sourceFound = -1; // -1 unknown, 0 none, 1 found
     std::atomic<bool> wanted{false};
     std::atomic<bool> lost{false};

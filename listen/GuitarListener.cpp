@@ -2,8 +2,12 @@
 
 #include <vector>
 
-GuitarListener::GuitarListener(std::function<void()> changed)
+#include <algorithm>
+#include <cmath>
+
+GuitarListener::GuitarListener(std::function<void()> changed, std::string input)
     : onChange(std::move(changed))
+    , source(std::move(input))
 {
     analysis = std::thread(&GuitarListener::Analyse, this);
 }
@@ -40,7 +44,7 @@ void GuitarListener::StartConnecting()
     connecting = std::thread([this] {
         std::string why;
         std::unique_ptr<GuitarInput> opened = GuitarInput::Connect(
-            [this](const float* samples, std::size_t count) { Capture(samples, count); }, why, &givingUp);
+            [this](const float* samples, std::size_t count) { Capture(samples, count); }, source, why, &givingUp);
         if (givingUp)
             return; // nobody is told: the window is going
         {
@@ -72,9 +76,8 @@ void GuitarListener::Listen(const ChordListener::Notes& notes, const ChordListen
     const std::lock_guard lock(mutex);
     pendingNotes = notes;
     pendingWanted = wanted;
-    const std::uint32_t next = generation + 1;
-    result = next << 8;
-    generation = next;
+    metering = false;
+    generation = generation + 1;
     listening = true;
     if (input && input->Lost()) {
         // The server or the input went away since the last chord: a new connection, off this thread.
@@ -94,23 +97,22 @@ void GuitarListener::Stop()
     listening = false;
     if (input)
         input->Close();
+    level = 0;
 }
 
-ChordListener::Flags GuitarListener::Heard() const
+void GuitarListener::Meter()
 {
-    const std::uint32_t now = result;
-    ChordListener::Flags heard{};
-    if (now >> 8 == generation) {
-        for (std::size_t i = 0; i < heard.size(); ++i)
-            heard[i] = (now >> i) & 1u;
-    }
-    return heard;
+    const std::lock_guard lock(mutex);
+    metering = true;
+    listening = true;
+    if (input)
+        input->Open();
 }
 
-bool GuitarListener::Found() const
+ChordListener::Hearing GuitarListener::Now() const
 {
-    const std::uint32_t now = result;
-    return now >> 8 == generation && (now & kFoundBit);
+    const std::lock_guard lock(resultMutex);
+    return resultGeneration == generation ? result : ChordListener::Hearing{};
 }
 
 void GuitarListener::Capture(const float* samples, std::size_t count)
@@ -135,6 +137,14 @@ void GuitarListener::Analyse()
 
 void GuitarListener::Consume(const float* samples, std::size_t count)
 {
+    // The peak, held and falling by half every 100 ms or so: a meter's needle.
+    float peak = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        peak = std::max(peak, std::abs(samples[i]));
+    const auto fall = static_cast<float>(std::pow(0.5, static_cast<double>(count) / (0.1 * GuitarInput::kSampleRate)));
+    level = std::max(peak, level * fall);
+    if (metering)
+        return;
     const std::uint32_t current = generation;
     if (current != listenedGeneration) {
         const std::lock_guard lock(mutex);
@@ -142,11 +152,13 @@ void GuitarListener::Consume(const float* samples, std::size_t count)
         listenedGeneration = generation;
     }
     listener.Feed(samples, count);
-    std::uint32_t bits = listenedGeneration << 8;
-    for (std::size_t i = 0; i < ChordListener::kNotes; ++i)
-        bits |= listener.Heard()[i] ? 1u << i : 0u;
-    if (listener.Found())
-        bits |= kFoundBit;
-    if (result.exchange(bits) != bits && onChange)
+    bool changed = false;
+    {
+        const std::lock_guard lock(resultMutex);
+        changed = resultGeneration != listenedGeneration || !(result == listener.Now());
+        resultGeneration = listenedGeneration;
+        result = listener.Now();
+    }
+    if (changed && onChange)
         onChange();
 }

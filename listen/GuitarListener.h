@@ -17,7 +17,8 @@
 class GuitarListener final : public GuitarListening {
 public:
     // onChange is called from another thread when the availability is known and when what is heard changes.
-    explicit GuitarListener(std::function<void()> onChange);
+    // source: the input's server name; empty for the desktop's default.
+    GuitarListener(std::function<void()> onChange, std::string source = {});
     ~GuitarListener() override;
 
     void Connect() override;
@@ -25,8 +26,9 @@ public:
     std::string Reason() const override;
     void Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted) override;
     void Stop() override;
-    ChordListener::Flags Heard() const override;
-    bool Found() const override;
+    void Meter() override;
+    float Level() const override { return level; }
+    ChordListener::Hearing Now() const override;
 
 private:
     // Starts a connection on the connecting thread; with the mutex held, the last attempt over.
@@ -34,9 +36,9 @@ private:
     void Capture(const float* samples, std::size_t count); // on the capture thread
     void Analyse();                                        // the analysis thread
     void Consume(const float* samples, std::size_t count);
-    static constexpr std::uint32_t kFoundBit = 1u << 4;
 
     std::function<void()> onChange;
+    const std::string source;
     std::thread connecting;
     bool connectingNow = false; // guarded by mutex
     std::atomic<Availability> availability{Availability::Unknown};
@@ -46,10 +48,14 @@ private:
     ChordListener::Notes pendingNotes{};
     ChordListener::Flags pendingWanted{};
     bool listening = false;
+    std::atomic<bool> metering{false}; // recording for the level alone
+    std::atomic<float> level{0};
     std::atomic<std::uint32_t> generation{0};         // of the chord listened for
     std::uint32_t listenedGeneration = 0;             // the consumer's
     ChordListener listener{GuitarInput::kSampleRate}; // the consumer's
-    std::atomic<std::uint32_t> result{0};             // generation << 8 | found | heard bits
+    mutable std::mutex resultMutex;
+    std::uint32_t resultGeneration = 0; // guarded by resultMutex
+    ChordListener::Hearing result;      // guarded by resultMutex
 
     SampleRing captured{static_cast<std::size_t>(GuitarInput::kSampleRate)}; // a second of sound
     std::atomic<bool> samplesWaiting{false};

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-// Listening to the guitar through the desktop's audio input for the notes of one chord at a time, as the window
-// sees it. Connecting to the sound server happens on a thread of its own and the analysis on the server
-// connection's thread, so no call here waits for either.
+// Listening to the guitar through an audio input (the chosen one, or the desktop's default) for the notes of one chord
+// at a time, as the window sees it. Connecting to the sound server happens on a thread of its own and the analysis on
+// the server connection's thread, so no call here waits for either.
 class GuitarListening {
 public:
     // Lost: there was an input and the sound server or the input went away; each new chord tries to connect
@@ -24,8 +24,11 @@ public:
     // Records and listens for these notes until Stop, forgetting what was heard before.
     virtual void Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted) = 0;
     virtual void Stop() = 0;
+    // Records for the level alone, until Stop: for a meter.
+    virtual void Meter() = 0;
+    // The input's peak level, 0 to 1, over the last few tenths of a second while recording; 0 otherwise.
+    virtual float Level() const = 0;
 
     // What was heard of the chord since Listen.
-    virtual ChordListener::Flags Heard() const = 0;
-    virtual bool Found() const = 0;
+    virtual ChordListener::Hearing Now() const = 0;
 };

@@ -68,7 +68,7 @@ void PracticeSession::ChooseNextChord()
     stringSet = PickRow(choices.strings, random);
     const int root = PickRow(choices.roots, random);
     const int flavor = PickRow(choices.flavors, random);
-    const bool useFlats = random.Next() % 100 < choices.flatPercent;
+    useFlats = random.Next() % 100 < choices.flatPercent;
     legendFamily = FamilyOfFlavor(flavor);
     const int inversion = PickRow(choices.inversions, random);
 
@@ -89,15 +89,27 @@ PracticeTick PracticeSession::Tick()
     case PracticeTimeline::Play:
         return PlayWholeChord();
     case PracticeTimeline::NextChord:
-        chordTitle.clear();
-        stringSet = -1;
-        firstHintTone = -1;
-        ++chordsPracticed;
-        BeginChord();
-        return {PracticeEvent::NewChord, {}};
+        return ChangeChord();
     default:
         return {};
     }
+}
+
+PracticeTick PracticeSession::NextChordNow()
+{
+    if (!Running())
+        return {};
+    return ChangeChord();
+}
+
+PracticeTick PracticeSession::ChangeChord()
+{
+    chordTitle.clear();
+    stringSet = -1;
+    firstHintTone = -1;
+    ++chordsPracticed;
+    BeginChord();
+    return {PracticeEvent::NewChord, {}};
 }
 
 void PracticeSession::MoveOnAfter(int ticks)

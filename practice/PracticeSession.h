@@ -70,6 +70,8 @@ public:
     // The player found the chord (heard by ear): every ticked note is revealed at once, and the ticks-th tick
     // from now brings the next chord.
     void MoveOnAfter(int ticks);
+    // The player asks for the next chord: it comes now, and the one on show counts as practised.
+    PracticeTick NextChordNow();
 
     bool Running() const { return timeline.GetState() != PracticeTimeline::Idle; }
     // The chord is on show and no hint has come yet: the time to find it unaided.
@@ -83,6 +85,8 @@ public:
     bool ReverseHints() const { return choices.reverseHints; }
     ChordFamily LegendFamily() const { return legendFamily; }
     const ChordVoicer& Voicer() const { return voicer; }
+    // The chord on show is spelled with flats.
+    bool UsesFlats() const { return useFlats; }
     bool ToneTicked(int tone) const;
     const HintSlots& Hints() const { return hintSlots; }
 
@@ -94,6 +98,7 @@ private:
     void ReadChoices();
     void BeginChord();
     void ChooseNextChord();
+    PracticeTick ChangeChord();
     int NextTickedPosition(int from) const;
     PracticeTick RevealNextHint();
     PracticeTick PlayWholeChord() const;
@@ -108,6 +113,7 @@ private:
     std::string chordTitle;
     int stringSet = -1;
     int firstHintTone = -1;
+    bool useFlats = false;
     ChordFamily legendFamily = SeventhFamily;
     int hintCursor = -1;
     int chordsPracticed = 0;

@@ -22,6 +22,8 @@ enum class Setting {
     ListenToGuitar,
     StartStopKey,
     NextChordWhenFound,
+    GuitarInput, // the sound server's name of the input; empty for the desktop's default
+    FootSwitch,  // the MIDI input port's name; empty for none
 };
 
 struct SettingKey {
@@ -35,7 +37,7 @@ struct SettingKey {
 inline constexpr const char* kSettingsSection = "tesk";
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 16> kSettingKeys{{
+inline constexpr std::array<SettingKey, 18> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -53,6 +55,8 @@ inline constexpr std::array<SettingKey, 16> kSettingKeys{{
     {Setting::ListenToGuitar, "listenToGuitar", "0", 0, 0},
     {Setting::StartStopKey, "startStopKey", "0", 0, 0},
     {Setting::NextChordWhenFound, "nextChordWhenFound", "0", 0, 0},
+    {Setting::GuitarInput, "guitarInput", "", 0, 0},
+    {Setting::FootSwitch, "footSwitch", "", 0, 0},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting)

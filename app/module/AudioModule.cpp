@@ -6,12 +6,13 @@
 
 namespace {
 
-GuitarListening* NewGuitarListener(std::function<void()> onChange)
+GuitarListening* NewGuitarListener(std::function<void()> onChange, const std::string& source)
 {
-    return new GuitarListener(std::move(onChange));
+    return new GuitarListener(std::move(onChange), source);
 }
 
-constexpr AudioModuleEntries kEntries{OpenFluidSynth, ListRtMidiPorts, NewGuitarListener};
+constexpr AudioModuleEntries kEntries{OpenFluidSynth,  ListRtMidiPorts,    NewGuitarListener,
+                                      ListAudioInputs, ListMidiInputPorts, OpenFootSwitch};
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "listen/AudioInputs.h"
 #include "listen/GuitarListening.h"
+#include "midi/FootSwitch.h"
 #include "midi/SynthEngine.h"
 #include "midi/SystemPorts.h"
 
@@ -12,7 +14,11 @@
 struct AudioModuleEntries {
     SynthOpener openSynth;
     PortsLister listPorts;
-    GuitarListening* (*newGuitarListening)(std::function<void()> onChange);
+    GuitarListening* (*newGuitarListening)(std::function<void()> onChange, const std::string& source);
+    bool (*listAudioInputs)(AudioInputList& list, std::string& reason, const std::atomic<bool>* giveUp);
+    std::vector<std::string> (*listMidiInputs)();
+    std::unique_ptr<FootSwitch> (*openFootSwitch)(const std::string& port, FootSwitch::OnPedal onPedal,
+                                                  std::string& reason);
 };
 
 // The module's one entry. The module is built with the program, by the same compiler, from the same headers.

@@ -115,8 +115,29 @@ std::unique_ptr<SystemPorts> ListPortsFromModule()
     return std::make_unique<NoPorts>();
 }
 
-std::unique_ptr<GuitarListening> NewGuitarListeningFromModule(std::function<void()> onChange, std::string& reason)
+std::unique_ptr<GuitarListening> NewGuitarListeningFromModule(std::function<void()> onChange, const std::string& source,
+                                                              std::string& reason)
 {
     const AudioModuleEntries* module = LoadAudioModule(reason);
-    return std::unique_ptr<GuitarListening>(module ? module->newGuitarListening(std::move(onChange)) : nullptr);
+    return std::unique_ptr<GuitarListening>(module ? module->newGuitarListening(std::move(onChange), source) : nullptr);
+}
+
+bool ListAudioInputsFromModule(AudioInputList& list, std::string& reason, const std::atomic<bool>* giveUp)
+{
+    const AudioModuleEntries* module = LoadAudioModule(reason);
+    return module && module->listAudioInputs(list, reason, giveUp);
+}
+
+std::vector<std::string> ListMidiInputsFromModule()
+{
+    std::string reason;
+    const AudioModuleEntries* module = LoadAudioModule(reason);
+    return module ? module->listMidiInputs() : std::vector<std::string>{};
+}
+
+std::unique_ptr<FootSwitch> OpenFootSwitchFromModule(const std::string& port, FootSwitch::OnPedal onPedal,
+                                                     std::string& reason)
+{
+    const AudioModuleEntries* module = LoadAudioModule(reason);
+    return module ? module->openFootSwitch(port, std::move(onPedal), reason) : nullptr;
 }

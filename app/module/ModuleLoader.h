@@ -15,7 +15,15 @@ const AudioModuleEntries* LoadAudioModule(std::string& reason);
 // The module's parts, in the forms the MIDI devices and the window take them.
 bool OpenSynthFromModule(const SynthConfig& config, AudioSource& source, SynthParts& parts, std::string& reason);
 std::unique_ptr<SystemPorts> ListPortsFromModule(); // no ports, and one line on standard error, without the module
-std::unique_ptr<GuitarListening> NewGuitarListeningFromModule(std::function<void()> onChange, std::string& reason);
+// source: an audio input's server name, empty for the desktop's default.
+std::unique_ptr<GuitarListening> NewGuitarListeningFromModule(std::function<void()> onChange, const std::string& source,
+                                                              std::string& reason);
+// Blocks until the server answers, or *giveUp is set: call it off the window's thread.
+bool ListAudioInputsFromModule(AudioInputList& list, std::string& reason, const std::atomic<bool>* giveUp);
+
+std::vector<std::string> ListMidiInputsFromModule(); // none without the module
+std::unique_ptr<FootSwitch> OpenFootSwitchFromModule(const std::string& port, FootSwitch::OnPedal onPedal,
+                                                     std::string& reason);
 
 // Whether an ELF file holds every segment and section its headers name. The dynamic loader maps a truncated
 // library's segments past the end of the file, and the first touch of them kills the program with SIGBUS, with

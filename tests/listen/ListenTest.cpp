@@ -125,13 +125,13 @@ TEST_F(ListeningThroughTheServer, HearsTheRightChordAndNotAWrongOne)
     listener.Listen(kCmaj7, kAll);
     Play(RenderedStrum({48, 54, 59, 64}));
     Sleep(300);
-    EXPECT_FALSE(listener.Found()) << "the fifth was a semitone flat";
+    EXPECT_FALSE(listener.Now().found) << "the fifth was a semitone flat";
 
     listener.Listen(kCmaj7, kAll);
-    EXPECT_EQ(listener.Heard(), ChordListener::Flags{});
+    EXPECT_EQ(listener.Now().heard, ChordListener::Flags{});
     Play(RenderedStrum(kCmaj7));
-    EXPECT_TRUE(WaitUntil([&] { return listener.Found(); }, 2000));
-    EXPECT_EQ(listener.Heard(), kAll);
+    EXPECT_TRUE(WaitUntil([&] { return listener.Now().found; }, 2000));
+    EXPECT_EQ(listener.Now().heard, kAll);
     EXPECT_GT(changes.load(), 1);
 
     // Closed, it records nothing: the right chord again goes unheard.
@@ -141,7 +141,7 @@ TEST_F(ListeningThroughTheServer, HearsTheRightChordAndNotAWrongOne)
     listener.Stop();
     Play(RenderedStrum(kCmaj7));
     Sleep(300);
-    EXPECT_FALSE(listener.Found());
+    EXPECT_FALSE(listener.Now().found);
 }
 
 TEST(ListeningWithoutAServer, SaysWhy)
@@ -154,7 +154,7 @@ TEST(ListeningWithoutAServer, SaysWhy)
     EXPECT_EQ(listener.GetAvailability(), GuitarListener::Availability::Unavailable);
     EXPECT_NE(listener.Reason().find("no sound server"), std::string::npos) << listener.Reason();
     listener.Listen(kCmaj7, kAll); // harmless
-    EXPECT_FALSE(listener.Found());
+    EXPECT_FALSE(listener.Now().found);
 }
 
 // A hung server (stopped, answering nothing) makes libpulse wait half a minute; a listener that goes meanwhile

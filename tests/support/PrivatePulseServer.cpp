@@ -5,14 +5,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 PrivatePulseServer::PrivatePulseServer()
     : dir(MakeTempDir())
 {
+    // The microphone is a source of its own over the sink's monitor, as a desktop's is: not itself a monitor.
     std::ofstream(dir + "/server.pa") << "load-module module-null-sink sink_name=guitar rate=48000\n"
+                                         "load-module module-remap-source source_name=guitar_mic master=guitar.monitor "
+                                         "source_properties=device.description=Guitar_Microphone\n"
                                          "load-module module-native-protocol-unix auth-anonymous=1 socket="
-                                      << dir << "/native\nset-default-sink guitar\nset-default-source guitar.monitor\n";
+                                      << dir << "/native\nset-default-sink guitar\nset-default-source guitar_mic\n";
     setenv("PULSE_SERVER", ("unix:" + dir + "/native").c_str(), 1);
     Start();
 }
@@ -59,8 +63,11 @@ std::string PrivatePulseServer::Recorders()
     std::string text;
     if (FILE* pipe = popen("pactl list short source-outputs 2>&1", "r")) {
         char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            text += buffer;
+        while (std::fgets(buffer, sizeof buffer, pipe)) {
+            // The microphone's own stream from the monitor belongs to the server (no client): not a recorder.
+            if (std::strstr(buffer, "\t-\tmodule-remap-source") == nullptr)
+                text += buffer;
+        }
         pclose(pipe);
     }
     return text;

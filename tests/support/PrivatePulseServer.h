@@ -5,15 +5,17 @@
 #include <memory>
 #include <string>
 
-// A PulseAudio server of the test's own with a null sink "guitar" whose monitor is the default input: what is
-// played into the sink is what a program hears, as a guitar into a microphone. Sets PULSE_SERVER to it.
+// A PulseAudio server of the test's own with a null sink "guitar" and a default input "guitar_mic" ("Guitar
+// Microphone") that records the sink's monitor: what is played into the sink is what a program hears, as a guitar
+// into a microphone. The program's own sound goes into the same sink, as speakers beside the microphone. Sets
+// PULSE_SERVER to it.
 class PrivatePulseServer {
 public:
     PrivatePulseServer();
     // Whether it answers; otherwise the log says why.
     bool Ready() const { return ready; }
     std::string Log() const;
-    // What `pactl list short source-outputs` prints: the streams recording from it now.
+    // What `pactl list short source-outputs` prints of the clients' streams: those recording from it now.
     static std::string Recorders();
     // Kills the server (SIGKILL) and starts it again on the same socket, as a desktop's crashed server comes back.
     void CrashAndRestart();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A foot switch on a MIDI input port: a USB MIDI pedal or controller. Its sustain pedal (controller 64) or any of
+// its keys is the switch.
+enum class PedalEvent { None, Press, Release };
+
+// What one MIDI message does to the switch, given whether it is down now. A sustain pedal is down from 64 up,
+// and a half-pedal's stream of values presses only once; a note-on with velocity 0 is a note-off.
+inline PedalEvent PedalEventOf(const unsigned char* message, std::size_t size, bool down)
+{
+    if (size < 3)
+        return PedalEvent::None;
+    const unsigned kind = message[0] & 0xF0u;
+    bool pressed = false;
+    if (kind == 0xB0 && message[1] == 64)
+        pressed = message[2] >= 64;
+    else if (kind == 0x90)
+        pressed = message[2] > 0;
+    else if (kind == 0x80)
+        pressed = false;
+    else
+        return PedalEvent::None;
+    if (pressed == down)
+        return PedalEvent::None;
+    return pressed ? PedalEvent::Press : PedalEvent::Release;
+}
+
+class FootSwitch {
+public:
+    // Called on the MIDI library's thread.
+    using OnPedal = std::function<void(PedalEvent)>;
+    virtual ~FootSwitch() = default;
+};
+
+// The system's MIDI input ports now (the ALSA sequencer's, else JACK's); never fails, the list may be empty.
+std::vector<std::string> ListMidiInputPorts();
+// Opens the port of that name (its client and port numbers, which change between starts, aside); nullptr with
+// the reason when it is not there or refuses.
+std::unique_ptr<FootSwitch> OpenFootSwitch(const std::string& port, FootSwitch::OnPedal onPedal, std::string& reason);
