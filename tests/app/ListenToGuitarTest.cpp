@@ -9,7 +9,12 @@
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
 
+#include "app/module/ModuleLoader.h"
+#include "midi/SystemMidiOut.h"
+
 #include <QMenu>
+#include <QProgressBar>
+#include <QStandardPaths>
 
 #include <cstdlib>
 
@@ -97,14 +102,18 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Chords found by ear: 1 of 1"));
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains(". Found by ear")) << "this chord was found";
 
-    // A new chord, played with its third note a semitone sharp: rings for what was right, no find.
+    // A new chord, played with its third note a semitone sharp: rings for what was right, no find, and the C
+    // played for the B marked on the G string.
     window->OnStop();
     window->OnStart();
     EXPECT_EQ(window->HeardNotes(), ChordListener::Flags{});
     Strum(ChordOnShow(2, 1));
-    QTest::qWait(600);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->MisplayedNotes()[2] == 60; }, 3000));
     EXPECT_EQ(window->ChordsFound(), 1);
     EXPECT_FALSE(window->HeardNotes()[2]);
+    EXPECT_EQ(window->MisplayedNotes(), (std::array<int, 4>{0, 0, 60, 0}));
+    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("G string: C heard, B wanted"))
+        << window->ClientArea()->accessibleDescription().toStdString();
     EXPECT_EQ(FoundReadout()->text(), "Found by ear: 1 of 2") << "found against listened, never above it";
     EXPECT_FALSE(window->ClientArea()->accessibleDescription().contains(". Found by ear"));
 
@@ -203,3 +212,47 @@ TEST_F(ListenToGuitar, IsKeptInItsOwnKeyOnlyOnceTicked)
 }
 
 } // namespace
+
+// Speakers and microphone in one: the program's built-in synthesizer plays into the sink whose monitor the
+// microphone records. Its own whole chord, four seconds before the change, and its release and reverb after it,
+// must never count, though the same chord comes again; once each guess time is over, its notes show as missing.
+TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
+{
+    if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    ModalSeam::AnswerDialogsWith([](QDialog&) { return QDialog::Accepted; });
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tesk.ini");
+    SystemMidiOut midi(SynthConfig{}, OpenSynthFromModule, ListPortsFromModule);
+    COstrelDlg window(midi);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.grab();
+    QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
+
+    qobject_cast<TrackBar*>(window.Control(Ctl::ChangeChordEvery))->setValue(1);
+    window.MenuCommand(Cmd::ListenToGuitar)->trigger();
+    window.OnStart();
+    float loudest = 0;
+    bool heardAny = false, missingShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* level = window.ClientArea()->findChild<QProgressBar*>();
+        loudest = std::max(loudest, level && level->isVisible() ? static_cast<float>(level->value()) : 0.0f);
+        for (bool heard : window.HeardNotes())
+            heardAny = heardAny || heard;
+        missingShown = missingShown || window.ClientArea()->accessibleDescription().contains("Not heard: ");
+    });
+    watch.start(20);
+    // Three chord changes, in real time: each chord's guess time begins four seconds after its whole chord sounded.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ChordsPracticed() == 3; }, 60000));
+    QTest::qWait(1200); // the last guess time, listened to
+    window.OnStop();
+    EXPECT_FALSE(heardAny);
+    EXPECT_EQ(window.ChordsFound(), 0);
+    EXPECT_GT(window.ChordsListened(), 3);
+    EXPECT_TRUE(missingShown);
+    EXPECT_GT(loudest, 20) << "the program's tail reached the microphone above -40 dBFS";
+    ModalSeam::AnswerDialogsWith({});
+}
