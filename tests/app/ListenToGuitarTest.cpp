@@ -9,9 +9,11 @@
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
 
+#include "app/CGuitarInputDlg.h"
 #include "app/module/ModuleLoader.h"
 #include "midi/SystemMidiOut.h"
 
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStandardPaths>
@@ -255,4 +257,52 @@ TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
     EXPECT_TRUE(missingShown);
     EXPECT_GT(loudest, 20) << "the program's tail reached the microphone above -40 dBFS";
     ModalSeam::AnswerDialogsWith({});
+}
+
+// Run > Guitar Input...: the server's inputs by their desktop names; with the desktop's default on the monitor of
+// an output, the item says there is no guitar input and why; the microphone chosen in the dialog is listened to
+// and kept in its own key.
+TEST_F(ListenToGuitar, TheInputIsChosenAndAMonitorIsNeverTakenByDefault)
+{
+    if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    ASSERT_EQ(RunCommand("pactl set-default-source guitar.monitor"), 0);
+
+    Item()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Item()->isEnabled(); }, 5000));
+    EXPECT_TRUE(Item()->text().contains("No Audio Input"));
+    EXPECT_TRUE(Item()->toolTip().contains("records what the computer plays")) << Item()->toolTip().toStdString();
+
+    QStringList rows;
+    QString levelWord;
+    ModalSeam::AnswerDialogsWith([&rows, &levelWord](QDialog& dialog) {
+        auto& inputs = dynamic_cast<CGuitarInputDlg&>(dialog);
+        if (!QTest::qWaitFor([&] { return inputs.InputList()->isEnabled(); }, 5000))
+            return int(QDialog::Rejected);
+        for (int row = 0; row < inputs.InputList()->count(); ++row)
+            rows << inputs.InputList()->item(row)->text();
+        inputs.InputList()->setCurrentRow(rows.indexOf("Guitar_Microphone"));
+        // The meter records the highlighted input: a strum shows on it, with a word on its level.
+        const std::vector<float> signal = RenderedStrum({48, 55, 59, 64});
+        PrivatePulseServer::Play(signal.data(), signal.size());
+        QTest::qWait(200);
+        levelWord = inputs.LevelWord()->text();
+        return int(QDialog::Accepted);
+    });
+    window->MenuCommand(Cmd::GuitarInput)->trigger();
+    EXPECT_EQ(rows, (QStringList{"Desktop default (Monitor of Null Output)",
+                                 "Monitor of Null Output (what the computer plays)", "Guitar_Microphone"}));
+    EXPECT_EQ(levelWord, "Good level");
+    EXPECT_TRUE(Item()->isEnabled()) << "another input: the item is tried again";
+    Item()->setChecked(true);
+    StartCmaj7Run();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
+    // The default is still the monitor, which is refused: a find is the microphone's.
+    Strum(ChordOnShow());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
+    window->OnStop();
+    window->close();
+    EXPECT_TRUE(ReadSettingsFile().contains("guitarInput=guitar_mic")) << ReadSettingsFile().toStdString();
 }
