@@ -76,4 +76,30 @@ TEST_F(StartStopKey, TickedInTheFileTheKeyWorksFromTheStart)
     EXPECT_TRUE(Running());
 }
 
+// The foot switch: a press starts a stopped run, a press during a run brings the next chord at once, and a press
+// held for a second stops the run. Chosen in its dialog, the port is kept in its own key.
+TEST_F(StartStopKey, AFootSwitchStartsMovesOnAndStopsTheRun)
+{
+    window->OnPedal(true);
+    window->OnPedal(false);
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(window->ChordsPracticed(), 0);
+    window->OnPedal(true);
+    window->OnPedal(false);
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(window->ChordsPracticed(), 1) << "the next chord came at once";
+    window->OnPedal(true);
+    QTest::qWait(1300);
+    EXPECT_FALSE(Running()) << "held for a second";
+
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_FALSE(ReadSettingsFile().contains("footSwitch")) << "none chosen: the file is as it was";
+    WriteSettingsFile("[tesk]\nfootSwitch=Pedal Board\n");
+    Restart();
+    EXPECT_EQ(window->MenuCommand(Cmd::FootSwitch)->text(), "&Foot Switch (Not Connected)...");
+    EXPECT_FALSE(window->MenuCommand(Cmd::FootSwitch)->toolTip().isEmpty()) << "and why, when pointed at";
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_TRUE(ReadSettingsFile().contains("footSwitch=Pedal Board")) << "a switch unplugged for now stays chosen";
+}
+
 } // namespace

@@ -5,10 +5,12 @@
 
 #include "midi/BuiltInSynth.h"
 #include "midi/CMidiNotePlayer.h"
+#include "midi/FootSwitch.h"
 #include "midi/SystemMidiOut.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -168,6 +170,41 @@ TEST(SystemMidiOutWithoutPorts, ListsOnlyTheBuiltInSynthesizerAndRefusesOtherNum
     EXPECT_EQ(devices.Name(1), std::nullopt);
     EXPECT_EQ(devices.Open(1), nullptr);
     EXPECT_EQ(devices.Open(-1), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A foot switch on a real JACK MIDI port: jack_midiseq's key, pressed for a quarter second every half second,
+// reaches the switch as presses and releases; a port that is not there says so.
+TEST_F(JackMidiPort, AFootSwitchHearsItsPortsKey)
+{
+    if (!HaveProgram("jack_midiseq"))
+        GTEST_SKIP() << "jack_midiseq is needed for a MIDI source";
+    ChildProcess pedal({"jack_midiseq", "pedal", "24000", "0", "60", "12000"}, dir + "/pedal.log");
+    for (int i = 0; i < 100 && RunCommand("jack_lsp | grep -q pedal") != 0; ++i)
+        Sleep(50);
+    std::string port;
+    for (const std::string& name : ListMidiInputPorts()) {
+        if (name.find("pedal") != std::string::npos)
+            port = name;
+    }
+    ASSERT_FALSE(port.empty()) << "jack_midiseq's port is not listed";
+    std::atomic<int> presses{0}, releases{0};
+    std::string reason;
+    std::unique_ptr<FootSwitch> footSwitch = OpenFootSwitch(
+        port, [&](PedalEvent event) { ++(event == PedalEvent::Press ? presses : releases); }, reason);
+    ASSERT_TRUE(footSwitch) << reason;
+    for (int i = 0; i < 60 && (presses < 2 || releases < 2); ++i)
+        Sleep(50);
+    EXPECT_GE(presses.load(), 2);
+    EXPECT_GE(releases.load(), 2);
+    EXPECT_LE(presses - releases, 1) << "each press released before the next";
+    footSwitch.reset();
+
+    EXPECT_FALSE(OpenFootSwitch("no such pedal", nullptr, reason));
+    EXPECT_NE(reason.find("not there"), std::string::npos) << reason;
 }
 
 } // namespace

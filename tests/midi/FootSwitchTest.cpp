@@ -1,0 +1,35 @@
+#include "midi/FootSwitch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct PedalCase {
+    const char* what;
+    std::vector<unsigned char> message;
+    bool down;
+    PedalEvent event;
+};
+
+// The sustain pedal of any channel and any key are the switch; a half-pedal's stream and other controllers are not.
+TEST(FootSwitchMessages, PressAndReleaseComeFromThePedalOrAnyKey)
+{
+    const PedalCase cases[] = {
+        {"sustain down", {0xB0, 64, 127}, false, PedalEvent::Press},
+        {"sustain down on channel 10", {0xB9, 64, 100}, false, PedalEvent::Press},
+        {"sustain up", {0xB0, 64, 0}, true, PedalEvent::Release},
+        {"a half-pedal's next value while down", {0xB0, 64, 90}, true, PedalEvent::None},
+        {"a value under half while up", {0xB0, 64, 20}, false, PedalEvent::None},
+        {"the modulation wheel", {0xB0, 1, 127}, false, PedalEvent::None},
+        {"a key", {0x90, 60, 80}, false, PedalEvent::Press},
+        {"its note-off", {0x80, 60, 0}, true, PedalEvent::Release},
+        {"a note-on at velocity 0", {0x90, 60, 0}, true, PedalEvent::Release},
+        {"a program change", {0xC0, 5}, false, PedalEvent::None},
+    };
+    for (const PedalCase& c : cases)
+        EXPECT_EQ(PedalEventOf(c.message.data(), c.message.size(), c.down), c.event) << c.what;
+}
+
+} // namespace
