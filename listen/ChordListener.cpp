@@ -141,18 +141,28 @@ void ChordListener::AnalyseFrame(const float* frame)
         held[i] = held[i] || std::popcount(recent[i][0]) >= kFramesHeard;
         if (wanted[i] && std::popcount(recent[i][0]) < kFramesHeard)
             all = false;
-        if (held[i]) {
+        if (held[i])
             hearing.misplayed[i] = 0;
+    }
+    // A slip is one finger's: when several notes have something else in their place, the likeliest is kept (a
+    // semitone before a whole tone before an octave, whose partials half belong to the note and may come from
+    // another wrong note). A wrong note nearby can hide a right one, whose octave then seems to hold.
+    std::size_t best = kNotes, bestCandidate = kCandidates;
+    for (std::size_t i = 0; i < kNotes; ++i) {
+        if (held[i])
             continue;
-        }
-        for (std::size_t c = 1; c < kCandidates; ++c) {
-            // Held, and more often than the note itself: a note that only wavers is no wrong note.
-            if (std::popcount(recent[i][c]) >= kFramesHeard &&
-                std::popcount(recent[i][c]) > std::popcount(recent[i][0])) {
-                hearing.misplayed[i] = notes[i] + kOffsets[c];
+        for (std::size_t c = 1; c < bestCandidate; ++c) {
+            const int times = std::popcount(recent[i][c]);
+            if (times >= kFramesHeard && times > std::popcount(recent[i][0])) {
+                best = i;
+                bestCandidate = c;
                 break;
             }
         }
+    }
+    if (best < kNotes) {
+        hearing.misplayed = {};
+        hearing.misplayed[best] = notes[best] + kOffsets[bestCandidate];
     }
     hearing.found = hearing.found || all;
     firstFrame = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -84,6 +85,47 @@ TEST(HearingTheShape, OnlyTheWantedNotesMustBeHeard)
     EXPECT_EQ(listener.Heard(), (ChordListener::Flags{true, false, true, false}));
     listener.Listen(kCmaj7, kAll);
     EXPECT_EQ(listener.Heard(), ChordListener::Flags{}) << "a new chord forgets the last";
+}
+
+// Only what starts after the chord change counts: the same chord, strummed before the change and left ringing,
+// is never heard; strummed again, it is found.
+TEST(HearingTheShape, AChordLeftRingingIsNotHeardButItsNewStrumIs)
+{
+    std::vector<float> signal = RenderedStrum(kCmaj7);
+    ChordListener listener(48000);
+    const auto change = static_cast<std::ptrdiff_t>(1.3 * 48000); // a second after the strum
+    listener.Listen(kCmaj7, kAll);
+    listener.Feed(signal.data() + change, signal.size() - static_cast<std::size_t>(change));
+    EXPECT_FALSE(listener.Found());
+    EXPECT_EQ(listener.Heard(), ChordListener::Flags{});
+
+    const std::vector<float> again = RenderedStrum(kCmaj7);
+    signal.insert(signal.end(), again.begin(), again.end());
+    listener.Listen(kCmaj7, kAll);
+    listener.Feed(signal.data() + change, signal.size() - static_cast<std::size_t>(change));
+    EXPECT_TRUE(listener.Found());
+}
+
+// A note played a semitone, a whole tone or an octave off is named in its place; a right strum has no mark.
+TEST(HearingTheShape, AWrongNoteIsNamedInItsPlace)
+{
+    const struct {
+        ChordListener::Notes played;
+        std::array<int, 4> misplayed;
+    } cases[] = {
+        {{48, 55, 59, 64}, {0, 0, 0, 0}},
+        {{48, 54, 59, 64}, {0, 54, 0, 0}},
+        {{48, 55, 61, 64}, {0, 0, 61, 0}},
+        {{48, 55, 59, 76}, {0, 0, 0, 76}},
+    };
+    ChordListener listener(48000);
+    for (const auto& c : cases) {
+        const std::vector<float> signal = RenderedStrum(c.played);
+        listener.Listen(kCmaj7, kAll);
+        listener.Feed(signal.data(), signal.size());
+        EXPECT_EQ(listener.Now().misplayed, c.misplayed)
+            << "played " << c.played[1] << " " << c.played[2] << " " << c.played[3];
+    }
 }
 
 class ListeningThroughTheServer : public ::testing::Test {
