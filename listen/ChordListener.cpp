@@ -89,6 +89,8 @@ void ChordListener::Listen(const Notes& chordNotes, const Flags& wantedNotes)
     firstFrame = true;
     held = {};
     recent = {};
+    framesHeard = {};
+    candidateHeld = {};
     pending.clear();
 }
 
@@ -101,6 +103,17 @@ void ChordListener::Feed(const float* samples, std::size_t count)
         start += hop;
     }
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+// Whether the pitch is another note of the chord, or lies octaves above one: every partial it has would be that
+// note's.
+bool ChordListener::OctavesAboveAnother(int pitch, std::size_t index) const
+{
+    for (std::size_t other = 0; other < kNotes; ++other) {
+        if (other != index && pitch >= notes[other] && (pitch - notes[other]) % 12 == 0)
+            return true;
+    }
+    return false;
 }
 
 void ChordListener::AnalyseFrame(const float* frame)
@@ -129,13 +142,20 @@ void ChordListener::AnalyseFrame(const float* frame)
         for (std::size_t c = 0; c < kCandidates; ++c) {
             const int pitch = notes[i] + kOffsets[c];
             // What sounds in a note's place matters only while the note itself has not held.
-            if (c > 0 && (held[i] || pitch < kLowestGuitarNote || pitch > kHighestPitch ||
-                          std::find(notes.begin(), notes.end(), pitch) != notes.end()))
-                continue; // nor a pitch the string cannot be mistaken for, or one the chord has anyway
+            if (c > 0 &&
+                (held[i] || pitch < kLowestGuitarNote || pitch > kHighestPitch || OctavesAboveAnother(pitch, i)))
+                continue; // nor a pitch the string cannot be mistaken for, or one whose partials the chord has
             Notes chord = notes;
             chord[i] = pitch;
-            const bool now = NoteHeard(chord, static_cast<int>(i), floor);
+            // A wrong note is a whole chord heard: the pitch in the note's place and, with it there, the others.
+            bool now = NoteHeard(chord, static_cast<int>(i), floor);
+            for (std::size_t j = 0; c > 0 && now && j < kNotes; ++j) {
+                if (j != i && wanted[j])
+                    now = NoteHeard(chord, static_cast<int>(j), floor);
+            }
             recent[i][c] = static_cast<unsigned>(((recent[i][c] << 1) | (now ? 1u : 0u)) & ((1u << kRecentFrames) - 1));
+            framesHeard[i][c] += now ? 1 : 0;
+            candidateHeld[i][c] = candidateHeld[i][c] || std::popcount(recent[i][c]) >= kFramesHeard;
         }
         hearing.heard[i] = hearing.heard[i] || (recent[i][0] & 1u);
         held[i] = held[i] || std::popcount(recent[i][0]) >= kFramesHeard;
@@ -144,19 +164,18 @@ void ChordListener::AnalyseFrame(const float* frame)
         if (held[i])
             hearing.misplayed[i] = 0;
     }
-    // A slip is one finger's: when several notes have something else in their place, the likeliest is kept (a
-    // semitone before a whole tone before an octave, whose partials half belong to the note and may come from
-    // another wrong note). A wrong note nearby can hide a right one, whose octave then seems to hold.
+    // A slip is one finger's: when several notes seem to have something else in their place, the one heard in
+    // the most frames is kept. A wrong note nearby can hide a right one, whose neighbour then seems to hold.
     std::size_t best = kNotes, bestCandidate = kCandidates;
+    int bestFrames = 0;
     for (std::size_t i = 0; i < kNotes; ++i) {
         if (held[i])
             continue;
-        for (std::size_t c = 1; c < bestCandidate; ++c) {
-            const int times = std::popcount(recent[i][c]);
-            if (times >= kFramesHeard && times > std::popcount(recent[i][0])) {
+        for (std::size_t c = 1; c < kCandidates; ++c) {
+            if (candidateHeld[i][c] && framesHeard[i][c] > framesHeard[i][0] && framesHeard[i][c] > bestFrames) {
                 best = i;
                 bestCandidate = c;
-                break;
+                bestFrames = framesHeard[i][c];
             }
         }
     }

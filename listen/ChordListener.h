@@ -52,6 +52,7 @@ public:
 
 private:
     void AnalyseFrame(const float* frame);
+    bool OctavesAboveAnother(int pitch, std::size_t index) const; // or that note itself
     double Partial(double frequency) const;
     double Floor() const;
     bool NoteHeard(const Notes& chord, int note, double floor) const;
@@ -75,5 +76,8 @@ private:
     bool firstFrame = true;
     // Per note and candidate pitch, whether it was heard in each of the last frames, newest lowest.
     std::array<std::array<unsigned, kCandidates>, kNotes> recent{};
+    // Since Listen: in how many frames each was heard, and whether it held (most of a few frames in a row).
+    std::array<std::array<int, kCandidates>, kNotes> framesHeard{};
+    std::array<std::array<bool, kCandidates>, kNotes> candidateHeld{};
     Flags held{}; // per note, heard in most of a few frames in a row since Listen
 };
