@@ -1,0 +1,109 @@
+// Listening beside the speakers: the built-in synthesizer plays a practice run into the sink whose monitor the
+// microphone records (a private PulseAudio server, as in the tests), with nothing strummed. Every chord's whole
+// chord sounds four ticks before the next chord, whose guess time is listened to: nothing may be heard or found.
+// The run is the window's, in real time: C as the root, maj7 and dom7 on every bass string and inversion, so the
+// same notes come again and again; the root alone ticked, so a chord takes six seconds.
+// Usage: own_tail_bench PROGRAM [CHANGES]   (General MIDI program 0-127; default 100 chord changes)
+
+#include "PrivatePulseServer.h"
+#include "listen/GuitarListener.h"
+#include "midi/CMidiNotePlayer.h"
+#include "midi/SystemMidiOut.h"
+#include "practice/PracticeSession.h"
+#include "practice/RandomSource.h"
+#include "theory/Voicing.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: own_tail_bench PROGRAM [CHANGES]\n");
+        return 2;
+    }
+    const int program = std::atoi(argv[1]);
+    const int changes = argc > 2 ? std::atoi(argv[2]) : 100;
+    PrivatePulseServer server;
+    if (!server.Ready()) {
+        std::fprintf(stderr, "no private sound server: %s\n", server.Log().c_str());
+        return 1;
+    }
+    SystemMidiOut devices;
+    CMidiNotePlayer player(devices);
+    if (!player.OpenDevice(0) || !player.SetInstrument(program)) {
+        std::fprintf(stderr, "the built-in synthesizer did not open\n");
+        return 1;
+    }
+    GuitarListener listener(nullptr);
+    listener.Connect();
+    RandomSource random;
+    random.Seed(static_cast<unsigned>(program) + 1);
+    PracticeSession session(
+        [] {
+            PracticeChoices choices;
+            choices.strings = {0, 1, 2};
+            choices.roots = {0};
+            choices.flavors = {0, 1};
+            choices.inversions = {0, 1, 2, 3};
+            choices.tones = {true, false, false, false};
+            return choices;
+        },
+        random);
+
+    int listened = 0, heard = 0, found = 0, marked = 0;
+    float loudest = 0;
+    const auto listen = [&] {
+        ChordListener::Notes notes{};
+        for (int position = 0; position < 4; ++position) {
+            const VoicingNote& note = session.Voicer().NoteAt(position);
+            notes[static_cast<std::size_t>(position)] =
+                kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret;
+        }
+        listener.Listen(notes, {true, true, true, true});
+    };
+    // What the guess time heard, once it is over.
+    const auto tally = [&] {
+        const ChordListener::Hearing now = listener.Now();
+        ++listened;
+        for (bool note : now.heard)
+            heard += note;
+        found += now.found;
+        for (int pitch : now.misplayed)
+            marked += pitch != 0;
+    };
+    session.Start();
+    listen();
+    bool guessing = true;
+    auto next = std::chrono::steady_clock::now();
+    while (session.ChordsPracticed() < changes) {
+        for (int i = 0; i < 20; ++i) { // the level, while the guess time records
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (guessing)
+                loudest = std::max(loudest, listener.Level());
+        }
+        next += std::chrono::seconds(1);
+        std::this_thread::sleep_until(next);
+        const PracticeTick tick = session.Tick();
+        if (tick.event == PracticeEvent::Reveal && guessing) {
+            tally();
+            listener.Stop();
+            guessing = false;
+        } else if (tick.event == PracticeEvent::NewChord) {
+            listen();
+            player.SilenceAll();
+            guessing = true;
+        }
+        for (const VoicingNote& note : tick.notes)
+            player.PlayNote(note.fret, note.string, 127, CMidiNotePlayer::kNoteTicks);
+        player.Tick();
+    }
+    std::printf("program %3d: %d guess times after the program's own chord: %d notes heard, %d found, %d marked; "
+                "loudest at the microphone %.1f dBFS\n",
+                program, listened - 1, heard, found, marked, 20 * std::log10(std::max(loudest, 1e-6f)));
+    return heard == 0 && found == 0 && marked == 0 ? 0 : 1;
+}
