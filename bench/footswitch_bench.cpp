@@ -3,6 +3,7 @@
 // chord on each press). Needs a JACK server (bench/footswitch-bench starts a private one).
 //   footswitch_bench [PRESSES]   (default 50)
 
+#include "JackPedal.h"
 #include "app/COstrelDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/module/ModuleLoader.h"
@@ -13,9 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-
-#include <jack/jack.h>
-#include <jack/midiport.h>
 
 #include <algorithm>
 #include <atomic>
@@ -33,35 +31,6 @@ public:
     std::unique_ptr<MidiOutPort> Open(int) override { return nullptr; }
 };
 
-std::int64_t Now()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-struct Pedal {
-    jack_port_t* port = nullptr;
-    std::atomic<int> pending{-1}; // the controller value to send next cycle
-    std::atomic<std::int64_t> sentAt{0};
-};
-
-int Process(jack_nframes_t frames, void* data)
-{
-    auto* pedal = static_cast<Pedal*>(data);
-    void* buffer = jack_port_get_buffer(pedal->port, frames);
-    jack_midi_clear_buffer(buffer);
-    const int value = pedal->pending.exchange(-1);
-    if (value >= 0) {
-        if (jack_midi_data_t* message = jack_midi_event_reserve(buffer, 0, 3)) {
-            message[0] = 0xB0;
-            message[1] = 64;
-            message[2] = static_cast<jack_midi_data_t>(value);
-            pedal->sentAt = Now();
-        }
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,15 +43,11 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
     QApplication app(argc, argv);
 
-    Pedal pedal;
-    jack_client_t* client = jack_client_open("bench-pedal", JackNoStartServer, nullptr);
-    if (!client) {
+    JackPedal pedal("bench-pedal");
+    if (!pedal.Ready()) {
         std::fprintf(stderr, "no JACK server\n");
         return 1;
     }
-    pedal.port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    jack_set_process_callback(client, Process, &pedal);
-    jack_activate(client);
 
     std::string port;
     for (const std::string& name : ListMidiInputsFromModule()) {
@@ -102,8 +67,8 @@ int main(int argc, char** argv)
     COstrelDlg window(midi);
     window.show();
     const auto waitFor = [&](auto done, int milliseconds) {
-        const std::int64_t end = Now() + std::int64_t{milliseconds} * 1000000;
-        while (!done() && Now() < end)
+        const std::int64_t end = JackPedal::Now() + std::int64_t{milliseconds} * 1000000;
+        while (!done() && JackPedal::Now() < end)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         return done();
     };
@@ -117,24 +82,22 @@ int main(int argc, char** argv)
     for (int press = 0; press < presses; ++press) {
         const int before = window.ChordsPracticed();
         const bool wasRunning = window.Timeline().GetState() != PracticeTimeline::Idle;
-        pedal.sentAt = 0;
-        pedal.pending = 127;
+        pedal.Press();
         const bool reacted = waitFor(
             [&] {
                 return wasRunning ? window.ChordsPracticed() > before
                                   : window.Timeline().GetState() != PracticeTimeline::Idle;
             },
             1000);
-        const std::int64_t at = Now();
-        if (!reacted || pedal.sentAt == 0) {
+        const std::int64_t at = JackPedal::Now();
+        if (!reacted || pedal.SentAt() == 0) {
             std::fprintf(stderr, "press %d: no reaction within a second\n", press);
             return 1;
         }
-        reactions.push_back(static_cast<double>(at - pedal.sentAt) / 1e6);
-        pedal.pending = 0;
+        reactions.push_back(static_cast<double>(at - pedal.SentAt()) / 1e6);
+        pedal.Release();
         waitFor([] { return false; }, 150); // released; the next press comes a little later
     }
-    jack_client_close(client);
     std::sort(reactions.begin(), reactions.end());
     const auto at = [&](double share) { return reactions[static_cast<std::size_t>(share * (reactions.size() - 1))]; };
     std::printf("foot switch press to the run's reaction, %zu presses: median %.2f ms, 90th %.2f ms, max %.2f ms "

@@ -3,7 +3,14 @@
 
 #include "WindowFixture.h"
 
+#include "ChildProcess.h"
+#include "JackPedal.h"
 #include "app/MainDialogTemplate.h"
+
+#include <QInputDialog>
+
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +107,55 @@ TEST_F(StartStopKey, AFootSwitchStartsMovesOnAndStopsTheRun)
     EXPECT_FALSE(window->MenuCommand(Cmd::FootSwitch)->toolTip().isEmpty()) << "and why, when pointed at";
     window->MenuCommand(Cmd::Exit)->trigger();
     EXPECT_TRUE(ReadSettingsFile().contains("footSwitch=Pedal Board")) << "a switch unplugged for now stays chosen";
+}
+
+// The foot switch for real: a private JACK server, a sustain pedal on a port of the test's own, chosen in the
+// foot switch dialog. Pressed, the run starts; pressed again and held, it moves on and then stops.
+TEST_F(StartStopKey, ASustainPedalOnAJackPortStartsAndStopsTheRun)
+{
+    if (!HaveProgram("jackd") || !HaveProgram("jack_lsp"))
+        GTEST_SKIP() << "jackd and jack_lsp are needed for a real MIDI port";
+    if (access("/dev/snd/seq", F_OK) == 0)
+        GTEST_SKIP() << "this machine has an ALSA sequencer, so JACK's ports are not the ones listed";
+    const std::string dir = MakeTempDir();
+    // One name, whatever the run: JACK keeps a registry of eight server names.
+    setenv("JACK_DEFAULT_SERVER", "ostrel-app-test", 1);
+    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+    ChildProcess jack({"jackd", "-n", "ostrel-app-test", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"},
+                      dir + "/jackd.log");
+    for (int i = 0; i < 100 && RunCommand("jack_lsp >/dev/null 2>&1") != 0; ++i)
+        Sleep(50);
+    if (RunCommand("jack_lsp >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "JACK cannot run here: " << ReadFile(dir + "/jackd.log");
+    JackPedal pedal("test-pedal");
+    ASSERT_TRUE(pedal.Ready());
+
+    QStringList offered;
+    ModalSeam::AnswerDialogsWith([&offered](QDialog& dialog) {
+        auto& choice = dynamic_cast<QInputDialog&>(dialog);
+        offered = choice.comboBoxItems();
+        for (const QString& port : offered) {
+            if (port.contains("test-pedal"))
+                choice.setTextValue(port);
+        }
+        return int(QDialog::Accepted);
+    });
+    window->MenuCommand(Cmd::FootSwitch)->trigger();
+    ASSERT_EQ(offered.first(), "None");
+    EXPECT_TRUE(window->MenuCommand(Cmd::FootSwitch)->text().contains("test-pedal"))
+        << window->MenuCommand(Cmd::FootSwitch)->toolTip().toStdString();
+
+    pedal.Press();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Running(); }, 2000));
+    pedal.Release();
+    QTest::qWait(200);
+    pedal.Press();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->ChordsPracticed() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Running(); }, 3000)) << "held down, the pedal stops the run";
+    pedal.Release();
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_TRUE(ReadSettingsFile().contains("footSwitch=test-pedal")) << ReadSettingsFile().toStdString();
+    RunCommand("rm -rf '" + dir + "'");
 }
 
 } // namespace
