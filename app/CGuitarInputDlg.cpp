@@ -11,7 +11,6 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -154,7 +153,7 @@ void CGuitarInputDlg::ShowLevel()
         return;
     }
     const float level = metered->Level();
-    meter->setValue(level > 0.001f ? static_cast<int>(std::lround(60 + 20 * std::log10(level))) : 0);
+    meter->setValue(InputLevelDecibels(level));
     if (level >= recentPeak || !sincePeak.isValid() || sincePeak.elapsed() > kPeakHoldMs) {
         recentPeak = level;
         sincePeak.start();

@@ -7,12 +7,11 @@
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
 #include "app/module/ModuleLoader.h"
+#include "listen/InputLevel.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QProgressBar>
-
-#include <cmath>
 
 #include <algorithm>
 
@@ -113,7 +112,7 @@ void COstrelDlg::ShowInputLevel()
     if (!shown)
         return;
     const float level = guitarListener->Level();
-    inputLevel->setValue(level > 0.001f ? static_cast<int>(std::lround(60 + 20 * std::log10(level))) : 0);
+    inputLevel->setValue(InputLevelDecibels(level));
 }
 
 void COstrelDlg::OnListenToGuitar(bool on)

@@ -4,10 +4,10 @@
 //   footswitch_bench [PRESSES]   (default 50)
 
 #include "JackPedal.h"
+#include "NoMidiOut.h"
 #include "app/COstrelDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/module/ModuleLoader.h"
-#include "midi/MidiOutDevices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,17 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-namespace {
-
-class NoMidiOut final : public MidiOutDevices {
-public:
-    int Count() override { return 0; }
-    std::optional<std::string> Name(int) override { return std::nullopt; }
-    std::unique_ptr<MidiOutPort> Open(int) override { return nullptr; }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {

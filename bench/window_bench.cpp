@@ -2,11 +2,11 @@
 //   window_bench                    one paint of the whole client area; the timer tick that changes the chord
 //   window_bench --drift-minutes=N  the stopwatch against the wall clock over N minutes of the real timer
 
+#include "NoMidiOut.h"
 #include "app/COstrelDlg.h"
 #include "app/DisplayPainter.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
-#include "midi/MidiOutDevices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,14 +22,6 @@
 #include <cstring>
 
 namespace {
-
-// Sound is not what is measured here.
-class NoMidiOut final : public MidiOutDevices {
-public:
-    int Count() override { return 0; }
-    std::optional<std::string> Name(int) override { return std::nullopt; }
-    std::unique_ptr<MidiOutPort> Open(int) override { return nullptr; }
-};
 
 void SelectAllRows(COstrelDlg& window)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 // What a guitar input's level says, from its highest peak over the last few seconds (0 to 1, full scale).
 enum class InputLevel { Silent, TooQuiet, Good, Clipping };
 
@@ -28,4 +31,10 @@ constexpr const char* InputLevelText(InputLevel level)
     default:
         return "Good level";
     }
+}
+
+// A meter's reading of the level: decibels above -60 dBFS, 0 to 60.
+inline int InputLevelDecibels(float level)
+{
+    return level > 0.001f ? static_cast<int>(std::lround(60 + 20 * std::log10(std::min(level, 1.0f)))) : 0;
 }
