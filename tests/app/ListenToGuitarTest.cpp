@@ -104,17 +104,18 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Chords found by ear: 1 of 1"));
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains(". Found by ear")) << "this chord was found";
 
-    // A new chord, played with its third note a semitone sharp: rings for what was right, no find, and the C
-    // played for the B marked on the G string.
+    // A new chord, played with its second note a semitone flat: rings for what was right, no find, and the F#
+    // played for the G marked on the D string (named with sharps, as the chord is).
     window->OnStop();
+    Get<TrackBar>(Ctl::PickFlatKeys)->setValue(0);
     window->OnStart();
     EXPECT_EQ(window->HeardNotes(), ChordListener::Flags{});
-    Strum(ChordOnShow(2, 1));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->MisplayedNotes()[2] == 60; }, 3000));
+    Strum(ChordOnShow(1, -1));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->MisplayedNotes()[1] == 54; }, 3000));
     EXPECT_EQ(window->ChordsFound(), 1);
-    EXPECT_FALSE(window->HeardNotes()[2]);
-    EXPECT_EQ(window->MisplayedNotes(), (std::array<int, 4>{0, 0, 60, 0}));
-    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("G string: C heard, B wanted"))
+    EXPECT_FALSE(window->HeardNotes()[1]);
+    EXPECT_EQ(window->MisplayedNotes(), (std::array<int, 4>{0, 54, 0, 0}));
+    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("D string: F# heard, G wanted"))
         << window->ClientArea()->accessibleDescription().toStdString();
     EXPECT_EQ(FoundReadout()->text(), "Found by ear: 1 of 2") << "found against listened, never above it";
     EXPECT_FALSE(window->ClientArea()->accessibleDescription().contains(". Found by ear"));
