@@ -116,7 +116,9 @@ TEST_F(JackMidiPort, ProgramChangeNoteOnAndNoteOffArriveInOrderOnChannelOne)
     player.PlayNote(3, 1, 64, 2);
     player.Tick();
     player.Tick();
-    Sleep(300); // a few JACK periods for the dump client to print
+    // A few JACK periods for the dump client to print; longer on a busy machine.
+    for (int i = 0; i < 60 && Received().size() < 5; ++i)
+        Sleep(50);
     EXPECT_EQ(Received(), (std::vector<std::string>{"c0 1a", "90 28 64", "90 30 40", "90 28 00", "90 30 00"}));
 }
 
