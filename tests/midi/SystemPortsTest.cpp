@@ -57,10 +57,16 @@ protected:
             RunCommand("rm -rf '" + dir + "'");
     }
 
-    // The bytes jack_midi_dump printed, one message a line, such as "90 28 64".
+    // The bytes jack_midi_dump printed, one message a line, such as "90 28 64"; stops it.
     std::vector<std::string> Received()
     {
         dump->Stop();
+        return Printed();
+    }
+
+    // What it has printed so far.
+    std::vector<std::string> Printed() const
+    {
         std::vector<std::string> messages;
         std::istringstream lines(ReadFile(dir + "/dump.log"));
         const std::regex message(R"(^\s*\d+:\s+((?:[0-9a-f]{2} ?)+))");
@@ -117,7 +123,7 @@ TEST_F(JackMidiPort, ProgramChangeNoteOnAndNoteOffArriveInOrderOnChannelOne)
     player.Tick();
     player.Tick();
     // A few JACK periods for the dump client to print; longer on a busy machine.
-    for (int i = 0; i < 60 && Received().size() < 5; ++i)
+    for (int i = 0; i < 60 && Printed().size() < 5; ++i)
         Sleep(50);
     EXPECT_EQ(Received(), (std::vector<std::string>{"c0 1a", "90 28 64", "90 30 40", "90 28 00", "90 30 00"}));
 }
