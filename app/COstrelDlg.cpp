@@ -6,6 +6,7 @@
 #include "app/ModalSeam.h"
 #include "app/TrackBar.h"
 #include "display/ToneWords.h"
+#include "history/HistoryWriter.h"
 #include "theory/ChordFlavor.h"
 #include "theory/NoteName.h"
 
@@ -106,6 +107,12 @@ void COstrelDlg::BuildWindow()
     addCommand(run, "Start/Stop &Key: Page Down", Cmd::StartStopKey);
     MenuCommand(Cmd::StartStopKey)->setCheckable(true);
     addCommand(run, "&Foot Switch...", Cmd::FootSwitch);
+    addCommand(run, "Keep Practice &History", Cmd::KeepHistory);
+    MenuCommand(Cmd::KeepHistory)->setCheckable(true);
+    knewKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    missedKey = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    knewKey->setEnabled(false);
+    missedKey->setEnabled(false);
     // Page Down is what a page-turning foot pedal sends. Off, the key is the focused control's, as always.
     startStopKey = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
     startStopKey->setEnabled(false);
@@ -144,6 +151,11 @@ void COstrelDlg::BuildWindow()
     foundReadout->setGeometry(DialogUnitsToPixels(115, 110, 85, 8));
     foundReadout->setAccessibleName(QStringLiteral("Found by ear"));
     foundReadout->hide();
+    // Keeping the record without listening: the grade keys, where the count of finds would be.
+    gradeReadout = new QLabel(clientArea);
+    gradeReadout->setGeometry(DialogUnitsToPixels(115, 110, 85, 8));
+    gradeReadout->setAccessibleName(QStringLiteral("Grade"));
+    gradeReadout->hide();
     // While listening: the input's level, so the player sees that it hears and how well.
     inputLevel = new QProgressBar(clientArea);
     inputLevel->setGeometry(DialogUnitsToPixels(115, 101, 45, 5));
@@ -230,6 +242,9 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::GuitarInput), &QAction::triggered, this, &COstrelDlg::OnGuitarInput);
     connect(MenuCommand(Cmd::FootSwitch), &QAction::triggered, this, &COstrelDlg::OnFootSwitch);
     connect(&pedalHeld, &QTimer::timeout, this, &COstrelDlg::OnStop);
+    connect(MenuCommand(Cmd::KeepHistory), &QAction::toggled, this, &COstrelDlg::OnKeepHistory);
+    connect(knewKey, &QShortcut::activated, this, [this] { OnGrade(true); });
+    connect(missedKey, &QShortcut::activated, this, [this] { OnGrade(false); });
     connect(MenuCommand(Cmd::StartStopKey), &QAction::toggled, startStopKey, &QShortcut::setEnabled);
     connect(startStopKey, &QShortcut::activated, this, &COstrelDlg::OnStartStopKey);
 
@@ -429,6 +444,7 @@ void COstrelDlg::showEvent(QShowEvent* event)
 
 void COstrelDlg::closeEvent(QCloseEvent* event)
 {
+    EndChordRecord(); // the chord on show was practised too
     SaveSettings();
     timer999.stop();
     QDialog::closeEvent(event);

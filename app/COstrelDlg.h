@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/ChordRecord.h"
 #include "listen/GuitarListening.h"
 #include "midi/CMidiNotePlayer.h"
 #include "midi/FootSwitch.h"
@@ -9,6 +10,7 @@
 #include "profile/SettingKeys.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class MidiOutDevices;
@@ -24,6 +27,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class HistoryWriter;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -82,12 +86,21 @@ public:
     void OnGuitarInput();
     void OnFootSwitch();
     void OnPedal(bool pressed);
+    void OnKeepHistory(bool on);
+    // The player's grade of the chord on show, when not listening: knew it, or missed it.
+    void OnGrade(bool knew);
     void OnStartStopKey();
     void OnGuitarHeard();
     void EndGuessTime();
     void ShowInputLevel();
     void ShowTick(const PracticeTick& tick);
     void OpenFootSwitch();
+    void ShowHistoryProblem(const QString& line);
+    void BeginChordRecord();
+    void EndChordRecord();
+    void RecordFound();
+    void RecordGuessTimeOver();
+    void UpdateGradeReadout();
     void OnPaint(QPainter& painter);
     // Asks for the client area to be painted again, and tells screen readers what it now shows.
     void Repaint();
@@ -215,6 +228,12 @@ private:
     QTimer levelTimer;
     std::string footSwitchPort; // the MIDI input port whose pedal starts and stops; empty for none
     std::unique_ptr<FootSwitch> footSwitch;
+    std::unique_ptr<HistoryWriter> historyWriter; // while Keep Practice History is ticked
+    std::optional<ChordRecord> chordRecord;       // the chord on show, written when it ends
+    QElapsedTimer sinceChordChange;
+    QShortcut* knewKey = nullptr;
+    QShortcut* missedKey = nullptr;
+    QLabel* gradeReadout = nullptr;
     QTimer pedalHeld;                                // a press held this long stops the run
     std::unique_ptr<GuitarListening> guitarListener; // last: gone before anything its callback reaches
 };

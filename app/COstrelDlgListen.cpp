@@ -118,6 +118,7 @@ void COstrelDlg::ShowInputLevel()
 void COstrelDlg::OnListenToGuitar(bool on)
 {
     listenToGuitar = on;
+    UpdateGradeReadout();
     if (on) {
         EnsureGuitarListener();
         // A chord already waiting for its first hint is listened for at once.
@@ -165,6 +166,7 @@ void COstrelDlg::EndGuessTime()
 {
     StopListening();
     guessOver = listenToGuitar && guitarListener != nullptr;
+    RecordGuessTimeOver();
 }
 
 // What the listener heard, brought to the window: from its own thread, through the event loop.
@@ -188,6 +190,7 @@ void COstrelDlg::OnGuitarHeard()
     if (!chordFound && now.found) {
         chordFound = true;
         ++chordsFound;
+        RecordFound();
         UpdateCounterReadout();
         changed = true;
         // Hands-free: the player sees the shape confirmed, and the next chord comes without waiting out the hints.

@@ -46,6 +46,7 @@ PracticeChoices COstrelDlg::ReadChoices()
 void COstrelDlg::OnStart()
 {
     session.Start();
+    BeginChordRecord();
     UpdateControlStates();
     StartListening();
     Repaint();
@@ -54,6 +55,7 @@ void COstrelDlg::OnStart()
 void COstrelDlg::OnStop()
 {
     StopListening();
+    EndChordRecord();
     session.Stop();
     UpdateControlStates();
     player.SilenceAll();
@@ -88,6 +90,8 @@ void COstrelDlg::ShowTick(const PracticeTick& tick)
         break;
     }
     case PracticeEvent::NewChord:
+        EndChordRecord();
+        BeginChordRecord();
         StartListening();
         Repaint();
         player.SilenceAll();

@@ -84,6 +84,8 @@ QObject* COstrelDlg::ControlOf(Setting setting) const
         return MenuCommand(Cmd::StartStopKey);
     case Setting::NextChordWhenFound:
         return MenuCommand(Cmd::NextChordWhenFound);
+    case Setting::KeepHistory:
+        return MenuCommand(Cmd::KeepHistory);
     default:
         return nullptr;
     }
@@ -120,6 +122,8 @@ void COstrelDlg::LoadSettings()
     // What the ticked items stand for, as their handlers would have set it.
     listenToGuitar = MenuCommand(Cmd::ListenToGuitar)->isChecked();
     startStopKey->setEnabled(MenuCommand(Cmd::StartStopKey)->isChecked());
+    if (MenuCommand(Cmd::KeepHistory)->isChecked())
+        OnKeepHistory(true);
 }
 
 // The keys go into what the file holds now, in the table's order, and the file is replaced in one step: a crash

@@ -46,6 +46,8 @@ inline constexpr int NextChordWhenFound = 32777;
 inline constexpr int GuitarInput = 32778;
 // Run > Foot Switch...: a MIDI input port whose pedal or notes start, stop and move the run on.
 inline constexpr int FootSwitch = 32779;
+// Run > Keep Practice History: every chord of a run written to the practice record.
+inline constexpr int KeepHistory = 32780;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

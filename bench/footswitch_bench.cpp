@@ -1,9 +1,9 @@
-// A foot switch's press to the run's reaction: a JACK client of the bench's own sends the sustain pedal down, and
-// the clock runs from the JACK cycle that sends it to the window's run having moved on (started, then the next
-// chord on each press). Needs a JACK server (bench/footswitch-bench starts a private one).
+// A foot switch's press to the run's reaction: a MIDI port of the bench's own on the JACK server sends the sustain
+// pedal down, and the clock runs from the send to the window's run having moved on (started, then the next chord on
+// each press): JACK's period, the switch's thread and the window's event loop. Needs a JACK server
+// (bench/footswitch-bench starts a private one).
 //   footswitch_bench [PRESSES]   (default 50)
 
-#include "JackPedal.h"
 #include "NoMidiOut.h"
 #include "app/COstrelDlg.h"
 #include "app/MainDialogTemplate.h"
@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+
+#include <rtmidi/RtMidi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,11 +34,22 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
     QApplication app(argc, argv);
 
-    JackPedal pedal("bench-pedal");
-    if (!pedal.Ready()) {
-        std::fprintf(stderr, "no JACK server\n");
+    std::unique_ptr<RtMidiOut> pedal;
+    try {
+        pedal = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "bench-pedal");
+        pedal->openVirtualPort("out");
+    } catch (const RtMidiError& error) {
+        std::fprintf(stderr, "no JACK server: %s\n", error.getMessage().c_str());
         return 1;
     }
+    const auto now = [] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto sustain = [&pedal](unsigned char value) {
+        const std::vector<unsigned char> message{0xB0, 64, value};
+        pedal->sendMessage(&message);
+    };
 
     std::string port;
     for (const std::string& name : ListMidiInputsFromModule()) {
@@ -56,8 +69,8 @@ int main(int argc, char** argv)
     COstrelDlg window(midi);
     window.show();
     const auto waitFor = [&](auto done, int milliseconds) {
-        const std::int64_t end = JackPedal::Now() + std::int64_t{milliseconds} * 1000000;
-        while (!done() && JackPedal::Now() < end)
+        const std::int64_t end = now() + std::int64_t{milliseconds} * 1000000;
+        while (!done() && now() < end)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         return done();
     };
@@ -71,20 +84,21 @@ int main(int argc, char** argv)
     for (int press = 0; press < presses; ++press) {
         const int before = window.ChordsPracticed();
         const bool wasRunning = window.Timeline().GetState() != PracticeTimeline::Idle;
-        pedal.Press();
+        const std::int64_t sent = now();
+        sustain(127);
         const bool reacted = waitFor(
             [&] {
                 return wasRunning ? window.ChordsPracticed() > before
                                   : window.Timeline().GetState() != PracticeTimeline::Idle;
             },
             1000);
-        const std::int64_t at = JackPedal::Now();
-        if (!reacted || pedal.SentAt() == 0) {
+        const std::int64_t at = now();
+        if (!reacted) {
             std::fprintf(stderr, "press %d: no reaction within a second\n", press);
             return 1;
         }
-        reactions.push_back(static_cast<double>(at - pedal.SentAt()) / 1e6);
-        pedal.Release();
+        reactions.push_back(static_cast<double>(at - sent) / 1e6);
+        sustain(0);
         waitFor([] { return false; }, 150); // released; the next press comes a little later
     }
     std::sort(reactions.begin(), reactions.end());

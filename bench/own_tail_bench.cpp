@@ -1,11 +1,11 @@
 // Listening beside the speakers: the built-in synthesizer plays a practice run into the sink whose monitor the
-// microphone records (a private PulseAudio server, as in the tests), with nothing strummed. Every chord's whole
+// microphone records (the server of PULSE_SERVER: bench/own-tail-bench starts a private one per instrument, with a
+// microphone source over the sink's monitor), with nothing strummed. Every chord's whole
 // chord sounds four ticks before the next chord, whose guess time is listened to: nothing may be heard or found.
 // The run is the window's, in real time: C as the root, maj7 and dom7 on every bass string and inversion, so the
 // same notes come again and again; the root alone ticked, so a chord takes six seconds.
 // Usage: own_tail_bench PROGRAM [CHANGES]   (General MIDI program 0-127; default 100 chord changes)
 
-#include "PrivatePulseServer.h"
 #include "listen/GuitarListener.h"
 #include "midi/CMidiNotePlayer.h"
 #include "midi/SystemMidiOut.h"
@@ -28,11 +28,6 @@ int main(int argc, char** argv)
     }
     const int program = std::atoi(argv[1]);
     const int changes = argc > 2 ? std::atoi(argv[2]) : 100;
-    PrivatePulseServer server;
-    if (!server.Ready()) {
-        std::fprintf(stderr, "no private sound server: %s\n", server.Log().c_str());
-        return 1;
-    }
     SystemMidiOut devices;
     CMidiNotePlayer player(devices);
     if (!player.OpenDevice(0) || !player.SetInstrument(program)) {
@@ -41,6 +36,12 @@ int main(int argc, char** argv)
     }
     GuitarListener listener(nullptr);
     listener.Connect();
+    for (int i = 0; i < 100 && listener.GetAvailability() == GuitarListening::Availability::Unknown; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (listener.GetAvailability() != GuitarListening::Availability::Available) {
+        std::fprintf(stderr, "no microphone: %s\n", listener.Reason().c_str());
+        return 1;
+    }
     RandomSource random;
     random.Seed(static_cast<unsigned>(program) + 1);
     PracticeSession session(

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -56,13 +57,16 @@ void BM_PaintClientArea(benchmark::State& state)
 }
 BENCHMARK(BM_PaintClientArea)->Unit(benchmark::kMillisecond);
 
-// With one tone at 1 s / 1 s every seventh tick changes the chord: choice, voicing, texts, repaint request.
+// With one tone at 1 s / 1 s every seventh tick changes the chord: choice, voicing, texts, repaint request; with
+// the argument 1, Keep Practice History ticked as well (the record handed to its writer's thread).
 void BM_ChordChangingTick(benchmark::State& state)
 {
     NoMidiOut midi;
     COstrelDlg window(midi);
     window.show();
     SelectAllRows(window);
+    if (state.range(0) == 1)
+        window.MenuCommand(Cmd::KeepHistory)->setChecked(true);
     // A chord of seven ticks whatever the settings file holds: shown, one hint, the play, four to the change.
     for (int slider : {Ctl::ChangeChordEvery, Ctl::UpdateHintEvery})
         qobject_cast<TrackBar*>(window.Control(slider))->setValue(1);
@@ -78,7 +82,7 @@ void BM_ChordChangingTick(benchmark::State& state)
             state.SkipWithError("the measured tick did not change the chord");
     }
 }
-BENCHMARK(BM_ChordChangingTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChordChangingTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Watches the stopwatch readout every 5 ms and notes when each second appears: the n-th second should appear n
 // seconds after Start. The drift is how late the last one came, first against last.
@@ -123,6 +127,10 @@ int MeasureDrift(int minutes)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The practice history the bench keeps is its own, not the user's.
+    char data[] = "/tmp/ostrel-window-bench-XXXXXX";
+    if (mkdtemp(data))
+        setenv("XDG_DATA_HOME", data, 1);
     QApplication app(argc, argv);
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--drift-minutes=", 16) == 0)
@@ -131,5 +139,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::filesystem::remove_all(data);
     return 0;
 }

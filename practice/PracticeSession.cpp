@@ -66,11 +66,11 @@ void PracticeSession::Clear()
 void PracticeSession::ChooseNextChord()
 {
     stringSet = PickRow(choices.strings, random);
-    const int root = PickRow(choices.roots, random);
-    const int flavor = PickRow(choices.flavors, random);
+    root = PickRow(choices.roots, random);
+    flavor = PickRow(choices.flavors, random);
     useFlats = random.Next() % 100 < choices.flatPercent;
     legendFamily = FamilyOfFlavor(flavor);
-    const int inversion = PickRow(choices.inversions, random);
+    inversion = PickRow(choices.inversions, random);
 
     voicer.VoiceFlavor(root, flavor, stringSet, inversion, useFlats);
     ChordSymbol(root, flavor, useFlats, chordTitle);

@@ -80,6 +80,10 @@ public:
     // The chord on show. Texts are empty between chords; the string set is -1 then.
     const std::string& ChordTitle() const { return chordTitle; }
     int StringSet() const { return stringSet; }
+    // The shape on show: its root's pitch class, flavor row and inversion.
+    int Root() const { return root; }
+    int Flavor() const { return flavor; }
+    int Inversion() const { return inversion; }
     // The tone the first hint reveals, -1 when none.
     int FirstHintTone() const { return firstHintTone; }
     bool ReverseHints() const { return choices.reverseHints; }
@@ -114,6 +118,9 @@ private:
     int stringSet = -1;
     int firstHintTone = -1;
     bool useFlats = false;
+    int root = 0;
+    int flavor = 0;
+    int inversion = 0;
     ChordFamily legendFamily = SeventhFamily;
     int hintCursor = -1;
     int chordsPracticed = 0;

@@ -4,10 +4,11 @@
 #include "WindowFixture.h"
 
 #include "ChildProcess.h"
-#include "JackPedal.h"
 #include "app/MainDialogTemplate.h"
 
 #include <QInputDialog>
+
+#include <rtmidi/RtMidi.h>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -127,8 +128,13 @@ TEST_F(StartStopKey, ASustainPedalOnAJackPortStartsAndStopsTheRun)
         Sleep(50);
     if (RunCommand("jack_lsp >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "JACK cannot run here: " << ReadFile(dir + "/jackd.log");
-    JackPedal pedal("test-pedal");
-    ASSERT_TRUE(pedal.Ready());
+    // The pedal: a port of the test's own on the JACK server, sending controller 64.
+    RtMidiOut pedal(RtMidi::UNIX_JACK, "test-pedal");
+    pedal.openVirtualPort("out");
+    const auto sustain = [&pedal](unsigned char value) {
+        const std::vector<unsigned char> message{0xB0, 64, value};
+        pedal.sendMessage(&message);
+    };
 
     QStringList offered;
     ModalSeam::AnswerDialogsWith([&offered](QDialog& dialog) {
@@ -145,14 +151,14 @@ TEST_F(StartStopKey, ASustainPedalOnAJackPortStartsAndStopsTheRun)
     EXPECT_TRUE(window->MenuCommand(Cmd::FootSwitch)->text().contains("test-pedal"))
         << window->MenuCommand(Cmd::FootSwitch)->toolTip().toStdString();
 
-    pedal.Press();
+    sustain(127);
     EXPECT_TRUE(QTest::qWaitFor([this] { return Running(); }, 2000));
-    pedal.Release();
+    sustain(0);
     QTest::qWait(200);
-    pedal.Press();
+    sustain(127);
     EXPECT_TRUE(QTest::qWaitFor([this] { return window->ChordsPracticed() == 1; }, 2000));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Running(); }, 3000)) << "held down, the pedal stops the run";
-    pedal.Release();
+    sustain(0);
     window->MenuCommand(Cmd::Exit)->trigger();
     EXPECT_TRUE(ReadSettingsFile().contains("footSwitch=test-pedal")) << ReadSettingsFile().toStdString();
     RunCommand("rm -rf '" + dir + "'");

@@ -11,6 +11,7 @@
 
 #include "app/CGuitarInputDlg.h"
 #include "app/module/ModuleLoader.h"
+#include "history/HistoryDatabase.h"
 #include "midi/SystemMidiOut.h"
 
 #include <QListWidget>
@@ -18,7 +19,9 @@
 #include <QProgressBar>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -215,6 +218,51 @@ TEST_F(ListenToGuitar, IsKeptInItsOwnKeyOnlyOnceTicked)
 }
 
 } // namespace
+
+// With Keep Practice History ticked, a chord found by ear is recorded as found, with the time from the chord change
+// to the find; one listened to and not found, as not found.
+TEST_F(ListenToGuitar, TheRecordKeepsEachFindAndItsTime)
+{
+    if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    const std::string path =
+        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/ostrel/history.sqlite")
+            .toStdString();
+    std::filesystem::remove(path);
+
+    window->MenuCommand(Cmd::KeepHistory)->trigger();
+    Item()->trigger();
+    StartCmaj7Run();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
+    QTest::qWait(400);
+    Strum(ChordOnShow());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
+    window->OnStop();
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
+    window->OnStart();
+    // Its guess time ends unheard: ticks until the first hint.
+    for (int i = 0; i < 5 && std::all_of(window->Hints().begin(), window->Hints().end(),
+                                         [](const HintSlot& slot) { return slot.Empty(); });
+         ++i)
+        Tick();
+    window->OnStop();
+    window->MenuCommand(Cmd::Exit)->trigger();
+    window.reset();
+
+    std::string message;
+    const auto history = HistoryDatabase::OpenToRead(path, message);
+    ASSERT_TRUE(history) << message;
+    std::vector<ChordRecord> records;
+    history->ForEach([&records](const ChordRecord& r) { records.push_back(r); });
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].result, ChordResult::Found);
+    EXPECT_GT(records[0].findMs, 400) << "the strum came 0.4 s after the change at the earliest";
+    EXPECT_LT(records[0].findMs, 5000);
+    EXPECT_EQ(records[1].result, ChordResult::NotFound);
+    EXPECT_EQ(records[1].findMs, -1);
+}
 
 // Speakers and microphone in one: the program's built-in synthesizer plays into the sink whose monitor the
 // microphone records. Its own whole chord, four seconds before the change, and its release and reverb after it,

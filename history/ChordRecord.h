@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// How the guess time of one chord ended.
+enum class ChordResult {
+    Ungraded = 0, // no listening and no grade given
+    Found = 1,    // heard by ear
+    NotFound = 2, // listened to, not heard
+    Knew = 3,     // graded by the player: knew it
+    Missed = 4,   // graded by the player: missed it
+};
+
+// One chord of a practice run, as the practice record keeps it.
+struct ChordRecord {
+    std::int64_t shownAt = 0; // milliseconds since the Unix epoch
+    std::string root;         // as spelled on screen, such as "Eb"
+    int flavor = 0;           // row of the flavor table
+    int stringSet = 0;        // the bass string: 0 the 6th, 1 the 5th, 2 the 4th
+    int inversion = 0;        // 0..3
+    int guessSeconds = 0;     // the guess time in force
+    int hintSeconds = 0;      // the time between hints in force
+    ChordResult result = ChordResult::Ungraded;
+    std::int64_t findMs = -1; // from the chord change to the find by ear; -1 when not found by ear
+
+    bool operator==(const ChordRecord&) const = default;
+};

@@ -1,0 +1,328 @@
+#include "history/HistoryDatabase.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Each entry brings the schema from its index to the next version; the last is kSchemaVersion.
+constexpr std::array<const char*, HistoryDatabase::kSchemaVersion> kMigrations{
+    "CREATE TABLE chords ("
+    " id INTEGER PRIMARY KEY,"
+    " shown_at INTEGER NOT NULL,"   // milliseconds since the Unix epoch
+    " root TEXT NOT NULL,"          // as spelled
+    " flavor INTEGER NOT NULL,"     // row of the flavor table
+    " string_set INTEGER NOT NULL," // 0 the bass on the 6th string, 1 the 5th, 2 the 4th
+    " inversion INTEGER NOT NULL,"
+    " guess_seconds INTEGER NOT NULL,"
+    " hint_seconds INTEGER NOT NULL,"
+    " result INTEGER NOT NULL," // ChordResult
+    " find_ms INTEGER"          // NULL unless found by ear
+    ");"
+    "CREATE INDEX chords_by_shape ON chords (flavor, string_set, inversion);",
+};
+
+// A second is long enough for another Ostrel's write, short enough not to stall a run.
+constexpr int kBusyWaitMs = 1000;
+
+std::string ErrorText(sqlite3* db)
+{
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+HistoryDatabase::Problem ProblemOf(int code)
+{
+    switch (code & 0xFF) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return HistoryDatabase::Problem::NotADatabase;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return HistoryDatabase::Problem::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return HistoryDatabase::Problem::Locked;
+    default:
+        return HistoryDatabase::Problem::Other;
+    }
+}
+
+// Runs statements without results; the SQLite result code.
+int Execute(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+int UserVersion(sqlite3* db, int& version)
+{
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW) {
+            version = sqlite3_column_int(statement, 0);
+            code = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return code;
+}
+
+// Whether the file reads as a whole database: its header, and every page's structure.
+int Check(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+    if (code != SQLITE_OK)
+        return code;
+    code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        code = text && std::string(text) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    }
+    sqlite3_finalize(statement);
+    return code;
+}
+
+sqlite3* OpenFile(const std::string& path, int& code)
+{
+    sqlite3* db = nullptr;
+    code =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (db)
+        sqlite3_busy_timeout(db, kBusyWaitMs);
+    if (code == SQLITE_OK)
+        code = Check(db);
+    if (code != SQLITE_OK && db) {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    return db;
+}
+
+// "history.sqlite.damaged-20261216-201500": beside the file, never over another.
+std::string MoveAside(const std::string& path, std::string& message)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string target = path + ".damaged-" + stamp;
+    for (int n = 2; std::filesystem::exists(target); ++n)
+        target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    std::error_code error;
+    std::filesystem::rename(path, target, error);
+    if (error) {
+        message = "the practice history " + path + " is damaged and could not be moved aside: " + error.message();
+        return {};
+    }
+    // Its journal belongs to it, not to the new file.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (std::filesystem::exists(path + suffix))
+            std::filesystem::rename(path + suffix, target + suffix, error);
+    }
+    return target;
+}
+
+} // namespace
+
+std::string DefaultHistoryPath()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string base = data && *data == '/' ? data : "";
+    if (base.empty()) {
+        const char* home = std::getenv("HOME");
+        base = std::string(home ? home : "") + "/.local/share";
+    }
+    return base + "/ostrel/history.sqlite";
+}
+
+HistoryDatabase::HistoryDatabase(sqlite3* database)
+    : db(database)
+{
+}
+
+HistoryDatabase::~HistoryDatabase()
+{
+    sqlite3_close(db);
+}
+
+std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const std::string& path, Problem& problem, std::string& message)
+{
+    problem = Problem::None;
+    message.clear();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+
+    int code = SQLITE_OK;
+    sqlite3* db = OpenFile(path, code);
+    std::string movedTo;
+    if (!db && ProblemOf(code) == Problem::NotADatabase) {
+        movedTo = MoveAside(path, message);
+        if (movedTo.empty()) {
+            problem = Problem::NotADatabase;
+            return nullptr;
+        }
+        db = OpenFile(path, code);
+    }
+    if (!db) {
+        problem = ProblemOf(code);
+        message = "the practice history " + path + " cannot be opened: " + sqlite3_errstr(code);
+        return nullptr;
+    }
+    std::unique_ptr<HistoryDatabase> history(new HistoryDatabase(db));
+    history->movedTo = movedTo;
+    if (!history->Migrate(problem, message)) {
+        message = "the practice history " + path + " " + message;
+        return nullptr;
+    }
+    if (!movedTo.empty()) {
+        problem = Problem::NotADatabase;
+        message =
+            "the practice history " + path + " was damaged: it was moved to " + movedTo + " and a new one was started";
+    }
+    return history;
+}
+
+std::unique_ptr<HistoryDatabase> HistoryDatabase::OpenToRead(const std::string& path, std::string& message)
+{
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<HistoryDatabase> history(db ? new HistoryDatabase(db) : nullptr);
+    if (code != SQLITE_OK) {
+        message = "no practice history at " + path + ": " + sqlite3_errstr(code);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyWaitMs);
+    int version = 0;
+    code = UserVersion(db, version);
+    if (code != SQLITE_OK || version == 0) {
+        message =
+            path + " is not a practice history" + (code != SQLITE_OK ? std::string(": ") + sqlite3_errstr(code) : "");
+        return nullptr;
+    }
+    if (version > kSchemaVersion) {
+        message = path + " comes from a newer Ostrel (schema " + std::to_string(version) + ")";
+        return nullptr;
+    }
+    return history;
+}
+
+bool HistoryDatabase::Migrate(Problem& problem, std::string& message)
+{
+    int version = 0;
+    int code = UserVersion(db, version);
+    if (code == SQLITE_OK && version > kSchemaVersion) {
+        problem = Problem::NewerSchema;
+        message = "comes from a newer Ostrel (schema " + std::to_string(version) + "): it is left as it is";
+        return false;
+    }
+    // WAL lets two programs write one file and a reader read while a record is written.
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr) == SQLITE_OK)
+        sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    Execute(db, "PRAGMA synchronous=FULL"); // a record written stays written, power cut or not
+
+    while (code == SQLITE_OK && version < kSchemaVersion) {
+        // Another Ostrel may be migrating the same file: whoever gets the write lock first does it.
+        code = Execute(db, "BEGIN IMMEDIATE");
+        if (code != SQLITE_OK)
+            break;
+        int now = 0;
+        code = UserVersion(db, now);
+        if (code == SQLITE_OK && now == version) {
+            code = Execute(db, kMigrations[static_cast<std::size_t>(version)]);
+            if (code == SQLITE_OK)
+                code = Execute(db, ("PRAGMA user_version=" + std::to_string(version + 1)).c_str());
+        }
+        if (code == SQLITE_OK)
+            code = Execute(db, "COMMIT");
+        if (code != SQLITE_OK) {
+            Execute(db, "ROLLBACK");
+            break;
+        }
+        code = UserVersion(db, version);
+    }
+    if (code != SQLITE_OK) {
+        problem = ProblemOf(code);
+        message = std::string("cannot be written: ") + ErrorText(db);
+        return false;
+    }
+    return true;
+}
+
+bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)
+{
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db,
+                                  "INSERT INTO chords (shown_at, root, flavor, string_set, inversion, guess_seconds,"
+                                  " hint_seconds, result, find_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                  -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_bind_int64(statement, 1, record.shownAt);
+        sqlite3_bind_text(statement, 2, record.root.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(statement, 3, record.flavor);
+        sqlite3_bind_int(statement, 4, record.stringSet);
+        sqlite3_bind_int(statement, 5, record.inversion);
+        sqlite3_bind_int(statement, 6, record.guessSeconds);
+        sqlite3_bind_int(statement, 7, record.hintSeconds);
+        sqlite3_bind_int(statement, 8, static_cast<int>(record.result));
+        if (record.findMs >= 0)
+            sqlite3_bind_int64(statement, 9, record.findMs);
+        else
+            sqlite3_bind_null(statement, 9);
+        code = sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE) {
+        message = std::string("a practice record could not be written: ") + ErrorText(db);
+        return false;
+    }
+    return true;
+}
+
+void HistoryDatabase::ForEach(const std::function<void(const ChordRecord&)>& visit) const
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT shown_at, root, flavor, string_set, inversion, guess_seconds, hint_seconds,"
+                           " result, find_ms FROM chords ORDER BY id",
+                           -1, &statement, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ChordRecord record;
+        record.shownAt = sqlite3_column_int64(statement, 0);
+        const auto* root = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        record.root = root ? root : "";
+        record.flavor = sqlite3_column_int(statement, 2);
+        record.stringSet = sqlite3_column_int(statement, 3);
+        record.inversion = sqlite3_column_int(statement, 4);
+        record.guessSeconds = sqlite3_column_int(statement, 5);
+        record.hintSeconds = sqlite3_column_int(statement, 6);
+        record.result = static_cast<ChordResult>(sqlite3_column_int(statement, 7));
+        record.findMs = sqlite3_column_type(statement, 8) == SQLITE_NULL ? -1 : sqlite3_column_int64(statement, 8);
+        visit(record);
+    }
+    sqlite3_finalize(statement);
+}
+
+int HistoryDatabase::Count() const
+{
+    sqlite3_stmt* statement = nullptr;
+    int count = 0;
+    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM chords", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        count = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return count;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "history/ChordRecord.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+// $XDG_DATA_HOME/ostrel/history.sqlite, or ~/.local/share/ostrel/history.sqlite without it.
+std::string DefaultHistoryPath();
+
+// The practice record: an SQLite database of one row per chord. Opening brings an older file up to this schema;
+// each record is written in a transaction of its own, so a crash, a full disk or a kill loses at most the record
+// being written. Two programs may write to one file at once (WAL, and a wait while the other writes).
+class HistoryDatabase {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    // Why a file could not be opened for keeping the record.
+    enum class Problem {
+        None,
+        NotADatabase, // damaged or not SQLite: moved aside (see MovedTo), never deleted; a new file is made
+        NewerSchema,  // written by a newer Ostrel: left as it is
+        ReadOnly,     // the file or its folder cannot be written
+        Locked,       // another program holds a lock longer than the wait
+        Other,
+    };
+
+    // Opens or creates the file; nullptr with the problem and one line saying what happened when it cannot keep
+    // the record. A damaged file is moved aside and a new one made: that returns a database and sets problem.
+    static std::unique_ptr<HistoryDatabase> Open(const std::string& path, Problem& problem, std::string& message);
+    ~HistoryDatabase();
+    HistoryDatabase(const HistoryDatabase&) = delete;
+    HistoryDatabase& operator=(const HistoryDatabase&) = delete;
+
+    // Opens an existing file only to read it: nothing is created, moved or migrated. nullptr with the message when
+    // there is no such file, it is not a practice history, or it is from a newer Ostrel.
+    static std::unique_ptr<HistoryDatabase> OpenToRead(const std::string& path, std::string& message);
+
+    // One record, in a transaction of its own; false with a message when it could not be written.
+    bool Append(const ChordRecord& record, std::string& message);
+    // Every record in the order they were written.
+    void ForEach(const std::function<void(const ChordRecord&)>& visit) const;
+    int Count() const;
+
+    // Where a damaged file was moved to, when Open did that.
+    const std::string& MovedTo() const { return movedTo; }
+
+private:
+    explicit HistoryDatabase(sqlite3* db);
+    bool Migrate(Problem& problem, std::string& message);
+
+    sqlite3* db = nullptr;
+    std::string movedTo;
+};

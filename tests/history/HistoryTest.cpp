@@ -1,0 +1,257 @@
+#include "ChildProcess.h"
+#include "history/HistoryDatabase.h"
+#include "history/ShapeSummary.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Problem = HistoryDatabase::Problem;
+
+ChordRecord Record(const char* root, int flavor, int stringSet, int inversion, ChordResult result, long findMs = -1)
+{
+    ChordRecord r;
+    r.shownAt = 1765900000000 + flavor * 1000;
+    r.root = root;
+    r.flavor = flavor;
+    r.stringSet = stringSet;
+    r.inversion = inversion;
+    r.guessSeconds = 5;
+    r.hintSeconds = 1;
+    r.result = result;
+    r.findMs = findMs;
+    return r;
+}
+
+std::vector<ChordRecord> ReadAll(const HistoryDatabase& history)
+{
+    std::vector<ChordRecord> records;
+    history.ForEach([&records](const ChordRecord& r) { records.push_back(r); });
+    return records;
+}
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs SQL on a file as another program would.
+void RunSql(const fs::path& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+class History : public ::testing::Test {
+protected:
+    void SetUp() override { dir = MakeTempDir(); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::unique_ptr<HistoryDatabase> Open(Problem& problem, std::string& message) const
+    {
+        return HistoryDatabase::Open(File().string(), problem, message);
+    }
+    fs::path File() const { return fs::path(dir) / "ostrel" / "history.sqlite"; }
+
+    std::string dir;
+};
+
+TEST_F(History, RecordsAreKeptAcrossOpeningsInTheOrderWritten)
+{
+    const std::vector<ChordRecord> written{Record("Eb", 2, 1, 3, ChordResult::Found, 2150),
+                                           Record("F#", 0, 0, 0, ChordResult::NotFound),
+                                           Record("Bbb", 5, 2, 1, ChordResult::Knew)};
+    Problem problem;
+    std::string message;
+    {
+        auto history = Open(problem, message);
+        ASSERT_TRUE(history) << message;
+        EXPECT_EQ(problem, Problem::None);
+        for (const ChordRecord& r : written)
+            ASSERT_TRUE(history->Append(r, message)) << message;
+    }
+    auto again = Open(problem, message);
+    ASSERT_TRUE(again) << message;
+    EXPECT_EQ(ReadAll(*again), written);
+    EXPECT_EQ(again->Count(), 3);
+}
+
+// A file of the first schema, as it lies on disk, is read as it is and written on.
+TEST_F(History, AFileOfTheFirstSchemaIsReadAndKeptOn)
+{
+    fs::create_directories(File().parent_path());
+    RunSql(File(), FileText(fs::path(OSTREL_TEST_DATA) / "schema-v1.sql"));
+    Problem problem;
+    std::string message;
+    auto history = Open(problem, message);
+    ASSERT_TRUE(history) << message;
+    const std::vector<ChordRecord> records = ReadAll(*history);
+    ASSERT_EQ(records.size(), 2u);
+    ChordRecord first = Record("Eb", 2, 1, 3, ChordResult::Found, 2150);
+    first.shownAt = 1765900000000;
+    EXPECT_EQ(records[0], first);
+    EXPECT_EQ(records[1].root, "F#");
+    EXPECT_EQ(records[1].result, ChordResult::Ungraded);
+    EXPECT_EQ(records[1].findMs, -1);
+    EXPECT_TRUE(history->Append(Record("C", 1, 0, 0, ChordResult::Missed), message)) << message;
+    EXPECT_EQ(history->Count(), 3);
+}
+
+// What cannot be a practice history is moved aside, whole, and a new one begins; nothing is deleted.
+TEST_F(History, ADamagedFileIsMovedAsideAndANewOneBegins)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"text", "these are my notes, not a database\n"},
+        {"a cut-off database", std::string("SQLite format 3\0", 16) + std::string(4000, '\x5a')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(File().parent_path());
+        std::ofstream(File(), std::ios::binary) << c.bytes;
+        Problem problem;
+        std::string message;
+        auto history = Open(problem, message);
+        ASSERT_TRUE(history) << message;
+        EXPECT_EQ(problem, Problem::NotADatabase);
+        EXPECT_NE(message.find("was damaged"), std::string::npos) << message;
+        ASSERT_FALSE(history->MovedTo().empty());
+        EXPECT_TRUE(FileText(history->MovedTo()) == c.bytes) << "the damaged file was not kept whole";
+        EXPECT_TRUE(history->Append(Record("C", 0, 0, 0, ChordResult::Ungraded), message)) << message;
+    }
+}
+
+TEST_F(History, AFileFromANewerOstrelIsLeftAsItIs)
+{
+    fs::create_directories(File().parent_path());
+    RunSql(File(), "CREATE TABLE chords (id INTEGER PRIMARY KEY, other TEXT); PRAGMA user_version = 7;");
+    const std::string before = FileText(File());
+    Problem problem;
+    std::string message;
+    EXPECT_FALSE(Open(problem, message));
+    EXPECT_EQ(problem, Problem::NewerSchema);
+    EXPECT_NE(message.find("newer Ostrel"), std::string::npos) << message;
+    EXPECT_TRUE(FileText(File()) == before) << "the file was changed";
+    EXPECT_FALSE(HistoryDatabase::OpenToRead(File().string(), message));
+}
+
+TEST_F(History, AFileThatCannotBeMadeSaysWhy)
+{
+    Problem problem;
+    std::string message;
+    EXPECT_FALSE(HistoryDatabase::Open("/proc/ostrel-history/history.sqlite", problem, message));
+    EXPECT_EQ(problem, Problem::ReadOnly);
+    EXPECT_NE(message.find("cannot be opened"), std::string::npos) << message;
+}
+
+// Another program holding the file's write lock delays a record by at most the wait, and the record is then
+// refused with a reason, not lost silently; once the lock is let go, writing goes on.
+TEST_F(History, ALockHeldElsewhereRefusesTheRecordWithAReason)
+{
+    Problem problem;
+    std::string message;
+    auto history = Open(problem, message);
+    ASSERT_TRUE(history) << message;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(history->Append(Record("C", 0, 0, 0, ChordResult::Found, 900), message));
+    EXPECT_NE(message.find("could not be written"), std::string::npos) << message;
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(history->Append(Record("C", 0, 0, 0, ChordResult::Found, 900), message)) << message;
+}
+
+// Two Ostrels writing at once: both sets of records are kept.
+TEST_F(History, TwoWritersAtOnceKeepEveryRecord)
+{
+    Problem problem;
+    std::string message;
+    ASSERT_TRUE(Open(problem, message)) << message; // made and migrated once
+    const auto write = [this](const char* root, int& failures) {
+        Problem p;
+        std::string m;
+        auto history = Open(p, m);
+        for (int i = 0; i < 150; ++i)
+            failures += history && history->Append(Record(root, i % 18, i % 3, i % 4, ChordResult::Knew), m) ? 0 : 1;
+    };
+    int failuresA = 0, failuresB = 0;
+    std::thread a(write, "A", std::ref(failuresA)), b(write, "B", std::ref(failuresB));
+    a.join();
+    b.join();
+    EXPECT_EQ(failuresA + failuresB, 0);
+    int fromA = 0, fromB = 0;
+    Open(problem, message)->ForEach([&](const ChordRecord& r) { (r.root == "A" ? fromA : fromB)++; });
+    EXPECT_EQ(fromA, 150);
+    EXPECT_EQ(fromB, 150);
+}
+
+TEST(ShapeSummaries, CountEachShapeAcrossRootsWithTheMedianFind)
+{
+    ShapeSummaries summaries;
+    for (const ChordRecord& r :
+         {Record("C", 0, 1, 0, ChordResult::Found, 3000), Record("Eb", 0, 1, 0, ChordResult::Found, 1000),
+          Record("G", 0, 1, 0, ChordResult::NotFound), Record("A", 0, 1, 0, ChordResult::Found, 2000),
+          Record("D", 0, 1, 0, ChordResult::Found, 4000), Record("C", 2, 0, 3, ChordResult::Ungraded),
+          Record("C", 2, 0, 3, ChordResult::Knew), Record("C", 2, 0, 3, ChordResult::Missed)})
+        summaries.Add(r);
+    const std::vector<ShapeSummary> result = summaries.Result();
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].flavor, 0);
+    EXPECT_EQ(result[0].chords, 5);
+    EXPECT_EQ(result[0].known, 4);
+    EXPECT_DOUBLE_EQ(result[0].KnownShare(), 0.8);
+    EXPECT_EQ(result[0].medianFindMs, 2000) << "the lower of the two middle finds";
+    EXPECT_EQ(result[1].chords, 3);
+    EXPECT_EQ(result[1].graded, 2);
+    EXPECT_EQ(result[1].known, 1);
+    EXPECT_EQ(result[1].medianFindMs, -1);
+}
+
+// The command-line view prints what the file holds, and never changes it.
+TEST_F(History, TheCommandLineViewPrintsRecordsAndShapes)
+{
+    fs::create_directories(File().parent_path());
+    RunSql(File(), FileText(fs::path(OSTREL_TEST_DATA) / "schema-v1.sql"));
+    const std::string before = FileText(File());
+    const auto run = [](const std::string& arguments) {
+        std::string out;
+        if (FILE* pipe = popen((std::string(OSTREL_HISTORY_TOOL) + " " + arguments + " 2>&1").c_str(), "r")) {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, pipe))
+                out += buffer;
+            pclose(pipe);
+        }
+        return out;
+    };
+    const std::string chords = run("'" + File().string() + "'");
+    EXPECT_EQ(chords.substr(0, chords.find('\n')),
+              "shown_at\troot\tflavor\tstring_set\tinversion\tguess_seconds\thint_seconds\tresult\tfind_ms");
+    EXPECT_NE(chords.find("\tEb\tmin7\t1\t3\t5\t1\tfound\t2150\n"), std::string::npos) << chords;
+    EXPECT_NE(chords.find("\tF#\tmaj7\t0\t0\t5\t1\tungraded\t\n"), std::string::npos) << chords;
+    const std::string shapes = run("--shapes '" + File().string() + "'");
+    EXPECT_NE(shapes.find("min7\t1\t3\t1\t1\t1\t1.00\t2150\n"), std::string::npos) << shapes;
+    EXPECT_TRUE(FileText(File()) == before) << "the file was changed";
+    EXPECT_NE(run("'" + dir + "/none.sqlite'").find("no practice history"), std::string::npos);
+}
+
+} // namespace
