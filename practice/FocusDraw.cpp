@@ -1,0 +1,84 @@
+#include "practice/FocusDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+int FocusDraw::Quality(bool known, std::int64_t findMs, int guessSeconds)
+{
+    if (!known)
+        return 1;
+    if (findMs < 0) // known, by the player's own word
+        return 4;
+    const double share = static_cast<double>(findMs) / (1000.0 * std::max(1, guessSeconds));
+    return share < 0.4 ? 5 : share < 0.8 ? 4 : 3;
+}
+
+FocusDraw::FocusDraw(int shapeCount)
+    : shapes(static_cast<std::size_t>(std::max(0, shapeCount)))
+{
+}
+
+void FocusDraw::Record(int index, double at, int quality)
+{
+    if (index < 0 || index >= static_cast<int>(shapes.size()))
+        return;
+    Shape& s = shapes[static_cast<std::size_t>(index)];
+    s.seen = true;
+    if (quality < 3) {
+        s.repetitions = 0;
+        s.interval = kAgainInterval; // again soon, not at once: its hints were just seen
+    } else {
+        s.interval = s.repetitions == 0 ? kFirstInterval : s.repetitions == 1 ? kSecondInterval : s.interval * s.ease;
+        ++s.repetitions;
+    }
+    const double q = quality;
+    s.ease = std::max(1.3, s.ease + 0.1 - (5 - q) * (0.08 + (5 - q) * 0.02));
+    s.due = at + s.interval;
+}
+
+int FocusDraw::Next(double now, double random)
+{
+    const int count = static_cast<int>(shapes.size());
+    if (count == 0)
+        return -1;
+    // Order: a shape waiting too long in draws; the most overdue of those due; one never tried; the soonest due.
+    const std::int64_t maxGap = static_cast<std::int64_t>(kMaxGapShare * count);
+    int chosen = -1;
+    double best = -1;
+    const int start = static_cast<int>(random * count) % count; // ties go round from a random shape
+    for (int k = 0; k < count && chosen < 0; ++k) {
+        const int i = (start + k) % count;
+        const Shape& s = shapes[static_cast<std::size_t>(i)];
+        if (draws - std::max<std::int64_t>(s.lastDraw, 0) > maxGap)
+            chosen = i;
+    }
+    for (int k = 0; k < count && chosen < 0; ++k) {
+        const int i = (start + k) % count;
+        const Shape& s = shapes[static_cast<std::size_t>(i)];
+        if (!s.seen || s.due > now)
+            continue;
+        const double overdue = (now - s.due + 1) / (s.interval + 1);
+        if (overdue > best) {
+            best = overdue;
+            chosen = i;
+        }
+    }
+    for (int k = 0; k < count && chosen < 0; ++k) {
+        const int i = (start + k) % count;
+        if (!shapes[static_cast<std::size_t>(i)].seen)
+            chosen = i;
+    }
+    if (chosen < 0) {
+        double soonest = 0;
+        for (int k = 0; k < count; ++k) {
+            const int i = (start + k) % count;
+            const double due = shapes[static_cast<std::size_t>(i)].due;
+            if (chosen < 0 || due < soonest) {
+                chosen = i;
+                soonest = due;
+            }
+        }
+    }
+    shapes[static_cast<std::size_t>(chosen)].lastDraw = draws++;
+    return chosen;
+}

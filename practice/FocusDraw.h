@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The draw that favours weak shapes: each shape of the selections is scheduled as in SM-2 (Wozniak, 1987): a
+// shape found quickly comes back after a growing interval, one missed comes back soon, and one never tried
+// comes before those not yet due. Times are seconds on any clock; shapes are indices into the caller's list.
+// No shape waits longer than kMaxGapShare times the selection's size in draws, whatever its schedule.
+class FocusDraw {
+public:
+    // How the guess time went, for the schedule: 5 found at once ... 0 not at all (SM-2's quality).
+    static int Quality(bool known, std::int64_t findMs, int guessSeconds);
+
+    explicit FocusDraw(int shapeCount);
+
+    // A result of a shape at a time: 0-5, as Quality gives.
+    void Record(int shape, double at, int quality);
+    // The next shape at the time; random is a number in [0, 1) to break ties among those due.
+    int Next(double now, double random);
+
+    static constexpr double kAgainInterval = 30;   // seconds, after a miss
+    static constexpr double kFirstInterval = 60;   // after a first success
+    static constexpr double kSecondInterval = 300; // after a second
+    static constexpr double kMaxGapShare = 2.0;    // of the selection's size, in draws
+
+private:
+    struct Shape {
+        int repetitions = 0;
+        double ease = 2.5;
+        double interval = 0;
+        double due = 0;
+        bool seen = false;
+        std::int64_t lastDraw = -1;
+    };
+    std::vector<Shape> shapes;
+    std::int64_t draws = 0;
+};
