@@ -38,7 +38,15 @@ void FocusDraw::Record(int index, double at, int quality)
 
 int FocusDraw::Next(double now, double random)
 {
-    const int count = static_cast<int>(shapes.size());
+    std::vector<int> all(shapes.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    return Next(now, random, all);
+}
+
+int FocusDraw::Next(double now, double random, const std::vector<int>& among)
+{
+    const int count = static_cast<int>(among.size());
     if (count == 0)
         return -1;
     // Order: a shape waiting too long in draws; the most overdue of those due; one never tried; the soonest due.
@@ -47,13 +55,13 @@ int FocusDraw::Next(double now, double random)
     double best = -1;
     const int start = static_cast<int>(random * count) % count; // ties go round from a random shape
     for (int k = 0; k < count && chosen < 0; ++k) {
-        const int i = (start + k) % count;
+        const int i = among[static_cast<std::size_t>((start + k) % count)];
         const Shape& s = shapes[static_cast<std::size_t>(i)];
         if (draws - std::max<std::int64_t>(s.lastDraw, 0) > maxGap)
             chosen = i;
     }
     for (int k = 0; k < count && chosen < 0; ++k) {
-        const int i = (start + k) % count;
+        const int i = among[static_cast<std::size_t>((start + k) % count)];
         const Shape& s = shapes[static_cast<std::size_t>(i)];
         if (!s.seen || s.due > now)
             continue;
@@ -64,14 +72,14 @@ int FocusDraw::Next(double now, double random)
         }
     }
     for (int k = 0; k < count && chosen < 0; ++k) {
-        const int i = (start + k) % count;
+        const int i = among[static_cast<std::size_t>((start + k) % count)];
         if (!shapes[static_cast<std::size_t>(i)].seen)
             chosen = i;
     }
     if (chosen < 0) {
         double soonest = 0;
         for (int k = 0; k < count; ++k) {
-            const int i = (start + k) % count;
+            const int i = among[static_cast<std::size_t>((start + k) % count)];
             const double due = shapes[static_cast<std::size_t>(i)].due;
             if (chosen < 0 || due < soonest) {
                 chosen = i;

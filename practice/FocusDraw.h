@@ -18,6 +18,8 @@ public:
     void Record(int shape, double at, int quality);
     // The next shape at the time; random is a number in [0, 1) to break ties among those due.
     int Next(double now, double random);
+    // The same among some shapes only (the selections in force): the gap rule counts their number.
+    int Next(double now, double random, const std::vector<int>& among);
 
     static constexpr double kAgainInterval = 30;   // seconds, after a miss
     static constexpr double kFirstInterval = 60;   // after a first success

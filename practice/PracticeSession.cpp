@@ -65,12 +65,21 @@ void PracticeSession::Clear()
 // Five draws, in this order: the bass string, the root, the flavor, sharps or flats, the inversion.
 void PracticeSession::ChooseNextChord()
 {
-    stringSet = PickRow(choices.strings, random);
-    root = PickRow(choices.roots, random);
-    flavor = PickRow(choices.flavors, random);
-    useFlats = random.Next() % 100 < choices.flatPercent;
+    if (pickShape) {
+        const ShapeChoice shape = pickShape(choices);
+        stringSet = shape.stringSet;
+        root = shape.root;
+        flavor = shape.flavor;
+        useFlats = random.Next() % 100 < choices.flatPercent;
+        inversion = shape.inversion;
+    } else {
+        stringSet = PickRow(choices.strings, random);
+        root = PickRow(choices.roots, random);
+        flavor = PickRow(choices.flavors, random);
+        useFlats = random.Next() % 100 < choices.flatPercent;
+        inversion = PickRow(choices.inversions, random);
+    }
     legendFamily = FamilyOfFlavor(flavor);
-    inversion = PickRow(choices.inversions, random);
 
     voicer.VoiceFlavor(root, flavor, stringSet, inversion, useFlats);
     ChordSymbol(root, flavor, useFlats, chordTitle);

@@ -44,6 +44,15 @@ struct NotesToPlay {
     void Add(const VoicingNote& note) { notes[static_cast<std::size_t>(count++)] = note; }
 };
 
+// One shape to practise: its bass string, root's pitch class, flavor row and inversion.
+struct ShapeChoice {
+    int stringSet = 0;
+    int root = 0;
+    int flavor = 0;
+    int inversion = 0;
+    bool operator==(const ShapeChoice&) const = default;
+};
+
 struct PracticeTick {
     PracticeEvent event = PracticeEvent::None;
     NotesToPlay notes;
@@ -55,6 +64,8 @@ struct PracticeTick {
 class PracticeSession {
 public:
     using ChoicesReader = std::function<PracticeChoices()>;
+    // Picks each chord's shape instead of the four draws of the session's own; sharps or flats are still drawn.
+    using ShapePicker = std::function<ShapeChoice(const PracticeChoices&)>;
 
     // The reader is asked for the choices at Start and at every chord change; draws come from random.
     PracticeSession(ChoicesReader readChoices, RandomSource& random);
@@ -65,6 +76,8 @@ public:
     void Stop();
     // Zeroes the count and the stopwatch.
     void Clear();
+    // From the next chord on; an empty picker restores the session's own draws.
+    void SetShapePicker(ShapePicker picker) { pickShape = std::move(picker); }
     // One second of the run; also when no run is going (then nothing happens but the stopwatch's rule).
     PracticeTick Tick();
     // The player found the chord (heard by ear): every ticked note is revealed at once, and the ticks-th tick
@@ -108,6 +121,7 @@ private:
     PracticeTick PlayWholeChord() const;
 
     ChoicesReader readChoices;
+    ShapePicker pickShape;
     RandomSource& random;
     PracticeChoices choices;
     PracticeTimeline timeline;

@@ -28,3 +28,20 @@ void PitchClassName(int pitchClass, bool useFlats, std::string& text)
 {
     text = NameOf(pitchClass, useFlats);
 }
+
+int PitchClassOfName(const std::string& name)
+{
+    static constexpr int kLetters[7] = {9, 11, 0, 2, 4, 5, 7}; // A to G
+    if (name.empty() || name[0] < 'A' || name[0] > 'G')
+        return -1;
+    int pitch = kLetters[name[0] - 'A'];
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (name[i] == '#')
+            ++pitch;
+        else if (name[i] == 'b')
+            --pitch;
+        else
+            return -1;
+    }
+    return ((pitch % 12) + 12) % 12;
+}

@@ -13,3 +13,6 @@ using NoteName = std::array<char, kNoteNameSize>;
 void PitchClassName(int pitchClass, bool useFlats, NoteName& name);
 // The text form replaces the text, so a chord title can then have its suffix appended.
 void PitchClassName(int pitchClass, bool useFlats, std::string& text);
+
+// The pitch class of a spelled name such as "Eb", "F#" or "Bbb"; -1 when it is not one.
+int PitchClassOfName(const std::string& name);

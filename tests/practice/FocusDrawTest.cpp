@@ -56,3 +56,59 @@ TEST(FocusDraw, NothingToDrawFromGivesNoShape)
 }
 
 } // namespace
+
+#include "practice/FocusShapes.h"
+
+namespace {
+
+// The focus draw picks only among the player's selections, and every selected shape comes up.
+TEST(FocusShapes, DrawsWithinTheSelectionsOnly)
+{
+    PracticeChoices choices;
+    choices.strings = {1};
+    choices.roots = {0, 5};
+    choices.flavors = {2};
+    choices.inversions = {0, 3};
+    FocusShapes focus;
+    std::vector<ShapeChoice> seen;
+    for (int chord = 0; chord < 60; ++chord) {
+        const ShapeChoice shape = focus.Next(choices, chord * 14.0, (chord * 37 % 100) / 100.0);
+        EXPECT_EQ(shape.stringSet, 1);
+        EXPECT_TRUE(shape.root == 0 || shape.root == 5) << shape.root;
+        EXPECT_EQ(shape.flavor, 2);
+        EXPECT_TRUE(shape.inversion == 0 || shape.inversion == 3) << shape.inversion;
+        if (std::find(seen.begin(), seen.end(), shape) == seen.end())
+            seen.push_back(shape);
+        focus.Record(shape, chord * 14.0, chord % 3 == 0 ? 1 : 5);
+    }
+    EXPECT_EQ(seen.size(), 4u);
+}
+
+// With a picker the session takes its shape and draws only sharps or flats itself; without, its own five draws.
+TEST(FocusShapes, ThePickerReplacesTheSessionsShapeDrawsOnly)
+{
+    PracticeChoices choices;
+    choices.strings = {0, 1, 2};
+    choices.roots = {0, 1, 2, 3};
+    choices.flavors = {0, 1};
+    choices.inversions = {0, 1, 2, 3};
+    choices.tones = {true, true, true, true};
+    choices.flatPercent = 50;
+    RandomSource random;
+    PracticeSession session([&choices] { return choices; }, random);
+    session.SetShapePicker([](const PracticeChoices&) { return ShapeChoice{2, 3, 1, 2}; });
+    random.Script({99});
+    session.Start();
+    EXPECT_EQ(random.ScriptedLeft(), 0u) << "one draw, for sharps or flats";
+    EXPECT_EQ((ShapeChoice{session.StringSet(), session.Root(), session.Flavor(), session.Inversion()}),
+              (ShapeChoice{2, 3, 1, 2}));
+    EXPECT_FALSE(session.UsesFlats());
+
+    session.SetShapePicker(nullptr);
+    random.Script({1, 2, 1, 0, 3});
+    session.Stop();
+    session.Start();
+    EXPECT_EQ(random.ScriptedLeft(), 0u) << "the session's own five draws";
+}
+
+} // namespace

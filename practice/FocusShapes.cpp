@@ -1,0 +1,58 @@
+#include "practice/FocusShapes.h"
+
+#include "theory/ChordFlavor.h"
+
+namespace {
+
+constexpr int kStringSets = 3;
+constexpr int kRoots = 12;
+constexpr int kInversions = 4;
+
+const std::vector<int>& OrFirst(const std::vector<int>& rows)
+{
+    static const std::vector<int> first{0};
+    return rows.empty() ? first : rows;
+}
+
+} // namespace
+
+FocusShapes::FocusShapes()
+    : draw(kStringSets * kRoots * kFlavorCount * kInversions)
+{
+}
+
+int FocusShapes::IndexOf(const ShapeChoice& s)
+{
+    if (s.stringSet < 0 || s.stringSet >= kStringSets || s.root < 0 || s.root >= kRoots || s.flavor < 0 ||
+        s.flavor >= kFlavorCount || s.inversion < 0 || s.inversion >= kInversions)
+        return -1;
+    return ((s.stringSet * kRoots + s.root) * kFlavorCount + s.flavor) * kInversions + s.inversion;
+}
+
+void FocusShapes::Record(const ShapeChoice& shape, double at, int quality)
+{
+    draw.Record(IndexOf(shape), at, quality);
+}
+
+ShapeChoice FocusShapes::Next(const PracticeChoices& choices, double now, double random)
+{
+    std::vector<ShapeChoice> shapes;
+    std::vector<int> among;
+    for (int stringSet : OrFirst(choices.strings))
+        for (int root : OrFirst(choices.roots))
+            for (int flavor : OrFirst(choices.flavors))
+                for (int inversion : OrFirst(choices.inversions)) {
+                    const ShapeChoice shape{stringSet, root, flavor, inversion};
+                    const int index = IndexOf(shape);
+                    if (index >= 0) {
+                        shapes.push_back(shape);
+                        among.push_back(index);
+                    }
+                }
+    const int chosen = draw.Next(now, random, among);
+    for (std::size_t i = 0; i < among.size(); ++i) {
+        if (among[i] == chosen)
+            return shapes[i];
+    }
+    return {};
+}
