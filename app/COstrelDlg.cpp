@@ -7,6 +7,7 @@
 #include "app/TrackBar.h"
 #include "display/ToneWords.h"
 #include "history/HistoryWriter.h"
+#include "practice/FocusShapes.h"
 #include "theory/ChordFlavor.h"
 #include "theory/NoteName.h"
 
@@ -109,6 +110,8 @@ void COstrelDlg::BuildWindow()
     addCommand(run, "&Foot Switch...", Cmd::FootSwitch);
     addCommand(run, "Keep Practice &History", Cmd::KeepHistory);
     MenuCommand(Cmd::KeepHistory)->setCheckable(true);
+    addCommand(run, "F&ocus on Weak Shapes", Cmd::FocusWeakShapes);
+    MenuCommand(Cmd::FocusWeakShapes)->setCheckable(true);
     knewKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
     missedKey = new QShortcut(QKeySequence(Qt::Key_F8), this);
     knewKey->setEnabled(false);
@@ -243,6 +246,7 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::FootSwitch), &QAction::triggered, this, &COstrelDlg::OnFootSwitch);
     connect(&pedalHeld, &QTimer::timeout, this, &COstrelDlg::OnStop);
     connect(MenuCommand(Cmd::KeepHistory), &QAction::toggled, this, &COstrelDlg::OnKeepHistory);
+    connect(MenuCommand(Cmd::FocusWeakShapes), &QAction::toggled, this, &COstrelDlg::OnFocusWeakShapes);
     connect(knewKey, &QShortcut::activated, this, [this] { OnGrade(true); });
     connect(missedKey, &QShortcut::activated, this, [this] { OnGrade(false); });
     connect(MenuCommand(Cmd::StartStopKey), &QAction::toggled, startStopKey, &QShortcut::setEnabled);

@@ -28,6 +28,7 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class HistoryWriter;
+class FocusShapes;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -87,6 +88,7 @@ public:
     void OnFootSwitch();
     void OnPedal(bool pressed);
     void OnKeepHistory(bool on);
+    void OnFocusWeakShapes(bool on);
     // The player's grade of the chord on show, when not listening: knew it, or missed it.
     void OnGrade(bool knew);
     void OnStartStopKey();
@@ -230,6 +232,7 @@ private:
     std::unique_ptr<FootSwitch> footSwitch;
     std::unique_ptr<HistoryWriter> historyWriter; // while Keep Practice History is ticked
     std::optional<ChordRecord> chordRecord;       // the chord on show, written when it ends
+    std::unique_ptr<FocusShapes> focusShapes;     // while Focus on Weak Shapes is ticked
     QElapsedTimer sinceChordChange;
     QShortcut* knewKey = nullptr;
     QShortcut* missedKey = nullptr;

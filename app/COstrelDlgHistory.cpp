@@ -1,13 +1,15 @@
 // The main window's practice record: with Run > Keep Practice History ticked, every chord of a run is written
 // when it ends, with how its guess time went: found by ear or not, or the player's own grade (F7 knew it, F8
-// missed it) when not listening.
+// missed it) when not listening. With Run > Focus on Weak Shapes ticked, the same results schedule the shapes.
 
 #include "app/COstrelDlg.h"
 
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
 #include "app/TrackBar.h"
+#include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
+#include "practice/FocusShapes.h"
 #include "theory/NoteName.h"
 
 #include <QAction>
@@ -24,21 +26,69 @@ const QString kGradeKeys = QStringLiteral("F7: Knew It   F8: Missed It");
 
 } // namespace
 
+namespace {
+
+QString HistoryPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/ostrel/history.sqlite");
+}
+
+// What a chord's guess time says to the schedule; nothing when it went ungraded.
+std::optional<int> QualityOf(const ChordRecord& record)
+{
+    if (record.result == ChordResult::Ungraded)
+        return std::nullopt;
+    const bool known = record.result == ChordResult::Found || record.result == ChordResult::Knew;
+    return FocusDraw::Quality(known, record.findMs, record.guessSeconds);
+}
+
+ShapeChoice ShapeOf(const ChordRecord& record)
+{
+    return {record.stringSet, PitchClassOfName(record.root), record.flavor, record.inversion};
+}
+
+} // namespace
+
+// The schedule starts from the practice record, when there is one, and goes on from this run's results.
+void COstrelDlg::OnFocusWeakShapes(bool on)
+{
+    session.SetShapePicker(nullptr);
+    focusShapes.reset();
+    if (on) {
+        focusShapes = std::make_unique<FocusShapes>();
+        std::string message;
+        if (const auto history = HistoryDatabase::OpenToRead(HistoryPath().toStdString(), message)) {
+            history->ForEach([this](const ChordRecord& record) {
+                if (const std::optional<int> quality = QualityOf(record))
+                    focusShapes->Record(ShapeOf(record), static_cast<double>(record.shownAt) / 1000, *quality);
+            });
+        }
+        session.SetShapePicker([this](const PracticeChoices& choices) {
+            EndChordRecord(); // the chord before is over: its result counts for this draw
+            const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000;
+            return focusShapes->Next(choices, now, static_cast<double>(random.Next() % 1000000) / 1e6);
+        });
+    }
+    if (session.Running() && !chordRecord)
+        BeginChordRecord();
+    UpdateGradeReadout();
+}
+
 void COstrelDlg::OnKeepHistory(bool on)
 {
     EndChordRecord();
     historyWriter.reset(); // what is waiting is written first
     if (on) {
-        const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                             QStringLiteral("/ostrel/history.sqlite");
-        historyWriter = std::make_unique<HistoryWriter>(path.toStdString(), [this](const std::string& message) {
-            const QString line = QString::fromStdString(message);
-            QMetaObject::invokeMethod(
-                this, [this, line] { ShowHistoryProblem(line); }, Qt::QueuedConnection);
-        });
-        if (session.Running())
-            BeginChordRecord();
+        historyWriter =
+            std::make_unique<HistoryWriter>(HistoryPath().toStdString(), [this](const std::string& message) {
+                const QString line = QString::fromStdString(message);
+                QMetaObject::invokeMethod(
+                    this, [this, line] { ShowHistoryProblem(line); }, Qt::QueuedConnection);
+            });
     }
+    if (session.Running())
+        BeginChordRecord(); // the rest of the chord on show still counts
     UpdateGradeReadout();
 }
 
@@ -51,7 +101,7 @@ void COstrelDlg::ShowHistoryProblem(const QString& line)
 
 void COstrelDlg::BeginChordRecord()
 {
-    if (!historyWriter)
+    if (!historyWriter && !focusShapes)
         return;
     ChordRecord record;
     record.shownAt = QDateTime::currentMSecsSinceEpoch();
@@ -68,8 +118,14 @@ void COstrelDlg::BeginChordRecord()
 
 void COstrelDlg::EndChordRecord()
 {
-    if (historyWriter && chordRecord)
+    if (!chordRecord)
+        return;
+    if (historyWriter)
         historyWriter->Append(*chordRecord);
+    if (focusShapes) {
+        if (const std::optional<int> quality = QualityOf(*chordRecord))
+            focusShapes->Record(ShapeOf(*chordRecord), static_cast<double>(chordRecord->shownAt) / 1000, *quality);
+    }
     chordRecord.reset();
 }
 
@@ -98,7 +154,7 @@ void COstrelDlg::OnGrade(bool knew)
 // Without listening, the grade keys and this chord's grade, where the count of finds would be.
 void COstrelDlg::UpdateGradeReadout()
 {
-    const bool grading = historyWriter && !listenToGuitar;
+    const bool grading = (historyWriter || focusShapes) && !listenToGuitar;
     gradeReadout->setVisible(grading);
     knewKey->setEnabled(grading);
     missedKey->setEnabled(grading);

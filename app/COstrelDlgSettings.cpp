@@ -86,6 +86,8 @@ QObject* COstrelDlg::ControlOf(Setting setting) const
         return MenuCommand(Cmd::NextChordWhenFound);
     case Setting::KeepHistory:
         return MenuCommand(Cmd::KeepHistory);
+    case Setting::FocusWeakShapes:
+        return MenuCommand(Cmd::FocusWeakShapes);
     default:
         return nullptr;
     }
@@ -124,6 +126,8 @@ void COstrelDlg::LoadSettings()
     startStopKey->setEnabled(MenuCommand(Cmd::StartStopKey)->isChecked());
     if (MenuCommand(Cmd::KeepHistory)->isChecked())
         OnKeepHistory(true);
+    if (MenuCommand(Cmd::FocusWeakShapes)->isChecked())
+        OnFocusWeakShapes(true);
 }
 
 // The keys go into what the file holds now, in the table's order, and the file is replaced in one step: a crash

@@ -48,6 +48,8 @@ inline constexpr int GuitarInput = 32778;
 inline constexpr int FootSwitch = 32779;
 // Run > Keep Practice History: every chord of a run written to the practice record.
 inline constexpr int KeepHistory = 32780;
+// Run > Focus on Weak Shapes: the next shape by a spaced-repetition schedule, within the selections.
+inline constexpr int FocusWeakShapes = 32781;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

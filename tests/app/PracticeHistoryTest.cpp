@@ -10,8 +10,10 @@
 
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -127,6 +129,40 @@ TEST_F(PracticeHistory, ADamagedFileIsMovedAsideWithOneMessageAndTheRunGoesOn)
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Path()).parent_path()))
         aside += entry.path().filename().string().find("history.sqlite.damaged-") == 0;
     EXPECT_EQ(aside, 1);
+}
+
+// Run > Focus on Weak Shapes: the draw stays within the selections, tries every shape, and brings back the one
+// missed before those known; off, it is the session's own.
+TEST_F(PracticeHistory, FocusOnWeakShapesBringsBackTheMissedShapeFirst)
+{
+    EXPECT_FALSE(window->MenuCommand(Cmd::FocusWeakShapes)->isChecked()) << "off by default";
+    window->MenuCommand(Cmd::FocusWeakShapes)->trigger();
+    SelectOnly(Ctl::Roots, {0, 5});
+    SelectOnly(Ctl::ChordFlavors, {0});
+    SelectOnly(Ctl::Strings, {1});
+    SelectOnly(Ctl::Inversions, {0, 3});
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(2);
+    EXPECT_TRUE(GradeReadout()->isVisible()) << "the grade keys feed the schedule";
+    const auto shapeOnShow = [this] {
+        return std::tuple(window->Voicer().NoteAt(0).string, window->ChordTitle(), window->Voicer().NoteAt(0).tone);
+    };
+    window->OnStart();
+    std::vector<decltype(shapeOnShow())> shapes;
+    for (int chord = 0; chord < 4; ++chord) {
+        shapes.push_back(shapeOnShow());
+        EXPECT_TRUE(window->ChordTitle() == "Cmaj7" || window->ChordTitle() == "Fmaj7") << window->ChordTitle();
+        EXPECT_EQ(window->Voicer().NoteAt(0).string, 1) << "the A string's sets only";
+        QTest::keyClick(window.get(), chord == 0 ? Qt::Key_F8 : Qt::Key_F7);
+        NextChord();
+    }
+    std::vector<decltype(shapeOnShow())> distinct = shapes;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), 4) << "each shape tried once";
+    EXPECT_EQ(shapeOnShow(), shapes[0]) << "the missed shape comes back before the known ones";
+    window->OnStop();
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_TRUE(ReadSettingsFile().contains("focusWeakShapes=1"));
+    EXPECT_FALSE(std::filesystem::exists(Path())) << "the schedule keeps no file of its own";
 }
 
 } // namespace

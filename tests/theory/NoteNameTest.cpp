@@ -96,3 +96,15 @@ TEST(SpellChordOutsideTheTables, GivesAQuestionMarkInsteadOfOverlongNames)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PitchClassOfName, ReadsWhatTheSpellingWrites)
+{
+    const std::pair<const char*, int> cases[] = {{"C", 0},  {"Eb", 3},  {"F#", 6}, {"Bbb", 9}, {"Cb", 11},
+                                                 {"B#", 0}, {"G##", 9}, {"H", -1}, {"", -1},   {"C#x", -1}};
+    for (const auto& [name, pitchClass] : cases)
+        EXPECT_EQ(PitchClassOfName(name), pitchClass) << name;
+}
+
+} // namespace
