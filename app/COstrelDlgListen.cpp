@@ -145,7 +145,7 @@ void COstrelDlg::StartListening()
     ChordListener::Flags wanted{};
     for (int position = 0; position < 4; ++position) {
         const VoicingNote& note = session.Voicer().NoteAt(position);
-        notes[static_cast<std::size_t>(position)] = kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret;
+        notes[static_cast<std::size_t>(position)] = PitchAt(note.string, note.fret);
         wanted[static_cast<std::size_t>(position)] = session.ToneTicked(note.tone);
     }
     guitarListener->Listen(notes, wanted);

@@ -79,7 +79,7 @@ HintSlots COstrelDlg::MisplayedSlots() const
         if (pitch == 0)
             continue;
         const VoicingNote& note = session.Voicer().NoteAt(position);
-        int fret = pitch - kOpenStringNote[static_cast<std::size_t>(note.string)];
+        int fret = pitch - PitchAt(note.string, 0);
         if (fret < 0 || fret > kLastFret)
             fret = note.fret;
         NoteName name{};
@@ -125,9 +125,8 @@ void COstrelDlg::Repaint()
                 continue;
             const VoicingNote& note = session.Voicer().NoteAt(position);
             description += QStringLiteral(". ") +
-                           QString::fromStdString(MisplayedText(
-                               note.string, pitch, kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret,
-                               session.UsesFlats()));
+                           QString::fromStdString(
+                               MisplayedText(note.string, pitch, PitchAt(note.string, note.fret), session.UsesFlats()));
         }
         const QStringList missing = SlotNames(MissingSlots());
         if (!missing.isEmpty())

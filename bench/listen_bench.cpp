@@ -77,8 +77,7 @@ Chord Voice(ChordVoicer& voicer, int root, int flavor, int stringSet, int invers
     Chord chord;
     for (int position = 0; position < 4; ++position) {
         const VoicingNote& note = voicer.NoteAt(position);
-        chord.notes[static_cast<std::size_t>(position)] =
-            kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret;
+        chord.notes[static_cast<std::size_t>(position)] = PitchAt(note.string, note.fret);
         chord.strings[static_cast<std::size_t>(position)] = note.string;
     }
     return chord;

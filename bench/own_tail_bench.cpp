@@ -62,8 +62,7 @@ int main(int argc, char** argv)
         ChordListener::Notes notes{};
         for (int position = 0; position < 4; ++position) {
             const VoicingNote& note = session.Voicer().NoteAt(position);
-            notes[static_cast<std::size_t>(position)] =
-                kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret;
+            notes[static_cast<std::size_t>(position)] = PitchAt(note.string, note.fret);
         }
         listener.Listen(notes, {true, true, true, true});
     };

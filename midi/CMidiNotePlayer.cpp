@@ -55,7 +55,7 @@ void CMidiNotePlayer::PlayNote(int fret, int string, int velocity, int durationT
     // An unknown string would read past the tuning table.
     if (!midiOut || string < 0 || string >= kStringCount)
         return;
-    const int note = kOpenStringNote[static_cast<std::size_t>(string)] + fret;
+    const int note = PitchAt(string, fret);
     SendShortMessage(kNoteOn, static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(velocity));
     // With every slot taken, the note due to stop first is stopped now and gives up its slot: a note-on without a
     // slot would never get its note-off and would sound on after Stop and after the program ends.

@@ -13,6 +13,12 @@ inline constexpr std::array<int, kStringCount> kOpenStringPitchClass{4, 9, 2, 7,
 // The open strings as MIDI notes: E2 A2 D3 G3 B3 E4.
 inline constexpr std::array<int, kStringCount> kOpenStringNote{40, 45, 50, 55, 59, 64};
 
+// The MIDI note a string (0..5) sounds at a fret.
+constexpr int PitchAt(int string, int fret)
+{
+    return kOpenStringNote[static_cast<std::size_t>(string)] + fret;
+}
+
 // One note of a voicing.
 struct VoicingNote {
     std::int32_t string; // 0..5

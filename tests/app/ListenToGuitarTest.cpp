@@ -43,8 +43,7 @@ protected:
         ChordListener::Notes notes{};
         for (int i = 0; i < 4; ++i) {
             const VoicingNote& note = window->Voicer().NoteAt(i);
-            notes[static_cast<std::size_t>(i)] =
-                kOpenStringNote[static_cast<std::size_t>(note.string)] + note.fret + (i == position ? shift : 0);
+            notes[static_cast<std::size_t>(i)] = PitchAt(note.string, note.fret) + (i == position ? shift : 0);
         }
         return notes;
     }
