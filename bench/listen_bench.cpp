@@ -197,6 +197,7 @@ struct Tally {
     int cases = 0;
     int found = 0;
     int marked = 0; // a one-note-off strum marked with the pitch played; a right one marked at all
+    int hidden = 0; // a one-note-off strum whose wrong pitch lies octaves above another note of the chord
 };
 
 } // namespace
@@ -279,9 +280,13 @@ int main(int argc, char** argv)
             Tally& t = tally[heldOut][static_cast<std::size_t>(kind)];
             ++t.cases;
             t.found += found;
-            if (OneNoteOff(kind))
+            if (OneNoteOff(kind)) {
                 t.marked += hearing.misplayed[which] == played.notes[which];
-            else if (ShouldBeFound(kind))
+                t.hidden += std::any_of(played.notes.begin(), played.notes.end(), [&](int other) {
+                    const int moved = played.notes[which];
+                    return other != moved && moved > other && (moved - other) % 12 == 0;
+                });
+            } else if (ShouldBeFound(kind))
                 t.marked += hearing.misplayed != std::array<int, 4>{};
         }
     }
@@ -297,7 +302,8 @@ int main(int argc, char** argv)
                         : kind == NoiseAlone || kind == Silence || kind == StillRinging ? "  goal 0"
                                                                                         : "  goal <= 3 %");
             if (OneNoteOff(kind))
-                std::printf("; marked right %5.1f %%  goal >= 90 %%", 100.0 * t.marked / t.cases);
+                std::printf("; marked right %5.1f %%  goal >= 90 %%; %d on a pitch octaves above another note",
+                            100.0 * t.marked / t.cases, t.hidden);
             else if (ShouldBeFound(kind))
                 std::printf("; nothing marked %5.1f %%  goal >= 99 %%", 100.0 - 100.0 * t.marked / t.cases);
             std::printf("\n");
