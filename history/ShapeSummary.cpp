@@ -1,5 +1,7 @@
 #include "history/ShapeSummary.h"
 
+#include "history/LowerMedian.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -22,15 +24,13 @@ void ShapeSummaries::Add(const ChordRecord& record)
         return KeyOf(shape.summary) < KeyOf(k);
     });
     if (at == shapes.end() || KeyOf(at->summary) != KeyOf(key))
-        at = shapes.insert(at, Shape{key, {}});
-    ShapeSummary& s = at->summary;
-    ++s.chords;
-    if (record.result != ChordResult::Ungraded)
-        ++s.graded;
-    if (record.result == ChordResult::Found || record.result == ChordResult::Knew)
-        ++s.known;
-    if (record.result == ChordResult::Found && record.findMs >= 0)
+        at = shapes.insert(at, Shape{key, {}, {}});
+    at->summary.Count(record);
+    if (PracticeFigures::TimedFind(record)) {
         at->finds.push_back(record.findMs);
+        const double guessMs = 1000.0 * std::max(1, record.guessSeconds);
+        at->findShares.push_back(std::min(1.0, static_cast<double>(record.findMs) / guessMs));
+    }
 }
 
 std::vector<ShapeSummary> ShapeSummaries::Result() const
@@ -40,11 +40,8 @@ std::vector<ShapeSummary> ShapeSummaries::Result() const
     for (const Shape& shape : shapes) {
         ShapeSummary s = shape.summary;
         if (!shape.finds.empty()) {
-            std::vector<std::int64_t> finds = shape.finds;
-            // The lower median of an even count: a time someone actually took.
-            auto middle = finds.begin() + static_cast<std::ptrdiff_t>((finds.size() - 1) / 2);
-            std::nth_element(finds.begin(), middle, finds.end());
-            s.medianFindMs = *middle;
+            s.medianFindMs = LowerMedian(shape.finds);
+            s.medianFindShare = LowerMedian(shape.findShares);
         }
         result.push_back(s);
     }

@@ -1,21 +1,21 @@
 #pragma once
 
 #include "history/ChordRecord.h"
+#include "history/PracticeFigures.h"
 
 #include <cstdint>
 #include <vector>
 
 // What the record says of one shape (flavor, bass string, inversion), all roots together.
-struct ShapeSummary {
+struct ShapeSummary : PracticeFigures {
     int flavor = 0;
     int stringSet = 0;
     int inversion = 0;
-    int chords = 0;                 // practised
-    int graded = 0;                 // with a result: listened to or graded by the player
-    int known = 0;                  // found by ear, or "knew it"
-    std::int64_t medianFindMs = -1; // of the finds by ear; -1 with none
+    double medianFindShare = 0; // of the finds by ear, the share of the guess time each took; 0 with none
 
-    double KnownShare() const { return graded > 0 ? static_cast<double>(known) / graded : 0; }
+    // How well the shape is known, 0..1: the share known, less up to half of it for finds that took the whole
+    // guess time. A "knew it" has no time and counts as quick.
+    double Standing() const { return KnownShare() * (1 - 0.5 * medianFindShare); }
 };
 
 // Gathers records into one summary per shape practised, ordered by flavor, bass string and inversion.
@@ -28,6 +28,7 @@ private:
     struct Shape {
         ShapeSummary summary;
         std::vector<std::int64_t> finds;
+        std::vector<double> findShares;
     };
     std::vector<Shape> shapes; // sorted by key
 };

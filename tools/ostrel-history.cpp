@@ -1,47 +1,14 @@
 // Prints Ostrel's practice record as tab-separated text: every chord, or one line per shape.
 
 #include "history/HistoryDatabase.h"
+#include "history/RecordText.h"
 #include "history/ShapeSummary.h"
-#include "theory/ChordFlavor.h"
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 namespace {
-
-const char* ResultText(ChordResult result)
-{
-    switch (result) {
-    case ChordResult::Found:
-        return "found";
-    case ChordResult::NotFound:
-        return "not found";
-    case ChordResult::Knew:
-        return "knew";
-    case ChordResult::Missed:
-        return "missed";
-    default:
-        return "ungraded";
-    }
-}
-
-const char* FlavorText(int flavor)
-{
-    return flavor >= 0 && flavor < kFlavorCount ? kFlavorTable[static_cast<std::size_t>(flavor)].suffix : "?";
-}
-
-// Local time as ISO 8601, to the second.
-std::string TimeText(std::int64_t milliseconds)
-{
-    const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    return text;
-}
 
 int Usage(const char* program, bool asked)
 {
@@ -80,12 +47,8 @@ int main(int argc, char** argv)
     }
 
     if (!shapes) {
-        std::puts("shown_at\troot\tflavor\tstring_set\tinversion\tguess_seconds\thint_seconds\tresult\tfind_ms");
-        history->ForEach([](const ChordRecord& r) {
-            std::printf("%s\t%s\t%s\t%d\t%d\t%d\t%d\t%s\t%s\n", TimeText(r.shownAt).c_str(), r.root.c_str(),
-                        FlavorText(r.flavor), r.stringSet, r.inversion, r.guessSeconds, r.hintSeconds,
-                        ResultText(r.result), r.findMs >= 0 ? std::to_string(r.findMs).c_str() : "");
-        });
+        std::puts(TabLine(RecordHeader()).c_str());
+        history->ForEach([](const ChordRecord& r) { std::puts(TabLine(FieldsOf(r)).c_str()); });
         return 0;
     }
     ShapeSummaries summaries;

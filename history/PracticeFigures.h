@@ -1,0 +1,28 @@
+#pragma once
+
+#include "history/ChordRecord.h"
+
+#include <cstdint>
+
+// The figures of some chords of the record: a shape's, a day's, a run's.
+struct PracticeFigures {
+    int chords = 0;
+    int graded = 0;                 // listened to or graded by the player
+    int known = 0;                  // found by ear, or "knew it"
+    std::int64_t medianFindMs = -1; // of the finds by ear; -1 with none
+
+    void Count(const ChordRecord& record)
+    {
+        ++chords;
+        graded += record.result != ChordResult::Ungraded;
+        known += Known(record.result);
+    }
+    double KnownShare() const { return graded > 0 ? static_cast<double>(known) / graded : 0; }
+
+    static bool Known(ChordResult result) { return result == ChordResult::Found || result == ChordResult::Knew; }
+    // A find by ear with its time.
+    static bool TimedFind(const ChordRecord& record)
+    {
+        return record.result == ChordResult::Found && record.findMs >= 0;
+    }
+};

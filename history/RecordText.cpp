@@ -1,0 +1,87 @@
+#include "history/RecordText.h"
+
+#include "theory/ChordFlavor.h"
+
+#include <ctime>
+
+const char* ResultText(ChordResult result)
+{
+    switch (result) {
+    case ChordResult::Found:
+        return "found";
+    case ChordResult::NotFound:
+        return "not found";
+    case ChordResult::Knew:
+        return "knew";
+    case ChordResult::Missed:
+        return "missed";
+    case ChordResult::Ungraded:
+        break;
+    }
+    return "ungraded";
+}
+
+const char* FlavorText(int flavor)
+{
+    return flavor >= 0 && flavor < kFlavorCount ? kFlavorTable[static_cast<std::size_t>(flavor)].suffix : "?";
+}
+
+std::string LocalTimeText(std::int64_t milliseconds)
+{
+    const auto seconds = static_cast<std::time_t>(milliseconds / 1000);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+#else
+    localtime_r(&seconds, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+RecordFields FieldsOf(const ChordRecord& r)
+{
+    return {LocalTimeText(r.shownAt),
+            r.root,
+            FlavorText(r.flavor),
+            std::to_string(r.stringSet),
+            std::to_string(r.inversion),
+            std::to_string(r.guessSeconds),
+            std::to_string(r.hintSeconds),
+            ResultText(r.result),
+            r.findMs >= 0 ? std::to_string(r.findMs) : std::string()};
+}
+
+RecordFields RecordHeader()
+{
+    return {"shown_at",      "root",         "flavor", "string_set", "inversion",
+            "guess_seconds", "hint_seconds", "result", "find_ms"};
+}
+
+std::string TabLine(const RecordFields& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line += (i > 0 ? "\t" : "") + fields[i];
+    return line;
+}
+
+std::string CsvLine(const RecordFields& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        const std::string& field = fields[i];
+        if (field.find_first_of(",\"\r\n") == std::string::npos) {
+            line += field;
+            continue;
+        }
+        line += '"';
+        for (char c : field)
+            line += c == '"' ? std::string("\"\"") : std::string(1, c);
+        line += '"';
+    }
+    return line;
+}

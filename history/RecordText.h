@@ -1,0 +1,28 @@
+#pragma once
+
+#include "history/ChordRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The record as text, one line per chord: what the command-line view prints and the CSV export writes.
+
+using RecordFields = std::array<std::string, 9>;
+
+// The header line's fields: shown_at, root, flavor, string_set, inversion, guess_seconds, hint_seconds, result,
+// find_ms.
+RecordFields RecordHeader();
+
+const char* ResultText(ChordResult result); // "found", "not found", "knew", "missed", "ungraded"
+const char* FlavorText(int flavor);         // the chord symbol's suffix, such as "min7b5"; "?" outside the table
+
+// Local time as ISO 8601 to the second, such as "2026-12-16T21:05:09".
+std::string LocalTimeText(std::int64_t millisecondsSinceEpoch);
+
+RecordFields FieldsOf(const ChordRecord& record);
+
+// The fields joined by tabs (none of them holds one).
+std::string TabLine(const RecordFields& fields);
+// One CSV line (RFC 4180): a field is quoted when it holds a comma, a quote or a line break.
+std::string CsvLine(const RecordFields& fields);

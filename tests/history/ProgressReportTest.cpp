@@ -1,0 +1,134 @@
+#include "history/ProgressReport.h"
+#include "history/RecordText.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kDayMs = 86400000;
+constexpr std::int64_t kStart = 20000 * kDayMs + 9 * 3600000; // a morning
+
+ProgressReport Report()
+{
+    return ProgressReport([](std::int64_t ms) { return ms / kDayMs; });
+}
+
+ChordRecord Chord(std::int64_t shownAt, int flavor, ChordResult result, std::int64_t findMs = -1, int inversion = 0)
+{
+    ChordRecord r;
+    r.shownAt = shownAt;
+    r.root = "C";
+    r.flavor = flavor;
+    r.inversion = inversion;
+    r.guessSeconds = 4;
+    r.hintSeconds = 1;
+    r.result = result;
+    r.findMs = findMs;
+    return r;
+}
+
+} // namespace
+
+TEST(ProgressReport, DaysCountTheirChordsInDateOrder)
+{
+    ProgressReport report = Report();
+    report.Add(Chord(kStart + kDayMs, 0, ChordResult::Found, 3000));
+    report.Add(Chord(kStart + kDayMs + 9000, 0, ChordResult::Found, 1000));
+    report.Add(Chord(kStart + kDayMs + 18000, 0, ChordResult::NotFound));
+    report.Add(Chord(kStart, 0, ChordResult::Ungraded)); // from another program's clock, written later
+    report.Add(Chord(kStart + 3 * kDayMs, 1, ChordResult::Knew));
+
+    const std::vector<DayFigures> days = report.Days();
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0].day, kStart / kDayMs);
+    EXPECT_EQ(days[0].chords, 1);
+    EXPECT_EQ(days[0].graded, 0);
+    EXPECT_EQ(days[1].chords, 3);
+    EXPECT_EQ(days[1].known, 2);
+    EXPECT_EQ(days[1].graded, 3);
+    EXPECT_EQ(days[1].medianFindMs, 1000) << "the lower middle of two finds";
+    EXPECT_EQ(days[2].known, 1);
+    EXPECT_EQ(days[2].medianFindMs, -1) << "a grade has no time";
+    EXPECT_EQ(report.Records(), 5);
+}
+
+TEST(ProgressReport, TheLastRunBeginsAfterAPauseAndListsItsHardestChords)
+{
+    ProgressReport report = Report();
+    report.Add(Chord(kStart, 0, ChordResult::Missed)); // an earlier run
+    const std::int64_t run = kStart + 10 * 60000;
+    const std::vector<ChordRecord> chords{
+        Chord(run, 1, ChordResult::Found, 1200),          Chord(run + 9000, 2, ChordResult::Found, 3900),
+        Chord(run + 18000, 3, ChordResult::NotFound),     Chord(run + 27000, 4, ChordResult::Found, 2500),
+        Chord(run + 36000, 5, ChordResult::Ungraded),     Chord(run + 45000, 6, ChordResult::Found, 800),
+        Chord(run + 100000, 7, ChordResult::Found, 1000), // a pause shorter than a chord and a minute
+    };
+    for (const ChordRecord& chord : chords)
+        report.Add(chord);
+
+    const RunSummary last = report.LastRun();
+    EXPECT_EQ(last.startedAt, run);
+    EXPECT_EQ(last.chords, 7);
+    EXPECT_EQ(last.graded, 6);
+    EXPECT_EQ(last.known, 5);
+    EXPECT_EQ(last.medianFindMs, 1200);
+    ASSERT_EQ(last.slowest.size(), 3u);
+    EXPECT_EQ(last.slowest[0].flavor, 3) << "not found comes first";
+    EXPECT_EQ(last.slowest[1].flavor, 2);
+    EXPECT_EQ(last.slowest[2].flavor, 4);
+}
+
+TEST(ProgressReport, TheWeakestAreRankedOnlyWithEnoughGradedChords)
+{
+    ProgressReport report = Report();
+    std::int64_t at = kStart;
+    const auto add = [&](int flavor, ChordResult result, std::int64_t findMs = -1) {
+        report.Add(Chord(at += 9000, flavor, result, findMs));
+    };
+    for (int i = 0; i < 3; ++i) {
+        add(0, ChordResult::Found, 500);  // known and quick
+        add(1, ChordResult::Found, 3800); // known, but each find took nearly the whole guess time
+        add(3, ChordResult::Knew);        // graded by the player: no time, counts as quick
+    }
+    add(2, ChordResult::NotFound); // missed twice, found once: the weakest of all
+    add(2, ChordResult::NotFound);
+    add(2, ChordResult::Found, 900);
+    add(4, ChordResult::NotFound); // never found, but only twice: too few to rank
+    add(4, ChordResult::NotFound);
+    add(5, ChordResult::Ungraded);
+
+    const std::vector<ShapeSummary> weakest = report.Weakest(10);
+    ASSERT_EQ(weakest.size(), 4u);
+    EXPECT_EQ(weakest[0].flavor, 2);
+    EXPECT_EQ(weakest[1].flavor, 1);
+    EXPECT_NEAR(weakest[1].Standing(), 1 - 0.5 * 3800 / 4000.0, 1e-9);
+    EXPECT_DOUBLE_EQ(weakest[3].Standing(), 1.0);
+    EXPECT_EQ(report.Weakest(2).size(), 2u);
+    EXPECT_EQ(report.Shapes().size(), 6u) << "every shape practised is in the chart, ranked or not";
+}
+
+TEST(RecordText, FieldsAreQuotedForCsvOnlyWhereTheyMustBe)
+{
+    struct Case {
+        std::string field, csv;
+    };
+    for (const Case& c : std::vector<Case>{{"maj7", "maj7"},
+                                           {"", ""},
+                                           {"a,b", "\"a,b\""},
+                                           {"say \"hi\"", "\"say \"\"hi\"\"\""},
+                                           {"two\nlines", "\"two\nlines\""}}) {
+        RecordFields fields{};
+        fields[1] = c.field;
+        EXPECT_EQ(CsvLine(fields), "," + c.csv + ",,,,,,,") << c.field;
+    }
+    ChordRecord record = Chord(kStart, 5, ChordResult::NotFound);
+    record.root = "Eb";
+    const RecordFields fields = FieldsOf(record);
+    EXPECT_EQ(fields[1], "Eb");
+    EXPECT_EQ(fields[2], "min7b5");
+    EXPECT_EQ(fields[7], "not found");
+    EXPECT_EQ(fields[8], "") << "no find, no time";
+    EXPECT_EQ(TabLine(RecordHeader()).substr(0, 14), "shown_at\troot\t");
+}
