@@ -112,6 +112,8 @@ void COstrelDlg::BuildWindow()
     MenuCommand(Cmd::KeepHistory)->setCheckable(true);
     addCommand(run, "F&ocus on Weak Shapes", Cmd::FocusWeakShapes);
     MenuCommand(Cmd::FocusWeakShapes)->setCheckable(true);
+    addCommand(run, "P&rogress...", Cmd::Progress);
+    MenuCommand(Cmd::Progress)->setShortcut(QKeySequence(Qt::Key_F9));
     knewKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
     missedKey = new QShortcut(QKeySequence(Qt::Key_F8), this);
     knewKey->setEnabled(false);
@@ -247,6 +249,7 @@ void COstrelDlg::ConnectHandlers()
     connect(&pedalHeld, &QTimer::timeout, this, &COstrelDlg::OnStop);
     connect(MenuCommand(Cmd::KeepHistory), &QAction::toggled, this, &COstrelDlg::OnKeepHistory);
     connect(MenuCommand(Cmd::FocusWeakShapes), &QAction::toggled, this, &COstrelDlg::OnFocusWeakShapes);
+    connect(MenuCommand(Cmd::Progress), &QAction::triggered, this, &COstrelDlg::OnProgress);
     connect(knewKey, &QShortcut::activated, this, [this] { OnGrade(true); });
     connect(missedKey, &QShortcut::activated, this, [this] { OnGrade(false); });
     connect(MenuCommand(Cmd::StartStopKey), &QAction::toggled, startStopKey, &QShortcut::setEnabled);

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 
 #include <array>
@@ -29,6 +30,7 @@ class QLabel;
 class QProgressBar;
 class HistoryWriter;
 class FocusShapes;
+class CProgressDlg;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -89,6 +91,7 @@ public:
     void OnPedal(bool pressed);
     void OnKeepHistory(bool on);
     void OnFocusWeakShapes(bool on);
+    void OnProgress();
     // The player's grade of the chord on show, when not listening: knew it, or missed it.
     void OnGrade(bool knew);
     void OnStartStopKey();
@@ -121,6 +124,8 @@ public:
     int ChordsListened() const { return chordsListened; }
     const ChordVoicer& Voicer() const { return session.Voicer(); }
     const PracticeTimeline& Timeline() const { return session.Timeline(); }
+    // Run > Progress..., while open.
+    CProgressDlg* ProgressWindow() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -233,6 +238,7 @@ private:
     std::unique_ptr<HistoryWriter> historyWriter; // while Keep Practice History is ticked
     std::optional<ChordRecord> chordRecord;       // the chord on show, written when it ends
     std::unique_ptr<FocusShapes> focusShapes;     // while Focus on Weak Shapes is ticked
+    QPointer<CProgressDlg> progressWindow;
     QElapsedTimer sinceChordChange;
     QShortcut* knewKey = nullptr;
     QShortcut* missedKey = nullptr;

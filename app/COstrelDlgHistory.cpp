@@ -1,9 +1,11 @@
 // The main window's practice record: with Run > Keep Practice History ticked, every chord of a run is written
 // when it ends, with how its guess time went: found by ear or not, or the player's own grade (F7 knew it, F8
 // missed it) when not listening. With Run > Focus on Weak Shapes ticked, the same results schedule the shapes.
+// Run > Progress... shows what the record holds.
 
 #include "app/COstrelDlg.h"
 
+#include "app/CProgressDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
 #include "app/TrackBar.h"
@@ -73,6 +75,23 @@ void COstrelDlg::OnFocusWeakShapes(bool on)
     if (session.Running() && !chordRecord)
         BeginChordRecord();
     UpdateGradeReadout();
+}
+
+// A window beside the main one, read afresh each time it is opened.
+void COstrelDlg::OnProgress()
+{
+    if (progressWindow)
+        progressWindow->close();
+    progressWindow = new CProgressDlg(HistoryPath(), this);
+    progressWindow->setAttribute(Qt::WA_DeleteOnClose);
+    progressWindow->show();
+    progressWindow->raise();
+    progressWindow->activateWindow();
+}
+
+CProgressDlg* COstrelDlg::ProgressWindow() const
+{
+    return progressWindow;
 }
 
 void COstrelDlg::OnKeepHistory(bool on)

@@ -50,6 +50,8 @@ inline constexpr int FootSwitch = 32779;
 inline constexpr int KeepHistory = 32780;
 // Run > Focus on Weak Shapes: the next shape by a spaced-repetition schedule, within the selections.
 inline constexpr int FocusWeakShapes = 32781;
+// Run > Progress...: the practice record's shapes, trend, last run and weakest shapes.
+inline constexpr int Progress = 32782;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

@@ -4,11 +4,18 @@
 
 #include "WindowFixture.h"
 
+#include "app/CProgressDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
 #include "history/HistoryDatabase.h"
 
+#include <QChartView>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTableWidget>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -163,6 +170,114 @@ TEST_F(PracticeHistory, FocusOnWeakShapesBringsBackTheMissedShapeFirst)
     window->MenuCommand(Cmd::Exit)->trigger();
     EXPECT_TRUE(ReadSettingsFile().contains("focusWeakShapes=1"));
     EXPECT_FALSE(std::filesystem::exists(Path())) << "the schedule keeps no file of its own";
+}
+
+// Run > Progress... (F9) through the window: a run's records in the grid, the last run and the notes on thin
+// data; a record of six days gets its trend, and Export CSV... writes every record.
+TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
+{
+    QTest::keyClick(window.get(), Qt::Key_F9);
+    ASSERT_NE(window->ProgressWindow(), nullptr);
+    EXPECT_TRUE(window->ProgressWindow()->Summary()->text().startsWith("The practice record is empty."));
+    window->ProgressWindow()->close();
+
+    Item()->trigger();
+    OneShape();
+    window->OnStart();
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    NextChord();
+    QTest::keyClick(window.get(), Qt::Key_F8);
+    NextChord();
+    window->OnStop();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Records().size() == 3; }, 3000));
+
+    window->MenuCommand(Cmd::Progress)->trigger();
+    CProgressDlg* progress = window->ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(progress->Summary()->text().startsWith("3 chords in the record, on 1 day since"))
+        << progress->Summary()->text().toStdString();
+    // Cmaj7 from the A string in root position: the flavor's row, the A string's first column.
+    QTableWidgetItem* cell = progress->ShapeGrid()->item(0, 4);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), "50 %");
+    EXPECT_EQ(cell->data(Qt::AccessibleTextRole).toString(),
+              "maj7, 5th String (A), root position: 3 chords, known 1 of 2 (50 %); too few graded to say");
+    EXPECT_EQ(cell->toolTip(), cell->data(Qt::AccessibleTextRole).toString());
+    int cells = 0;
+    for (int row = 0; row < progress->ShapeGrid()->rowCount(); ++row) {
+        for (int column = 0; column < progress->ShapeGrid()->columnCount(); ++column)
+            cells += progress->ShapeGrid()->item(row, column) != nullptr;
+    }
+    EXPECT_EQ(cells, 1) << "only the shape practised";
+    const QString lastRun = progress->LastRun()->text();
+    EXPECT_TRUE(lastRun.contains(": 3 chords, known 1 of 2 (50 %).")) << lastRun.toStdString();
+    EXPECT_TRUE(lastRun.contains("Cmaj7 (5th String (A), root position): missed")) << lastRun.toStdString();
+    EXPECT_EQ(progress->Weakest()->topLevelItem(0)->text(0), "No shape has 3 graded chords yet.");
+    EXPECT_EQ(progress->Trend(), nullptr) << "no trend through one day";
+    EXPECT_EQ(progress->TrendNote()->text(), "1 day of practice so far: the trend shows from 5 days on.");
+}
+
+TEST_F(PracticeHistory, ProgressDrawsTheTrendOfSixDaysAndExportsEveryRecord)
+{
+    {
+        HistoryDatabase::Problem problem{};
+        std::string message;
+        std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
+        const auto history = HistoryDatabase::Open(Path(), problem, message);
+        ASSERT_NE(history, nullptr) << message;
+        const std::int64_t start = QDateTime(QDate(2026, 12, 1), QTime(19, 0)).toMSecsSinceEpoch();
+        for (int day = 0; day < 6; ++day) {
+            for (int chord = 0; chord < 3; ++chord) {
+                ChordRecord r;
+                r.shownAt = start + day * 86400000LL + chord * 9000;
+                r.root = chord == 0 ? "F#" : "Bb";
+                r.flavor = 2;
+                r.stringSet = 2;
+                r.inversion = 1;
+                r.guessSeconds = 5;
+                r.hintSeconds = 1;
+                r.result = chord < day % 3 + 1 ? ChordResult::Found : ChordResult::NotFound;
+                r.findMs = r.result == ChordResult::Found ? 1000 + 100 * day : -1;
+                ASSERT_TRUE(history->Append(r, message)) << message;
+            }
+        }
+    }
+    window->MenuCommand(Cmd::Progress)->trigger();
+    CProgressDlg* progress = window->ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(progress->Trend(), nullptr);
+    const QStringList days = progress->Trend()->accessibleDescription().split('\n');
+    ASSERT_EQ(days.size(), 6);
+    EXPECT_EQ(days[0], "1 Dec: 3 chords, known 1 of 3 (33 %), median time to find 1.0 s");
+    EXPECT_EQ(days[5], "6 Dec: 3 chords, known 3 of 3 (100 %), median time to find 1.5 s");
+    EXPECT_EQ(progress->Weakest()->topLevelItem(0)->text(0), "min7, 4th String (D), 1st inversion");
+    EXPECT_EQ(progress->Weakest()->topLevelItem(0)->text(1), "12 of 18");
+
+    const QString file = QDir::temp().filePath("ostrel-export-test.csv");
+    QFile::remove(file);
+    ModalSeam::AnswerDialogsWith([&](QDialog& dialog) {
+        shownDialogs.push_back(dialog.windowTitle());
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+            files->selectFile(file);
+        return QDialog::Accepted;
+    });
+    for (QPushButton* button : progress->findChildren<QPushButton*>()) {
+        if (button->text() == "&Export CSV...")
+            button->click();
+    }
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split("\r\n");
+    ASSERT_EQ(lines.size(), 1 + 18 + 1) << "a header, a line per record, and the last line's end";
+    EXPECT_EQ(lines[0], "shown_at,root,flavor,string_set,inversion,guess_seconds,hint_seconds,result,find_ms");
+    EXPECT_EQ(lines[1], "2026-12-01T19:00:00,F#,min7,2,1,5,1,found,1000");
+    EXPECT_EQ(lines[2], "2026-12-01T19:00:09,Bb,min7,2,1,5,1,not found,");
+    csv.remove();
+
+    shownDialogs.clear();
+    EXPECT_FALSE(progress->ExportCsv("/nonexistent-folder/history.csv"));
+    EXPECT_EQ(shownDialogs, std::vector<QString>{"Tesk - Export Practice History"}) << "said, not silent";
 }
 
 } // namespace

@@ -1,0 +1,388 @@
+#include "app/CProgressDlg.h"
+
+#include "app/DialogBuilder.h"
+#include "app/DialogTemplate.h"
+#include "app/ModalSeam.h"
+#include "display/ToneWords.h"
+#include "history/HistoryDatabase.h"
+#include "history/ProgressReport.h"
+#include "history/RecordText.h"
+#include "theory/ChordFlavor.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kBassStrings = static_cast<int>(kStringRowNames.size());
+constexpr int kShapeColumns = kBassStrings * 4; // bass strings by inversions
+constexpr std::size_t kTrendDays = 30;          // the last days with practice that the trend shows
+constexpr std::size_t kWeakest = 10;
+
+constexpr std::array<const char*, 4> kInversionWords{"root position", "1st inversion", "2nd inversion",
+                                                     "3rd inversion"};
+
+// The local date's day number. A day's bounds are kept: nearly every record falls on the day of the one before.
+ProgressReport::DayOf LocalDays()
+{
+    return [from = qint64(1), to = qint64(0), day = qint64(0)](std::int64_t ms) mutable {
+        if (ms < from || ms >= to) {
+            const QDate date = QDateTime::fromMSecsSinceEpoch(ms).date();
+            day = date.toJulianDay();
+            from = date.startOfDay().toMSecsSinceEpoch();
+            to = date.addDays(1).startOfDay().toMSecsSinceEpoch();
+        }
+        return day;
+    };
+}
+
+QString ShapeName(int flavor, int stringSet, int inversion)
+{
+    return QStringLiteral("%1, %2, %3")
+        .arg(QString::fromUtf8(FlavorText(flavor)), QString::fromUtf8(StringSetText(stringSet)),
+             QString::fromUtf8(kInversionWords[static_cast<std::size_t>(inversion) % kInversionWords.size()]));
+}
+
+QString Seconds(std::int64_t ms)
+{
+    return QStringLiteral("%1 s").arg(static_cast<double>(ms) / 1000, 0, 'f', 1);
+}
+
+// "12 chords, known 10 of 11 (91 %), median time to find 2.3 s"
+QString FiguresText(const PracticeFigures& figures)
+{
+    QString text = figures.chords == 1 ? QStringLiteral("1 chord") : QStringLiteral("%1 chords").arg(figures.chords);
+    if (figures.graded == 0)
+        return text + QStringLiteral(", none graded");
+    text += QStringLiteral(", known %1 of %2 (%3 %)")
+                .arg(figures.known)
+                .arg(figures.graded)
+                .arg(qRound(100 * figures.KnownShare()));
+    if (figures.medianFindMs >= 0)
+        text += QStringLiteral(", median time to find ") + Seconds(figures.medianFindMs);
+    return text;
+}
+
+// Red for little known to green for well known; pale while too few chords are graded to say.
+QColor StandingColour(const ShapeSummary& shape)
+{
+    if (shape.graded == 0)
+        return QColor(0xe4, 0xe4, 0xe4);
+    const double hue = shape.Standing() / 3; // 0 red, 1/3 green
+    return shape.graded < ProgressReport::kRankedFrom ? QColor::fromHsvF(static_cast<float>(hue), 0.2f, 1.0f)
+                                                      : QColor::fromHsvF(static_cast<float>(hue), 0.55f, 0.95f);
+}
+
+QString DateText(std::int64_t ms)
+{
+    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat);
+}
+
+} // namespace
+
+CProgressDlg::CProgressDlg(const QString& path, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , historyPath(path)
+{
+    setWindowTitle(QStringLiteral("Tesk - Progress"));
+    setFont(DialogFont());
+    auto* layout = new QVBoxLayout(this);
+    summary = new QLabel(this);
+    summary->setWordWrap(true);
+    layout->addWidget(summary);
+
+    auto* middle = new QHBoxLayout;
+    auto* shapesBox = new QGroupBox(QStringLiteral("Shapes"), this);
+    auto* shapesLayout = new QVBoxLayout(shapesBox);
+    grid = new QTableWidget(kFlavorCount, kShapeColumns, shapesBox);
+    grid->setAccessibleName(QStringLiteral("Shapes"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    QStringList columns, rows;
+    for (int stringSet = 0; stringSet < kBassStrings; ++stringSet) {
+        for (const char* inversion : kInversionRowNames)
+            columns << QStringLiteral("%1\n%2").arg(kStringRowNames[static_cast<std::size_t>(stringSet)], inversion);
+    }
+    for (int flavor = 0; flavor < kFlavorCount; ++flavor)
+        rows << QString::fromUtf8(FlavorText(flavor));
+    grid->setHorizontalHeaderLabels(columns);
+    grid->setVerticalHeaderLabels(rows);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setDefaultSectionSize(44);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    // Every cell in sight: the grid is small enough to need no scrolling.
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setFixedSize(grid->verticalHeader()->sizeHint().width() + 44 * kShapeColumns + 2 * grid->frameWidth(),
+                       grid->horizontalHeader()->sizeHint().height() + 20 * kFlavorCount + 2 * grid->frameWidth());
+    shapesLayout->addWidget(grid);
+    auto* legend = new QLabel(QStringLiteral("Each cell: the share known; red little known, green well known, slow "
+                                             "finds count less.\nPale: fewer than %1 graded chords; grey: none "
+                                             "graded. Point at a cell for its figures.")
+                                  .arg(ProgressReport::kRankedFrom),
+                              shapesBox);
+    shapesLayout->addWidget(legend);
+    middle->addWidget(shapesBox, 3);
+
+    auto* side = new QVBoxLayout;
+    auto* runBox = new QGroupBox(QStringLiteral("Last run"), this);
+    auto* runLayout = new QVBoxLayout(runBox);
+    lastRun = new QLabel(runBox);
+    lastRun->setWordWrap(true);
+    lastRun->setAccessibleName(QStringLiteral("Last run"));
+    lastRun->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    runLayout->addWidget(lastRun);
+    side->addWidget(runBox);
+    auto* weakBox = new QGroupBox(QStringLiteral("Weakest shapes"), this);
+    auto* weakLayout = new QVBoxLayout(weakBox);
+    weakest = new QTreeWidget(weakBox);
+    weakest->setAccessibleName(QStringLiteral("Weakest shapes"));
+    weakest->setRootIsDecorated(false);
+    weakest->setHeaderLabels({QStringLiteral("Shape"), QStringLiteral("Known"), QStringLiteral("Time to find")});
+    weakest->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    weakest->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    weakest->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    weakest->header()->setStretchLastSection(false);
+    weakLayout->addWidget(weakest);
+    side->addWidget(weakBox, 1);
+    middle->addLayout(side, 2);
+    layout->addLayout(middle, 1);
+
+    auto* trendBox = new QGroupBox(QStringLiteral("Trend over days"), this);
+    auto* trendLayout = new QVBoxLayout(trendBox);
+    trendNote = new QLabel(trendBox);
+    trendNote->setWordWrap(true);
+    trendLayout->addWidget(trendNote);
+    layout->addWidget(trendBox);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* exportButton = buttons->addButton(QStringLiteral("&Export CSV..."), QDialogButtonBox::ActionRole);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(exportButton, &QPushButton::clicked, this, &CProgressDlg::OnExport);
+
+    ProgressReport report(LocalDays());
+    std::string message;
+    const bool exists = QFile::exists(historyPath);
+    if (const auto history = exists ? HistoryDatabase::OpenToRead(historyPath.toStdString(), message) : nullptr)
+        history->ForEach([&report](const ChordRecord& record) { report.Add(record); });
+    if (report.Records() == 0) {
+        summary->setText(
+            exists && !message.empty()
+                ? QStringLiteral("The practice record cannot be read: %1.").arg(QString::fromStdString(message))
+                : QStringLiteral("The practice record is empty. Tick Run > Keep Practice History, and "
+                                 "every chord of a run is kept here."));
+    } else {
+        const std::vector<DayFigures> days = report.Days();
+        summary->setText(QStringLiteral("%1 chords in the record, on %2 %3 since %4.")
+                             .arg(QLocale().toString(report.Records()))
+                             .arg(days.size())
+                             .arg(days.size() == 1 ? QStringLiteral("day") : QStringLiteral("days"))
+                             .arg(QLocale().toString(QDate::fromJulianDay(days.front().day), QLocale::LongFormat)));
+    }
+    exportButton->setEnabled(report.Records() > 0);
+    ShowGrid(report);
+    ShowLastRun(report);
+    ShowWeakest(report);
+    ShowTrend(report);
+    resize(DialogUnitsToPixels(0, 0, 640, 400).size());
+}
+
+CProgressDlg::~CProgressDlg() = default;
+
+void CProgressDlg::ShowGrid(const ProgressReport& report)
+{
+    for (const ShapeSummary& shape : report.Shapes()) {
+        if (shape.flavor < 0 || shape.flavor >= kFlavorCount || shape.stringSet < 0 ||
+            shape.stringSet >= kBassStrings || shape.inversion < 0 || shape.inversion > 3)
+            continue; // not a shape this Ostrel knows
+        const QString figures =
+            ShapeName(shape.flavor, shape.stringSet, shape.inversion) + QStringLiteral(": ") + FiguresText(shape) +
+            (shape.graded > 0 && shape.graded < ProgressReport::kRankedFrom ? QStringLiteral("; too few graded to say")
+                                                                            : QString());
+        auto* cell = new QTableWidgetItem(
+            shape.graded > 0 ? QStringLiteral("%1 %").arg(qRound(100 * shape.KnownShare())) : QStringLiteral("-"));
+        cell->setTextAlignment(Qt::AlignCenter);
+        cell->setBackground(StandingColour(shape));
+        cell->setForeground(Qt::black);
+        cell->setToolTip(figures);
+        cell->setData(Qt::AccessibleTextRole, figures);
+        grid->setItem(shape.flavor, shape.stringSet * 4 + shape.inversion, cell);
+    }
+}
+
+void CProgressDlg::ShowLastRun(const ProgressReport& report)
+{
+    const RunSummary run = report.LastRun();
+    if (run.chords == 0) {
+        lastRun->setText(QStringLiteral("No run yet."));
+        return;
+    }
+    QString text = QStringLiteral("Started %1: %2.").arg(DateText(run.startedAt), FiguresText(run));
+    if (!run.slowest.empty()) {
+        text += QStringLiteral("\nHardest:");
+        for (const ChordRecord& record : run.slowest) {
+            text +=
+                QStringLiteral("\n%1%2 (%3, %4): %5")
+                    .arg(QString::fromStdString(record.root), QString::fromUtf8(FlavorText(record.flavor)),
+                         QString::fromUtf8(StringSetText(record.stringSet)),
+                         QString::fromUtf8(kInversionWords[static_cast<std::size_t>(record.inversion) % 4]),
+                         PracticeFigures::Known(record.result) ? QStringLiteral("found in ") + Seconds(record.findMs)
+                                                               : QString::fromUtf8(ResultText(record.result)));
+        }
+    }
+    lastRun->setText(text);
+}
+
+void CProgressDlg::ShowWeakest(const ProgressReport& report)
+{
+    const std::vector<ShapeSummary> shapes = report.Weakest(kWeakest);
+    if (shapes.empty()) {
+        weakest->addTopLevelItem(new QTreeWidgetItem(
+            {QStringLiteral("No shape has %1 graded chords yet.").arg(ProgressReport::kRankedFrom)}));
+        return;
+    }
+    for (const ShapeSummary& shape : shapes) {
+        auto* row = new QTreeWidgetItem({ShapeName(shape.flavor, shape.stringSet, shape.inversion),
+                                         QStringLiteral("%1 of %2").arg(shape.known).arg(shape.graded),
+                                         shape.medianFindMs >= 0 ? Seconds(shape.medianFindMs) : QString()});
+        row->setToolTip(0, ShapeName(shape.flavor, shape.stringSet, shape.inversion) + QStringLiteral(": ") +
+                               FiguresText(shape));
+        weakest->addTopLevelItem(row);
+    }
+}
+
+void CProgressDlg::ShowTrend(const ProgressReport& report)
+{
+    std::vector<DayFigures> days = report.Days();
+    if (days.size() < ProgressReport::kTrendFrom) {
+        trendNote->setText(
+            QStringLiteral("%1 of practice so far: the trend shows from %2 days on.")
+                .arg(days.size() == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(days.size()))
+                .arg(ProgressReport::kTrendFrom));
+        return;
+    }
+    if (days.size() > kTrendDays)
+        days.erase(days.begin(), days.end() - static_cast<std::ptrdiff_t>(kTrendDays));
+    trendNote->setText(QStringLiteral("The last %1 days with practice.").arg(days.size()));
+
+    auto* chords = new QBarSet(QStringLiteral("Chords"));
+    chords->setColor(QColor(0xb8, 0xcc, 0xe4));
+    auto* bars = new QBarSeries;
+    bars->append(chords);
+    auto* known = new QLineSeries;
+    known->setName(QStringLiteral("Known (%)"));
+    auto* findTime = new QLineSeries;
+    findTime->setName(QStringLiteral("Median time to find (s)"));
+    QStringList dates;
+    QStringList spoken;
+    double longest = 1;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const DayFigures& day = days[i];
+        const QString date = QLocale().toString(QDate::fromJulianDay(day.day), QStringLiteral("d MMM"));
+        dates << date;
+        spoken << date + QStringLiteral(": ") + FiguresText(day);
+        *chords << day.chords;
+        if (day.graded > 0)
+            known->append(static_cast<double>(i), 100 * day.KnownShare());
+        if (day.medianFindMs >= 0) {
+            findTime->append(static_cast<double>(i), static_cast<double>(day.medianFindMs) / 1000);
+            longest = std::max(longest, static_cast<double>(day.medianFindMs) / 1000);
+        }
+    }
+
+    auto* chart = new QChart;
+    chart->addSeries(bars);
+    chart->addSeries(known);
+    chart->addSeries(findTime);
+    auto* dayAxis = new QBarCategoryAxis;
+    dayAxis->append(dates);
+    dayAxis->setLabelsAngle(-90);
+    chart->addAxis(dayAxis, Qt::AlignBottom);
+    auto* chordAxis = new QValueAxis;
+    chordAxis->setTitleText(QStringLiteral("Chords"));
+    chordAxis->setLabelFormat(QStringLiteral("%d"));
+    auto* knownAxis = new QValueAxis;
+    knownAxis->setRange(0, 100);
+    knownAxis->setTitleText(QStringLiteral("Known (%)"));
+    knownAxis->setLabelFormat(QStringLiteral("%d"));
+    auto* timeAxis = new QValueAxis;
+    timeAxis->setRange(0, std::ceil(longest));
+    timeAxis->setTitleText(QStringLiteral("Find (s)"));
+    timeAxis->setLabelFormat(QStringLiteral("%.1f"));
+    chart->addAxis(chordAxis, Qt::AlignLeft);
+    chart->addAxis(knownAxis, Qt::AlignRight);
+    chart->addAxis(timeAxis, Qt::AlignRight);
+    for (QAbstractSeries* series : chart->series())
+        series->attachAxis(dayAxis);
+    bars->attachAxis(chordAxis);
+    known->attachAxis(knownAxis);
+    findTime->attachAxis(timeAxis);
+    chordAxis->setMin(0);
+    chordAxis->applyNiceNumbers();
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+
+    trend = new QChartView(chart, this);
+    trend->setRenderHint(QPainter::Antialiasing);
+    trend->setMinimumHeight(220);
+    trend->setAccessibleName(QStringLiteral("Trend over days"));
+    trend->setAccessibleDescription(spoken.join(QStringLiteral("\n")));
+    trendNote->parentWidget()->layout()->addWidget(trend);
+}
+
+void CProgressDlg::OnExport()
+{
+    QFileDialog dialog(this, QStringLiteral("Tesk - Export Practice History"),
+                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                           QStringLiteral("/ostrel-history.csv"),
+                       QStringLiteral("CSV files (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (ModalSeam::Run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        ExportCsv(dialog.selectedFiles().constFirst());
+}
+
+bool CProgressDlg::ExportCsv(const QString& file)
+{
+    std::string message;
+    const auto history = HistoryDatabase::OpenToRead(historyPath.toStdString(), message);
+    QSaveFile out(file);
+    bool written = history && out.open(QIODevice::WriteOnly);
+    if (written) {
+        // RFC 4180 ends its lines with CR LF.
+        out.write((CsvLine(RecordHeader()) + "\r\n").c_str());
+        history->ForEach(
+            [&out](const ChordRecord& record) { out.write((CsvLine(FieldsOf(record)) + "\r\n").c_str()); });
+        written = out.commit();
+    }
+    if (!written) {
+        const QString reason = history ? out.errorString() : QString::fromStdString(message);
+        ModalSeam::ShowMessage(this, QStringLiteral("Tesk - Export Practice History"),
+                               QStringLiteral("The practice record was not exported to %1: %2.").arg(file, reason));
+    }
+    return written;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class ProgressReport;
+class QChartView;
+class QLabel;
+class QTableWidget;
+class QTreeWidget;
+
+// Run > Progress...: what the practice record says. A grid of the shapes practised (flavors against bass string
+// and inversion, each cell coloured by how well it is known), the trend over the days, the last run and the
+// weakest shapes; Export CSV... writes every record. Read once as the window opens.
+class CProgressDlg : public QDialog {
+    Q_OBJECT
+public:
+    CProgressDlg(const QString& historyPath, QWidget* parent = nullptr);
+    ~CProgressDlg() override;
+
+    QTableWidget* ShapeGrid() const { return grid; }
+    QLabel* Summary() const { return summary; }
+    QLabel* LastRun() const { return lastRun; }
+    QTreeWidget* Weakest() const { return weakest; }
+    QLabel* TrendNote() const { return trendNote; }
+    QChartView* Trend() const { return trend; }
+    // Writes every record as CSV to the file; false with the reason shown when it cannot.
+    bool ExportCsv(const QString& file);
+
+private:
+    void ShowGrid(const ProgressReport& report);
+    void ShowTrend(const ProgressReport& report);
+    void ShowLastRun(const ProgressReport& report);
+    void ShowWeakest(const ProgressReport& report);
+    void OnExport();
+
+    QString historyPath;
+    QLabel* summary = nullptr;
+    QTableWidget* grid = nullptr;
+    QLabel* lastRun = nullptr;
+    QTreeWidget* weakest = nullptr;
+    QLabel* trendNote = nullptr;
+    QChartView* trend = nullptr;
+};

@@ -1,0 +1,187 @@
+// The Progress window with a large practice record: how long it takes to open (from the menu item to the window
+// painted, the record read and gathered) and how much memory it adds to the main window's.
+//   progress_bench [--records=N] [--platform=offscreen|xcb] [--screenshot=FILE]
+// The record (100,000 chords by default) is made in a folder of the bench's own: a player practising about 250
+// chords a day, 72 shapes of varied difficulty, each found more often and sooner as the days go by.
+
+#include "NoMidiOut.h"
+#include "app/COstrelDlg.h"
+#include "app/CProgressDlg.h"
+#include "app/MainDialogTemplate.h"
+#include "app/ModalSeam.h"
+#include "history/HistoryDatabase.h"
+#include "history/ProgressReport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kDayMs = 86400000;
+
+// The resident set of this process, in KiB.
+long ResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// The simulated player's record, written in one transaction: the program's own writer takes one per chord.
+bool MakeRecord(const std::string& path, int records)
+{
+    HistoryDatabase::Problem problem{};
+    std::string message;
+    if (!HistoryDatabase::Open(path, problem, message)) { // the schema
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return false;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO chords (shown_at, root, flavor, string_set, inversion, guess_seconds, "
+                       "hint_seconds, result, find_ms) VALUES (?, ?, ?, ?, ?, 5, 1, ?, ?)",
+                       -1, &insert, nullptr);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const char* const roots[] = {"C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+    constexpr int kFlavors[] = {0, 1, 2, 5, 6, 10};
+    std::vector<double> difficulty(72);
+    for (double& d : difficulty)
+        d = unit(random);
+    const int perDay = 250;
+    const int dayCount = std::max(1, records / perDay);
+    const std::int64_t today = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count() /
+                               kDayMs * kDayMs;
+    for (int i = 0; i < records; ++i) {
+        const int day = i / perDay, inDay = i % perDay;
+        // Evenings, in runs of 50 chords with a break of 10 minutes between.
+        const std::int64_t shownAt = today - (dayCount - 1 - day) * kDayMs - 5 * 3600000 + inDay * 9000LL +
+                                     inDay / 50 * 600000LL;
+        const int shape = static_cast<int>(random() % 72);
+        const double progress = static_cast<double>(day + 1) / dayCount;
+        const double known = 1 / (1 + std::exp(-(6 * progress - 1 - 4 * difficulty[static_cast<std::size_t>(shape)])));
+        const bool found = unit(random) < known;
+        sqlite3_bind_int64(insert, 1, shownAt);
+        sqlite3_bind_text(insert, 2, roots[random() % 12], -1, SQLITE_STATIC);
+        sqlite3_bind_int(insert, 3, kFlavors[shape / 12]);
+        sqlite3_bind_int(insert, 4, shape / 4 % 3);
+        sqlite3_bind_int(insert, 5, shape % 4);
+        sqlite3_bind_int(insert, 6, static_cast<int>(found ? ChordResult::Found : ChordResult::NotFound));
+        if (found)
+            sqlite3_bind_int64(insert, 7, static_cast<std::int64_t>(800 + 4000 * (1 - known) * unit(random)));
+        else
+            sqlite3_bind_null(insert, 7);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    const bool done = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int records = 100000;
+    std::string platform = "offscreen", screenshot;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--records=", 10) == 0)
+            records = std::atoi(argv[i] + 10);
+        else if (std::strncmp(argv[i], "--platform=", 11) == 0)
+            platform = argv[i] + 11;
+        else if (std::strncmp(argv[i], "--screenshot=", 13) == 0)
+            screenshot = argv[i] + 13;
+    }
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    char data[] = "/tmp/ostrel-progress-bench-XXXXXX";
+    char config[] = "/tmp/ostrel-progress-bench-config-XXXXXX";
+    if (!mkdtemp(data) || !mkdtemp(config))
+        return 1;
+    setenv("XDG_DATA_HOME", data, 1);
+    setenv("XDG_CONFIG_HOME", config, 1);
+    const std::string folder = std::string(data) + "/ostrel";
+    std::filesystem::create_directories(folder);
+    if (!MakeRecord(folder + "/history.sqlite", records))
+        return 1;
+
+    // The part that grows with the record: reading it and gathering the figures.
+    QElapsedTimer reading;
+    reading.start();
+    {
+        std::string message;
+        ProgressReport report([](std::int64_t ms) { return ms / kDayMs; });
+        HistoryDatabase::OpenToRead(folder + "/history.sqlite", message)->ForEach([&report](const ChordRecord& r) {
+            report.Add(r);
+        });
+        report.LastRun();
+        report.Weakest(10);
+        report.Days();
+    }
+    const double readMs = static_cast<double>(reading.nsecsElapsed()) / 1e6;
+
+    QApplication app(argc, argv);
+    // Without a MIDI device the window says so once: answered here, as nobody reads it.
+    ModalSeam::AnswerDialogsWith([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    NoMidiOut midi;
+    COstrelDlg window(midi);
+    window.show();
+    QApplication::processEvents();
+    // The first opening loads Qt Charts' code and fonts; each later one reads the record afresh.
+    std::vector<double> opens;
+    long before = ResidentKiB(), added = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (window.ProgressWindow())
+            window.ProgressWindow()->close();
+        QApplication::processEvents();
+        if (i == 0)
+            before = ResidentKiB();
+        QElapsedTimer clock;
+        clock.start();
+        window.MenuCommand(Cmd::Progress)->trigger();
+        QApplication::processEvents();
+        window.ProgressWindow()->repaint();
+        opens.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        added = std::max(added, ResidentKiB() - before);
+    }
+    if (!screenshot.empty())
+        window.ProgressWindow()->grab().save(QString::fromStdString(screenshot));
+    std::printf("Progress window with %d records (%s): first open %.1f ms, then median %.1f ms "
+                "(goal < 150), of which reading the record and gathering its figures %.1f ms; memory above the main "
+                "window's %.1f MiB at most (goal < 20)\n",
+                records, platform.c_str(), opens[0],
+                [&] {
+                    std::vector<double> later(opens.begin() + 1, opens.end());
+                    std::sort(later.begin(), later.end());
+                    return later[later.size() / 2];
+                }(),
+                readMs, static_cast<double>(added) / 1024);
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(config);
+    return 0;
+}
