@@ -27,12 +27,14 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -106,6 +108,15 @@ CProgressDlg::CProgressDlg(const QString& path, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , historyPath(path)
 {
+    // A long record takes a while to read: it is read while the window is made and shown.
+    reading = std::async(std::launch::async, [file = historyPath.toStdString()] {
+        Record record;
+        record.report = std::make_unique<ProgressReport>(LocalDays());
+        record.exists = std::filesystem::exists(file);
+        if (const auto history = record.exists ? HistoryDatabase::OpenToRead(file, record.message) : nullptr)
+            history->ForEach([&record](const ChordRecord& chord) { record.report->Add(chord); });
+        return record;
+    });
     setWindowTitle(QStringLiteral("Tesk - Progress"));
     setFont(DialogFont());
     auto* layout = new QVBoxLayout(this);
@@ -154,6 +165,8 @@ CProgressDlg::CProgressDlg(const QString& path, QWidget* parent)
     lastRun->setWordWrap(true);
     lastRun->setAccessibleName(QStringLiteral("Last run"));
     lastRun->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lastRun->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lastRun->setMinimumHeight(7 * lastRun->fontMetrics().lineSpacing()); // the figures and three hardest chords
     runLayout->addWidget(lastRun);
     side->addWidget(runBox);
     auto* weakBox = new QGroupBox(QStringLiteral("Weakest shapes"), this);
@@ -176,25 +189,38 @@ CProgressDlg::CProgressDlg(const QString& path, QWidget* parent)
     trendNote = new QLabel(trendBox);
     trendNote->setWordWrap(true);
     trendLayout->addWidget(trendNote);
+    // Its place is kept while the record is read, so the window does not jump.
+    trend = new QChartView(new QChart, trendBox);
+    trend->setRenderHint(QPainter::Antialiasing);
+    trend->setMinimumHeight(220);
+    trend->setAccessibleName(QStringLiteral("Trend over days"));
+    trendLayout->addWidget(trend);
     layout->addWidget(trendBox);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* exportButton = buttons->addButton(QStringLiteral("&Export CSV..."), QDialogButtonBox::ActionRole);
+    exportButton = buttons->addButton(QStringLiteral("&Export CSV..."), QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(exportButton, &QPushButton::clicked, this, &CProgressDlg::OnExport);
 
-    ProgressReport report(LocalDays());
-    std::string message;
-    const bool exists = QFile::exists(historyPath);
-    if (const auto history = exists ? HistoryDatabase::OpenToRead(historyPath.toStdString(), message) : nullptr)
-        history->ForEach([&report](const ChordRecord& record) { report.Add(record); });
+    exportButton->setEnabled(false);
+    summary->setText(QStringLiteral("Reading the practice record..."));
+    QTimer::singleShot(0, this, &CProgressDlg::ShowRecord);
+    resize(DialogUnitsToPixels(0, 0, 640, 400).size());
+}
+
+CProgressDlg::~CProgressDlg() = default; // after the reading is over
+
+void CProgressDlg::ShowRecord()
+{
+    const Record record = reading.get();
+    const ProgressReport& report = *record.report;
     if (report.Records() == 0) {
         summary->setText(
-            exists && !message.empty()
-                ? QStringLiteral("The practice record cannot be read: %1.").arg(QString::fromStdString(message))
-                : QStringLiteral("The practice record is empty. Tick Run > Keep Practice History, and "
-                                 "every chord of a run is kept here."));
+            record.exists && !record.message.empty()
+                ? QStringLiteral("The practice record cannot be read: %1.").arg(QString::fromStdString(record.message))
+                : QStringLiteral("The practice record is empty. Tick Run > Keep Practice History, and every chord "
+                                 "of a run is kept here."));
     } else {
         const std::vector<DayFigures> days = report.Days();
         summary->setText(QStringLiteral("%1 chords in the record, on %2 %3 since %4.")
@@ -208,10 +234,7 @@ CProgressDlg::CProgressDlg(const QString& path, QWidget* parent)
     ShowLastRun(report);
     ShowWeakest(report);
     ShowTrend(report);
-    resize(DialogUnitsToPixels(0, 0, 640, 400).size());
 }
-
-CProgressDlg::~CProgressDlg() = default;
 
 void CProgressDlg::ShowGrid(const ProgressReport& report)
 {
@@ -283,6 +306,7 @@ void CProgressDlg::ShowTrend(const ProgressReport& report)
             QStringLiteral("%1 of practice so far: the trend shows from %2 days on.")
                 .arg(days.size() == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(days.size()))
                 .arg(ProgressReport::kTrendFrom));
+        trend->hide();
         return;
     }
     if (days.size() > kTrendDays)
@@ -346,12 +370,9 @@ void CProgressDlg::ShowTrend(const ProgressReport& report)
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(2, 2, 2, 2));
 
-    trend = new QChartView(chart, this);
-    trend->setRenderHint(QPainter::Antialiasing);
-    trend->setMinimumHeight(220);
-    trend->setAccessibleName(QStringLiteral("Trend over days"));
+    std::unique_ptr<QChart> empty(trend->chart()); // the view lets go of the chart it had
+    trend->setChart(chart);
     trend->setAccessibleDescription(spoken.join(QStringLiteral("\n")));
-    trendNote->parentWidget()->layout()->addWidget(trend);
 }
 
 void CProgressDlg::OnExport()

@@ -1,24 +1,30 @@
 #pragma once
 
+#include "history/ProgressReport.h"
+
 #include <QDialog>
 
+#include <future>
 #include <memory>
+#include <string>
 
-class ProgressReport;
 class QChartView;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 class QTreeWidget;
 
 // Run > Progress...: what the practice record says. A grid of the shapes practised (flavors against bass string
 // and inversion, each cell coloured by how well it is known), the trend over the days, the last run and the
-// weakest shapes; Export CSV... writes every record. Read once as the window opens.
+// weakest shapes; Export CSV... writes every record. The record is read once, while the window opens.
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
     CProgressDlg(const QString& historyPath, QWidget* parent = nullptr);
     ~CProgressDlg() override;
 
+    // Whether the record has been read and is shown.
+    bool Shown() const { return !reading.valid(); }
     QTableWidget* ShapeGrid() const { return grid; }
     QLabel* Summary() const { return summary; }
     QLabel* LastRun() const { return lastRun; }
@@ -29,6 +35,12 @@ public:
     bool ExportCsv(const QString& file);
 
 private:
+    struct Record {
+        std::unique_ptr<ProgressReport> report;
+        bool exists = false;
+        std::string message; // why it could not be read
+    };
+    void ShowRecord();
     void ShowGrid(const ProgressReport& report);
     void ShowTrend(const ProgressReport& report);
     void ShowLastRun(const ProgressReport& report);
@@ -36,10 +48,12 @@ private:
     void OnExport();
 
     QString historyPath;
+    std::future<Record> reading; // until shown
     QLabel* summary = nullptr;
     QTableWidget* grid = nullptr;
     QLabel* lastRun = nullptr;
     QTreeWidget* weakest = nullptr;
     QLabel* trendNote = nullptr;
     QChartView* trend = nullptr;
+    QPushButton* exportButton = nullptr;
 };

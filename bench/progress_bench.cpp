@@ -1,5 +1,5 @@
 // The Progress window with a large practice record: how long it takes to open (from the menu item to the window
-// painted, the record read and gathered) and how much memory it adds to the main window's.
+// painted with the figures, the record read and gathered) and how much memory it adds to the main window's.
 //   progress_bench [--records=N] [--platform=offscreen|xcb] [--screenshot=FILE]
 // The record (100,000 chords by default) is made in a folder of the bench's own: a player practising about 250
 // chords a day, 72 shapes of varied difficulty, each found more often and sooner as the days go by.
@@ -72,15 +72,15 @@ bool MakeRecord(const std::string& path, int records)
         d = unit(random);
     const int perDay = 250;
     const int dayCount = std::max(1, records / perDay);
-    const std::int64_t today = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::system_clock::now().time_since_epoch())
-                                   .count() /
-                               kDayMs * kDayMs;
+    const std::int64_t today =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() /
+        kDayMs * kDayMs;
     for (int i = 0; i < records; ++i) {
         const int day = i / perDay, inDay = i % perDay;
         // Evenings, in runs of 50 chords with a break of 10 minutes between.
-        const std::int64_t shownAt = today - (dayCount - 1 - day) * kDayMs - 5 * 3600000 + inDay * 9000LL +
-                                     inDay / 50 * 600000LL;
+        const std::int64_t shownAt =
+            today - (dayCount - 1 - day) * kDayMs - 5 * 3600000 + inDay * 9000LL + inDay / 50 * 600000LL;
         const int shape = static_cast<int>(random() % 72);
         const double progress = static_cast<double>(day + 1) / dayCount;
         const double known = 1 / (1 + std::exp(-(6 * progress - 1 - 4 * difficulty[static_cast<std::size_t>(shape)])));
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     // The first opening loads Qt Charts' code and fonts; each later one reads the record afresh.
     std::vector<double> opens;
     long before = ResidentKiB(), added = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 11; ++i) {
         if (window.ProgressWindow())
             window.ProgressWindow()->close();
         QApplication::processEvents();
@@ -164,23 +164,22 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         window.MenuCommand(Cmd::Progress)->trigger();
-        QApplication::processEvents();
+        do
+            QApplication::processEvents();
+        while (!window.ProgressWindow()->Shown());
         window.ProgressWindow()->repaint();
         opens.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         added = std::max(added, ResidentKiB() - before);
     }
     if (!screenshot.empty())
         window.ProgressWindow()->grab().save(QString::fromStdString(screenshot));
-    std::printf("Progress window with %d records (%s): first open %.1f ms, then median %.1f ms "
+    std::vector<double> later(opens.begin() + 1, opens.end());
+    std::sort(later.begin(), later.end());
+    std::printf("Progress window with %d records (%s): first open %.1f ms, then median %.1f ms, slowest %.1f ms "
                 "(goal < 150), of which reading the record and gathering its figures %.1f ms; memory above the main "
                 "window's %.1f MiB at most (goal < 20)\n",
-                records, platform.c_str(), opens[0],
-                [&] {
-                    std::vector<double> later(opens.begin() + 1, opens.end());
-                    std::sort(later.begin(), later.end());
-                    return later[later.size() / 2];
-                }(),
-                readMs, static_cast<double>(added) / 1024);
+                records, platform.c_str(), opens[0], later[later.size() / 2], later.back(), readMs,
+                static_cast<double>(added) / 1024);
     std::filesystem::remove_all(data);
     std::filesystem::remove_all(config);
     return 0;

@@ -196,7 +196,7 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const std::string& path, 
 std::unique_ptr<HistoryDatabase> HistoryDatabase::OpenToRead(const std::string& path, std::string& message)
 {
     sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<HistoryDatabase> history(db ? new HistoryDatabase(db) : nullptr);
     if (code != SQLITE_OK) {
         message = "no practice history at " + path + ": " + sqlite3_errstr(code);

@@ -178,8 +178,12 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
 {
     QTest::keyClick(window.get(), Qt::Key_F9);
     ASSERT_NE(window->ProgressWindow(), nullptr);
+    EXPECT_EQ(window->ProgressWindow()->Summary()->text(), "Reading the practice record...");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->ProgressWindow()->Shown(); }, 3000));
     EXPECT_TRUE(window->ProgressWindow()->Summary()->text().startsWith("The practice record is empty."));
     window->ProgressWindow()->close();
+    window->activateWindow(); // as the desktop does when a window closes: the grade keys are the main window's
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     Item()->trigger();
     OneShape();
@@ -194,6 +198,7 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     window->MenuCommand(Cmd::Progress)->trigger();
     CProgressDlg* progress = window->ProgressWindow();
     ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
     EXPECT_TRUE(progress->isVisible());
     EXPECT_TRUE(progress->Summary()->text().startsWith("3 chords in the record, on 1 day since"))
         << progress->Summary()->text().toStdString();
@@ -214,7 +219,7 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     EXPECT_TRUE(lastRun.contains(": 3 chords, known 1 of 2 (50 %).")) << lastRun.toStdString();
     EXPECT_TRUE(lastRun.contains("Cmaj7 (5th String (A), root position): missed")) << lastRun.toStdString();
     EXPECT_EQ(progress->Weakest()->topLevelItem(0)->text(0), "No shape has 3 graded chords yet.");
-    EXPECT_EQ(progress->Trend(), nullptr) << "no trend through one day";
+    EXPECT_FALSE(progress->Trend()->isVisible()) << "no trend through one day";
     EXPECT_EQ(progress->TrendNote()->text(), "1 day of practice so far: the trend shows from 5 days on.");
 }
 
@@ -246,7 +251,8 @@ TEST_F(PracticeHistory, ProgressDrawsTheTrendOfSixDaysAndExportsEveryRecord)
     window->MenuCommand(Cmd::Progress)->trigger();
     CProgressDlg* progress = window->ProgressWindow();
     ASSERT_NE(progress, nullptr);
-    ASSERT_NE(progress->Trend(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
+    EXPECT_TRUE(progress->Trend()->isVisible());
     const QStringList days = progress->Trend()->accessibleDescription().split('\n');
     ASSERT_EQ(days.size(), 6);
     EXPECT_EQ(days[0], "1 Dec: 3 chords, known 1 of 3 (33 %), median time to find 1.0 s");
