@@ -223,6 +223,24 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     EXPECT_EQ(progress->TrendNote()->text(), "1 day of practice so far: the trend shows from 5 days on.");
 }
 
+// A file that is not a practice history is named in one line and left as it is: only keeping the record moves
+// a damaged file aside.
+TEST_F(PracticeHistory, ProgressSaysWhenTheRecordCannotBeRead)
+{
+    std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
+    std::ofstream(Path()) << "not a database";
+    window->MenuCommand(Cmd::Progress)->trigger();
+    CProgressDlg* progress = window->ProgressWindow();
+    ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
+    EXPECT_EQ(progress->Summary()->text().toStdString(),
+              "The practice record cannot be read: " + Path() + " is not a practice history: file is not a database.");
+    std::ifstream file(Path());
+    std::string text;
+    std::getline(file, text);
+    EXPECT_EQ(text, "not a database");
+    EXPECT_TRUE(shownDialogs.empty()) << "the window itself says it";
+}
+
 TEST_F(PracticeHistory, ProgressDrawsTheTrendOfSixDaysAndExportsEveryRecord)
 {
     {
