@@ -60,11 +60,17 @@ ProgressReport::DayOf LocalDays()
     };
 }
 
+// Where a shape lies: "5th String (A), root position".
+QString ShapePlace(int stringSet, int inversion)
+{
+    return QStringLiteral("%1, %2").arg(
+        QString::fromUtf8(StringSetText(stringSet)),
+        QString::fromUtf8(kInversionWords[static_cast<std::size_t>(inversion) % kInversionWords.size()]));
+}
+
 QString ShapeName(int flavor, int stringSet, int inversion)
 {
-    return QStringLiteral("%1, %2, %3")
-        .arg(QString::fromUtf8(FlavorText(flavor)), QString::fromUtf8(StringSetText(stringSet)),
-             QString::fromUtf8(kInversionWords[static_cast<std::size_t>(inversion) % kInversionWords.size()]));
+    return QString::fromUtf8(FlavorText(flavor)) + QStringLiteral(", ") + ShapePlace(stringSet, inversion);
 }
 
 QString Seconds(std::int64_t ms)
@@ -269,10 +275,9 @@ void CProgressDlg::ShowLastRun(const ProgressReport& report)
         text += QStringLiteral("\nHardest:");
         for (const ChordRecord& record : run.slowest) {
             text +=
-                QStringLiteral("\n%1%2 (%3, %4): %5")
+                QStringLiteral("\n%1%2 (%3): %4")
                     .arg(QString::fromStdString(record.root), QString::fromUtf8(FlavorText(record.flavor)),
-                         QString::fromUtf8(StringSetText(record.stringSet)),
-                         QString::fromUtf8(kInversionWords[static_cast<std::size_t>(record.inversion) % 4]),
+                         ShapePlace(record.stringSet, record.inversion),
                          PracticeFigures::Known(record.result) ? QStringLiteral("found in ") + Seconds(record.findMs)
                                                                : QString::fromUtf8(ResultText(record.result)));
         }
