@@ -176,13 +176,9 @@ void COstrelDlg::OnGuitarHeard()
     if (!listenToGuitar || !guitarListener || !session.Running())
         return;
     const ChordListener::Hearing now = guitarListener->Now();
-    bool changed = false;
-    for (std::size_t i = 0; i < now.heard.size(); ++i) {
-        if (now.heard[i] && !heardNotes[i]) {
-            heardNotes[i] = true;
-            changed = true;
-        }
-    }
+    // A ring can give way to a mark: what sounded in the note's place was heard more often than the note.
+    bool changed = now.heard != heardNotes;
+    heardNotes = now.heard;
     if (now.misplayed != misplayed) {
         misplayed = now.misplayed;
         changed = true;

@@ -87,7 +87,7 @@ void ChordListener::Listen(const Notes& chordNotes, const Flags& wantedNotes)
     wanted = wantedNotes;
     hearing = {};
     firstFrame = true;
-    held = {};
+    heardOnce = {};
     recent = {};
     framesHeard = {};
     candidateHeld = {};
@@ -141,9 +141,9 @@ void ChordListener::AnalyseFrame(const float* frame)
     for (std::size_t i = 0; i < kNotes; ++i) {
         for (std::size_t c = 0; c < kCandidates; ++c) {
             const int pitch = notes[i] + kOffsets[c];
-            // What sounds in a note's place matters only while the note itself has not held.
+            // What sounds in a note's place matters only until the chord is found.
             if (c > 0 &&
-                (held[i] || pitch < kLowestGuitarNote || pitch > kHighestPitch || OctavesAboveAnother(pitch, i)))
+                (hearing.found || pitch < kLowestGuitarNote || pitch > kHighestPitch || OctavesAboveAnother(pitch, i)))
                 continue; // nor a pitch the string cannot be mistaken for, or one whose partials the chord has
             Notes chord = notes;
             chord[i] = pitch;
@@ -157,20 +157,18 @@ void ChordListener::AnalyseFrame(const float* frame)
             framesHeard[i][c] += now ? 1 : 0;
             candidateHeld[i][c] = candidateHeld[i][c] || std::popcount(recent[i][c]) >= kFramesHeard;
         }
-        hearing.heard[i] = hearing.heard[i] || (recent[i][0] & 1u);
-        held[i] = held[i] || std::popcount(recent[i][0]) >= kFramesHeard;
+        heardOnce[i] = heardOnce[i] || (recent[i][0] & 1u);
         if (wanted[i] && std::popcount(recent[i][0]) < kFramesHeard)
             all = false;
-        if (held[i])
-            hearing.misplayed[i] = 0;
     }
+    hearing.found = hearing.found || all;
+
     // A slip is one finger's: when several notes seem to have something else in their place, the one heard in
-    // the most frames is kept. A wrong note nearby can hide a right one, whose neighbour then seems to hold.
+    // the most frames is kept. A wrong note nearby can pass for the right one now and then (a slip of an octave
+    // keeps half its partials), so the note's own frames are outdone, not merely missing. A found chord has none.
     std::size_t best = kNotes, bestCandidate = kCandidates;
     int bestFrames = 0;
-    for (std::size_t i = 0; i < kNotes; ++i) {
-        if (held[i])
-            continue;
+    for (std::size_t i = 0; i < kNotes && !hearing.found; ++i) {
         for (std::size_t c = 1; c < kCandidates; ++c) {
             if (candidateHeld[i][c] && framesHeard[i][c] > framesHeard[i][0] && framesHeard[i][c] > bestFrames) {
                 best = i;
@@ -179,11 +177,12 @@ void ChordListener::AnalyseFrame(const float* frame)
             }
         }
     }
-    if (best < kNotes) {
-        hearing.misplayed = {};
+    hearing.misplayed = {};
+    if (best < kNotes)
         hearing.misplayed[best] = notes[best] + kOffsets[bestCandidate];
-    }
-    hearing.found = hearing.found || all;
+    // A note with something else heard in its place more often was not what sounded.
+    for (std::size_t i = 0; i < kNotes; ++i)
+        hearing.heard[i] = heardOnce[i] && hearing.misplayed[i] == 0;
     firstFrame = false;
 }
 

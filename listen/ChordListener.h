@@ -13,8 +13,8 @@
 //
 // Only notes that start after the chord change count: the spectrum analysed is what rose since, so a chord still
 // ringing (the program's own, its reverb, strings left sounding) is never heard, while a new strum of the same
-// notes is. In the place of a note not heard, a pitch a semitone or two either side or an octave away that holds
-// there is reported as misplayed.
+// notes is. Until the chord is found, a pitch a semitone or two either side of a note or an octave away that holds
+// in its place, in more frames than the note itself, is reported as misplayed.
 class ChordListener {
 public:
     static constexpr int kNotes = 4;
@@ -22,9 +22,9 @@ public:
     using Flags = std::array<bool, kNotes>;
 
     struct Hearing {
-        Flags heard{};      // each note heard in some frame since Listen
+        Flags heard{};      // each note heard in some frame since Listen, unless something else is marked in its place
         bool found = false; // every wanted note heard in most of a few frames in a row since Listen
-        // Per note not heard, the pitch (MIDI number) that sounds in its place; 0 for none.
+        // Per note, the pitch (MIDI number) that sounds in its place instead; 0 for none. At most one note.
         std::array<int, kNotes> misplayed{};
         bool operator==(const Hearing&) const = default;
     };
@@ -79,5 +79,5 @@ private:
     // Since Listen: in how many frames each was heard, and whether it held (most of a few frames in a row).
     std::array<std::array<int, kCandidates>, kNotes> framesHeard{};
     std::array<std::array<bool, kCandidates>, kNotes> candidateHeld{};
-    Flags held{}; // per note, heard in most of a few frames in a row since Listen
+    Flags heardOnce{}; // per note, heard in some frame since Listen
 };

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-GuitarListener::GuitarListener(std::function<void()> changed, std::string input)
+GuitarListener::GuitarListener(std::function<void()> changed, std::string inputName)
     : onChange(std::move(changed))
-    , source(std::move(input))
+    , source(std::move(inputName))
 {
     analysis = std::thread(&GuitarListener::Analyse, this);
 }

@@ -109,22 +109,31 @@ TEST(HearingTheShape, AChordLeftRingingIsNotHeardButItsNewStrumIs)
 // A note played a semitone, a whole tone or an octave off is named in its place; a right strum has no mark.
 TEST(HearingTheShape, AWrongNoteIsNamedInItsPlace)
 {
+    constexpr ChordListener::Notes kG7{43, 50, 53, 59};
     const struct {
-        ChordListener::Notes played;
+        ChordListener::Notes wanted, played;
         std::array<int, 4> misplayed;
     } cases[] = {
-        {{48, 55, 59, 64}, {0, 0, 0, 0}},
-        {{48, 54, 59, 64}, {0, 54, 0, 0}},
-        {{48, 55, 61, 64}, {0, 0, 61, 0}},
-        {{48, 55, 59, 76}, {0, 0, 0, 76}},
+        {kCmaj7, {48, 55, 59, 64}, {0, 0, 0, 0}},
+        {kCmaj7, {48, 54, 59, 64}, {0, 54, 0, 0}},
+        {kCmaj7, {48, 55, 61, 64}, {0, 0, 61, 0}},
+        {kCmaj7, {48, 55, 59, 76}, {0, 0, 0, 76}},
+        {kCmaj7, {60, 55, 59, 64}, {60, 0, 0, 0}},
+        {kCmaj7, {48, 43, 59, 64}, {0, 43, 0, 0}},
+        {kCmaj7, {48, 55, 57, 64}, {0, 0, 57, 0}},
+        {kCmaj7, {46, 55, 59, 64}, {46, 0, 0, 0}},
+        // The F's partials let the G pass now and then: the F, heard more often, is still named.
+        {kG7, {41, 50, 53, 59}, {41, 0, 0, 0}},
     };
     ChordListener listener(48000);
     for (const auto& c : cases) {
         const std::vector<float> signal = RenderedStrum(c.played);
-        listener.Listen(kCmaj7, kAll);
+        listener.Listen(c.wanted, kAll);
         listener.Feed(signal.data(), signal.size());
         EXPECT_EQ(listener.Now().misplayed, c.misplayed)
-            << "played " << c.played[1] << " " << c.played[2] << " " << c.played[3];
+            << "played " << c.played[0] << " " << c.played[1] << " " << c.played[2] << " " << c.played[3];
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_FALSE(listener.Now().heard[i] && c.misplayed[i] != 0) << "no ring where the mark is";
     }
 }
 
