@@ -23,6 +23,8 @@ constexpr double kOddShare = 0.10;
 // harmonic, and above the floor by this factor, that note is what sounds. A low string's fundamental is weak.
 constexpr double kSubOctave = 0.04;
 constexpr double kSubPresent = 3;
+// The share of such a partial that must have risen since the chord change.
+constexpr double kSubNewShare = 0.7;
 constexpr int kLowestGuitarNote = 40; // E2, the open low E string
 // How far up another note's partials are followed. A low note's reach far: the 9th of a note ten semitones down
 // lies within tuning of this note's 5th, and would pass for this note's odd partial when it is played an octave up.
@@ -62,6 +64,7 @@ ChordListener::ChordListener(double rate)
     , window(frameSize)
     , input(fftSize, 0.0f)
     , magnitude(fftSize / 2 + 1, 0.0f)
+    , rawMagnitude(fftSize / 2 + 1, 0.0f)
     , plan(std::make_unique<Plan>())
 {
     constexpr double pi = 3.14159265358979323846;
@@ -130,6 +133,7 @@ void ChordListener::AnalyseFrame(const float* frame)
         lowest = magnitude;
     for (std::size_t k = 0; k < magnitude.size(); ++k) {
         const float raw = magnitude[k];
+        rawMagnitude[k] = raw;
         magnitude[k] = std::max(0.0f, raw - lowest[k]);
         lowest[k] = std::min(lowest[k], raw);
     }
@@ -186,13 +190,32 @@ void ChordListener::AnalyseFrame(const float* frame)
     firstFrame = false;
 }
 
-double ChordListener::Partial(double frequency) const
+// The bins within tuning of a frequency, first and last; none (first > last) beyond the spectrum.
+std::pair<std::size_t, std::size_t> ChordListener::BinsNear(double frequency) const
 {
     const double binWidth = sampleRate / static_cast<double>(fftSize);
     const double spread = std::pow(2.0, kToleranceCents / 1200.0);
     const auto first = static_cast<std::size_t>(std::floor(frequency / spread / binWidth));
     const auto last = static_cast<std::size_t>(std::ceil(frequency * spread / binWidth));
     if (first < 1 || last + 1 >= magnitude.size())
+        return {1, 0};
+    return {first, last};
+}
+
+// What the whole spectrum, risen or not, has near the frequency.
+double ChordListener::RawPartial(double frequency) const
+{
+    const auto [first, last] = BinsNear(frequency);
+    if (first > last)
+        return 0;
+    return *std::max_element(rawMagnitude.begin() + static_cast<std::ptrdiff_t>(first),
+                             rawMagnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+}
+
+double ChordListener::Partial(double frequency) const
+{
+    const auto [first, last] = BinsNear(frequency);
+    if (first > last)
         return 0;
     const auto peak = std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
                                        magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
@@ -291,8 +314,13 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, double floor) const
     if (note - 12 >= kLowestGuitarNote) {
         double sub = 0;
         for (double h : {0.5, 1.5, 2.5}) {
-            if (!otherHasPartialAt(h * f0))
-                sub = std::max(sub, Partial(h * f0));
+            if (otherHasPartialAt(h * f0))
+                continue;
+            // A string of the last chord still ringing there wobbles as it dies away, and its wobble rises: only
+            // a partial that is mostly new speaks for a new note.
+            const double rose = Partial(h * f0);
+            if (rose > kSubNewShare * RawPartial(h * f0))
+                sub = std::max(sub, rose);
         }
         if (sub > std::max(kSubOctave * partial[1], kSubPresent * floor))
             return false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Hears whether the four notes of a known voicing sound in a mono signal. Each note is an exact pitch (a MIDI
@@ -53,7 +54,9 @@ public:
 private:
     void AnalyseFrame(const float* frame);
     bool OctavesAboveAnother(int pitch, std::size_t index) const; // or that note itself
-    double Partial(double frequency) const;
+    std::pair<std::size_t, std::size_t> BinsNear(double frequency) const;
+    double Partial(double frequency) const; // in what rose since the chord change
+    double RawPartial(double frequency) const;
     double Floor() const;
     bool NoteHeard(const Notes& chord, int note, double floor) const;
     static bool OtherNoteHasPartialAt(const Notes& chord, double frequency, int note, double lobe);
@@ -63,10 +66,11 @@ private:
     const std::size_t hop;
     const std::size_t fftSize;
     std::vector<float> window;
-    std::vector<float> input;     // the transform's input, windowed and zero-padded
-    std::vector<float> magnitude; // of the last frame, per bin
-    std::vector<float> lowest;    // per bin, the least since Listen
-    std::vector<float> pending;   // samples not yet analysed
+    std::vector<float> input;        // the transform's input, windowed and zero-padded
+    std::vector<float> magnitude;    // what rose in the last frame since the chord change, per bin
+    std::vector<float> rawMagnitude; // the last frame's, per bin
+    std::vector<float> lowest;       // per bin, the least since Listen
+    std::vector<float> pending;      // samples not yet analysed
     struct Plan;
     std::unique_ptr<Plan> plan;
 
