@@ -11,6 +11,7 @@
 #include "app/TrackBar.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
+#include "history/PracticeFigures.h"
 #include "practice/FocusShapes.h"
 #include "theory/NoteName.h"
 
@@ -26,10 +27,6 @@ namespace {
 
 const QString kGradeKeys = QStringLiteral("F7: Knew It   F8: Missed It");
 
-} // namespace
-
-namespace {
-
 QString HistoryPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -41,8 +38,7 @@ std::optional<int> QualityOf(const ChordRecord& record)
 {
     if (record.result == ChordResult::Ungraded)
         return std::nullopt;
-    const bool known = record.result == ChordResult::Found || record.result == ChordResult::Knew;
-    return FocusDraw::Quality(known, record.findMs, record.guessSeconds);
+    return FocusDraw::Quality(PracticeFigures::Known(record.result), record.findMs, record.guessSeconds);
 }
 
 ShapeChoice ShapeOf(const ChordRecord& record)
