@@ -221,6 +221,8 @@ void CProgressDlg::ShowRecord()
 {
     const Record record = reading.get();
     const ProgressReport& report = *record.report;
+    const std::vector<ShapeSummary> shapes = report.Shapes();
+    const std::vector<DayFigures> days = report.Days();
     if (report.Records() == 0) {
         summary->setText(
             record.exists && !record.message.empty()
@@ -228,7 +230,6 @@ void CProgressDlg::ShowRecord()
                 : QStringLiteral("The practice record is empty. Tick Run > Keep Practice History, and every chord "
                                  "of a run is kept here."));
     } else {
-        const std::vector<DayFigures> days = report.Days();
         summary->setText(QStringLiteral("%1 chords in the record, on %2 %3 since %4.")
                              .arg(QLocale().toString(report.Records()))
                              .arg(days.size())
@@ -236,15 +237,15 @@ void CProgressDlg::ShowRecord()
                              .arg(QLocale().toString(QDate::fromJulianDay(days.front().day), QLocale::LongFormat)));
     }
     exportButton->setEnabled(report.Records() > 0);
-    ShowGrid(report);
-    ShowLastRun(report);
-    ShowWeakest(report);
-    ShowTrend(report);
+    ShowGrid(shapes);
+    ShowLastRun(report.LastRun());
+    ShowWeakest(ProgressReport::Weakest(shapes, kWeakest));
+    ShowTrend(days);
 }
 
-void CProgressDlg::ShowGrid(const ProgressReport& report)
+void CProgressDlg::ShowGrid(const std::vector<ShapeSummary>& shapes)
 {
-    for (const ShapeSummary& shape : report.Shapes()) {
+    for (const ShapeSummary& shape : shapes) {
         if (shape.flavor < 0 || shape.flavor >= kFlavorCount || shape.stringSet < 0 ||
             shape.stringSet >= kBassStrings || shape.inversion < 0 || shape.inversion > 3)
             continue; // not a shape this Ostrel knows
@@ -263,9 +264,8 @@ void CProgressDlg::ShowGrid(const ProgressReport& report)
     }
 }
 
-void CProgressDlg::ShowLastRun(const ProgressReport& report)
+void CProgressDlg::ShowLastRun(const RunSummary& run)
 {
-    const RunSummary run = report.LastRun();
     if (run.chords == 0) {
         lastRun->setText(QStringLiteral("No run yet."));
         return;
@@ -285,9 +285,8 @@ void CProgressDlg::ShowLastRun(const ProgressReport& report)
     lastRun->setText(text);
 }
 
-void CProgressDlg::ShowWeakest(const ProgressReport& report)
+void CProgressDlg::ShowWeakest(const std::vector<ShapeSummary>& shapes)
 {
-    const std::vector<ShapeSummary> shapes = report.Weakest(kWeakest);
     if (shapes.empty()) {
         weakest->addTopLevelItem(new QTreeWidgetItem(
             {QStringLiteral("No shape has %1 graded chords yet.").arg(ProgressReport::kRankedFrom)}));
@@ -303,9 +302,8 @@ void CProgressDlg::ShowWeakest(const ProgressReport& report)
     }
 }
 
-void CProgressDlg::ShowTrend(const ProgressReport& report)
+void CProgressDlg::ShowTrend(std::vector<DayFigures> days)
 {
-    std::vector<DayFigures> days = report.Days();
     if (days.size() < ProgressReport::kTrendFrom) {
         trendNote->setText(
             QStringLiteral("%1 of practice so far: the trend shows from %2 days on.")

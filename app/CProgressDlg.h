@@ -7,6 +7,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QChartView;
 class QLabel;
@@ -41,10 +42,10 @@ private:
         std::string message; // why it could not be read
     };
     void ShowRecord();
-    void ShowGrid(const ProgressReport& report);
-    void ShowTrend(const ProgressReport& report);
-    void ShowLastRun(const ProgressReport& report);
-    void ShowWeakest(const ProgressReport& report);
+    void ShowGrid(const std::vector<ShapeSummary>& shapes);
+    void ShowTrend(std::vector<DayFigures> days);
+    void ShowLastRun(const RunSummary& run);
+    void ShowWeakest(const std::vector<ShapeSummary>& shapes);
     void OnExport();
 
     QString historyPath;

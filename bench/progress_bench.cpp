@@ -140,7 +140,7 @@ int main(int argc, char** argv)
             report.Add(r);
         });
         report.LastRun();
-        report.Weakest(10);
+        ProgressReport::Weakest(report.Shapes(), 10);
         report.Days();
     }
     const double readMs = static_cast<double>(reading.nsecsElapsed()) / 1e6;

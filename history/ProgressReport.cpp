@@ -42,10 +42,10 @@ void ProgressReport::Add(const ChordRecord& record)
     lastRun.push_back(record);
 }
 
-std::vector<ShapeSummary> ProgressReport::Weakest(std::size_t count) const
+std::vector<ShapeSummary> ProgressReport::Weakest(const std::vector<ShapeSummary>& shapes, std::size_t count)
 {
     std::vector<ShapeSummary> ranked;
-    for (const ShapeSummary& shape : shapes.Result()) {
+    for (const ShapeSummary& shape : shapes) {
         if (shape.graded >= kRankedFrom)
             ranked.push_back(shape);
     }

@@ -40,8 +40,8 @@ public:
 
     int Records() const { return records; }
     std::vector<ShapeSummary> Shapes() const { return shapes.Result(); }
-    // The shapes ranked (with kRankedFrom graded chords), least known first; at most count of them.
-    std::vector<ShapeSummary> Weakest(std::size_t count) const;
+    // Of the shapes, those ranked (with kRankedFrom graded chords), least known first; at most count of them.
+    static std::vector<ShapeSummary> Weakest(const std::vector<ShapeSummary>& shapes, std::size_t count);
     // Each day with practice, oldest first.
     std::vector<DayFigures> Days() const;
     RunSummary LastRun() const;

@@ -99,14 +99,15 @@ TEST(ProgressReport, TheWeakestAreRankedOnlyWithEnoughGradedChords)
     add(4, ChordResult::NotFound);
     add(5, ChordResult::Ungraded);
 
-    const std::vector<ShapeSummary> weakest = report.Weakest(10);
+    const std::vector<ShapeSummary> shapes = report.Shapes();
+    const std::vector<ShapeSummary> weakest = ProgressReport::Weakest(shapes, 10);
     ASSERT_EQ(weakest.size(), 4u);
     EXPECT_EQ(weakest[0].flavor, 2);
     EXPECT_EQ(weakest[1].flavor, 1);
     EXPECT_NEAR(weakest[1].Standing(), 1 - 0.5 * 3800 / 4000.0, 1e-9);
     EXPECT_DOUBLE_EQ(weakest[3].Standing(), 1.0);
-    EXPECT_EQ(report.Weakest(2).size(), 2u);
-    EXPECT_EQ(report.Shapes().size(), 6u) << "every shape practised is in the chart, ranked or not";
+    EXPECT_EQ(ProgressReport::Weakest(shapes, 2).size(), 2u);
+    EXPECT_EQ(shapes.size(), 6u) << "every shape practised is in the chart, ranked or not";
 }
 
 TEST(RecordText, FieldsAreQuotedForCsvOnlyWhereTheyMustBe)
