@@ -27,7 +27,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -114,13 +113,15 @@ CProgressDlg::CProgressDlg(const QString& path, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , historyPath(path)
 {
-    // A long record takes a while to read: it is read while the window is made and shown.
-    reading = std::async(std::launch::async, [file = historyPath.toStdString()] {
+    // A long record takes a while to read: it is read while the window is made and painted, and shown when read.
+    // The destructor waits for the reading, so the window is there when the call arrives.
+    reading = std::async(std::launch::async, [this, file = historyPath.toStdString()] {
         Record record;
         record.report = std::make_unique<ProgressReport>(LocalDays());
         record.exists = std::filesystem::exists(file);
         if (const auto history = record.exists ? HistoryDatabase::OpenToRead(file, record.message) : nullptr)
             history->ForEach([&record](const ChordRecord& chord) { record.report->Add(chord); });
+        QMetaObject::invokeMethod(this, &CProgressDlg::ShowRecord, Qt::QueuedConnection);
         return record;
     });
     setWindowTitle(QStringLiteral("Tesk - Progress"));
@@ -211,7 +212,6 @@ CProgressDlg::CProgressDlg(const QString& path, QWidget* parent)
 
     exportButton->setEnabled(false);
     summary->setText(QStringLiteral("Reading the practice record..."));
-    QTimer::singleShot(0, this, &CProgressDlg::ShowRecord);
     resize(DialogUnitsToPixels(0, 0, 640, 400).size());
 }
 

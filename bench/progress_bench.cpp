@@ -164,9 +164,8 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         window.MenuCommand(Cmd::Progress)->trigger();
-        do
-            QApplication::processEvents();
-        while (!window.ProgressWindow()->Shown());
+        while (!window.ProgressWindow()->Shown())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.ProgressWindow()->repaint();
         opens.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         added = std::max(added, ResidentKiB() - before);

@@ -12,6 +12,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -182,6 +183,11 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->ProgressWindow()->Shown(); }, 3000));
     EXPECT_TRUE(window->ProgressWindow()->Summary()->text().startsWith("The practice record is empty."));
     window->ProgressWindow()->close();
+    // Closed at once, while it reads: the window goes, and the reading's call to show the record with it.
+    window->MenuCommand(Cmd::Progress)->trigger();
+    const QPointer<CProgressDlg> closing = window->ProgressWindow();
+    closing->close();
+    ASSERT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }, 3000));
     window->activateWindow(); // as the desktop does when a window closes: the grade keys are the main window's
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
