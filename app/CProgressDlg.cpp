@@ -305,10 +305,11 @@ void CProgressDlg::ShowWeakest(const std::vector<ShapeSummary>& shapes)
 void CProgressDlg::ShowTrend(std::vector<DayFigures> days)
 {
     if (days.size() < ProgressReport::kTrendFrom) {
+        const QString sofar = days.empty()       ? QStringLiteral("No practice yet")
+                              : days.size() == 1 ? QStringLiteral("1 day of practice so far")
+                                                 : QStringLiteral("%1 days of practice so far").arg(days.size());
         trendNote->setText(
-            QStringLiteral("%1 of practice so far: the trend shows from %2 days on.")
-                .arg(days.size() == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(days.size()))
-                .arg(ProgressReport::kTrendFrom));
+            QStringLiteral("%1: the trend shows from %2 days on.").arg(sofar).arg(ProgressReport::kTrendFrom));
         trend->hide();
         return;
     }

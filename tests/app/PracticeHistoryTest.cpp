@@ -182,6 +182,7 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     EXPECT_EQ(window->ProgressWindow()->Summary()->text(), "Reading the practice record...");
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->ProgressWindow()->Shown(); }, 3000));
     EXPECT_TRUE(window->ProgressWindow()->Summary()->text().startsWith("The practice record is empty."));
+    EXPECT_EQ(window->ProgressWindow()->TrendNote()->text(), "No practice yet: the trend shows from 5 days on.");
     window->ProgressWindow()->close();
     // Closed at once, while it reads: the window goes, and the reading's call to show the record with it.
     window->MenuCommand(Cmd::Progress)->trigger();
