@@ -163,6 +163,7 @@ CProgressDlg::CProgressDlg(const QString& path, QWidget* parent)
                                   .arg(ProgressReport::kRankedFrom),
                               shapesBox);
     shapesLayout->addWidget(legend);
+    shapesLayout->addStretch(1); // the legend stays under the grid when the window is taller
     middle->addWidget(shapesBox, 3);
 
     auto* side = new QVBoxLayout;
