@@ -32,7 +32,6 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -359,7 +358,6 @@ void CProgressDlg::ShowTrend(std::vector<DayFigures> days)
     knownAxis->setTitleText(QStringLiteral("Known (%)"));
     knownAxis->setLabelFormat(QStringLiteral("%d"));
     auto* timeAxis = new QValueAxis;
-    timeAxis->setRange(0, std::ceil(longest));
     timeAxis->setTitleText(QStringLiteral("Find (s)"));
     timeAxis->setLabelFormat(QStringLiteral("%.1f"));
     chart->addAxis(chordAxis, Qt::AlignLeft);
@@ -372,6 +370,9 @@ void CProgressDlg::ShowTrend(std::vector<DayFigures> days)
     findTime->attachAxis(timeAxis);
     chordAxis->setMin(0);
     chordAxis->applyNiceNumbers();
+    // Ticks on round tenths or seconds: a quarter second would be labelled to one place.
+    timeAxis->setRange(0, longest);
+    timeAxis->applyNiceNumbers();
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(2, 2, 2, 2));
 
