@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -91,9 +92,8 @@ void ChordListener::Listen(const Notes& chordNotes, const Flags& wantedNotes)
     hearing = {};
     firstFrame = true;
     heardOnce = {};
-    recent = {};
-    framesHeard = {};
-    candidateHeld = {};
+    withChord = {};
+    withAllButOne = {};
     pending.clear();
 }
 
@@ -117,6 +117,25 @@ bool ChordListener::OctavesAboveAnother(int pitch, std::size_t index) const
             return true;
     }
     return false;
+}
+
+// Whether the pitch lies three or five times as high as another note of the chord, or octaves above that: its
+// partials are all that note's, also those higher than the ones followed.
+bool ChordListener::HarmonicOfAnother(int pitch, std::size_t index) const
+{
+    for (std::size_t other = 0; other < kNotes; ++other) {
+        const int above = pitch - notes[other];
+        if (other != index && ((above >= 19 && (above - 19) % 12 == 0) || (above >= 28 && (above - 28) % 12 == 0)))
+            return true;
+    }
+    return false;
+}
+
+void ChordListener::Evidence::Add(bool heard)
+{
+    recent = ((recent << 1) | (heard ? 1u : 0u)) & ((1u << kRecentFrames) - 1);
+    frames += heard ? 1 : 0;
+    held = held || std::popcount(recent) >= kFramesHeard;
 }
 
 void ChordListener::AnalyseFrame(const float* frame)
@@ -152,17 +171,17 @@ void ChordListener::AnalyseFrame(const float* frame)
             Notes chord = notes;
             chord[i] = pitch;
             // A wrong note is a whole chord heard: the pitch in the note's place and, with it there, the others.
-            bool now = NoteHeard(chord, static_cast<int>(i), floor);
-            for (std::size_t j = 0; c > 0 && now && j < kNotes; ++j) {
-                if (j != i && wanted[j])
-                    now = NoteHeard(chord, static_cast<int>(j), floor);
-            }
-            recent[i][c] = static_cast<unsigned>(((recent[i][c] << 1) | (now ? 1u : 0u)) & ((1u << kRecentFrames) - 1));
-            framesHeard[i][c] += now ? 1 : 0;
-            candidateHeld[i][c] = candidateHeld[i][c] || std::popcount(recent[i][c]) >= kFramesHeard;
+            const bool octave = std::abs(kOffsets[c]) == 12;
+            const bool itself = NoteHeard(chord, static_cast<int>(i), floor);
+            int missing = 0;
+            for (std::size_t j = 0; c > 0 && itself && missing <= (octave ? 1 : 0) && j < kNotes; ++j)
+                missing += j != i && wanted[j] && !NoteHeard(chord, static_cast<int>(j), floor);
+            withChord[i][c].Add(itself && missing == 0);
+            if (octave)
+                withAllButOne[i][c].Add(itself && missing <= 1);
         }
-        heardOnce[i] = heardOnce[i] || (recent[i][0] & 1u);
-        if (wanted[i] && std::popcount(recent[i][0]) < kFramesHeard)
+        heardOnce[i] = heardOnce[i] || withChord[i][0].Now();
+        if (wanted[i] && std::popcount(withChord[i][0].recent) < kFramesHeard)
             all = false;
     }
     hearing.found = hearing.found || all;
@@ -174,10 +193,25 @@ void ChordListener::AnalyseFrame(const float* frame)
     int bestFrames = 0;
     for (std::size_t i = 0; i < kNotes && !hearing.found; ++i) {
         for (std::size_t c = 1; c < kCandidates; ++c) {
-            if (candidateHeld[i][c] && framesHeard[i][c] > framesHeard[i][0] && framesHeard[i][c] > bestFrames) {
+            const Evidence& slip = withChord[i][c];
+            if (slip.held && slip.frames > withChord[i][0].frames && slip.frames > bestFrames) {
                 best = i;
                 bestCandidate = c;
-                bestFrames = framesHeard[i][c];
+                bestFrames = slip.frames;
+            }
+        }
+    }
+    // A note an octave off often hides one other note in the frames where it shows. Without a slip held with the
+    // whole chord, a note never heard whose octave held with all but one of the others is taken as slipped, unless
+    // the octave's partials are all another note's.
+    const bool noSlipWithChord = best == kNotes;
+    for (std::size_t i = 0; i < kNotes && !hearing.found && noSlipWithChord; ++i) {
+        for (std::size_t c = 1; c < kCandidates && withChord[i][0].frames == 0; ++c) {
+            const Evidence& slip = withAllButOne[i][c];
+            if (slip.held && slip.frames > bestFrames && !HarmonicOfAnother(notes[i] + kOffsets[c], i)) {
+                best = i;
+                bestCandidate = c;
+                bestFrames = slip.frames;
             }
         }
     }

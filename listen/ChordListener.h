@@ -15,7 +15,8 @@
 // Only notes that start after the chord change count: the spectrum analysed is what rose since, so a chord still
 // ringing (the program's own, its reverb, strings left sounding) is never heard, while a new strum of the same
 // notes is. Until the chord is found, a pitch a semitone or two either side of a note or an octave away that holds
-// in its place, in more frames than the note itself, is reported as misplayed.
+// in its place, in more frames than the note itself, is reported as misplayed; an octave away also when the note
+// was never heard and the octave held with all but one of the other notes.
 class ChordListener {
 public:
     static constexpr int kNotes = 4;
@@ -54,6 +55,7 @@ public:
 private:
     void AnalyseFrame(const float* frame);
     bool OctavesAboveAnother(int pitch, std::size_t index) const; // or that note itself
+    bool HarmonicOfAnother(int pitch, std::size_t index) const;
     std::pair<std::size_t, std::size_t> BinsNear(double frequency) const;
     double Partial(double frequency) const; // in what rose since the chord change
     double RawPartial(double frequency) const;
@@ -78,10 +80,16 @@ private:
     Flags wanted{};
     Hearing hearing;
     bool firstFrame = true;
-    // Per note and candidate pitch, whether it was heard in each of the last frames, newest lowest.
-    std::array<std::array<unsigned, kCandidates>, kNotes> recent{};
-    // Since Listen: in how many frames each was heard, and whether it held (most of a few frames in a row).
-    std::array<std::array<int, kCandidates>, kNotes> framesHeard{};
-    std::array<std::array<bool, kCandidates>, kNotes> candidateHeld{};
+    // How a pitch was heard in a note's place since Listen.
+    struct Evidence {
+        unsigned recent = 0; // in each of the last frames, newest lowest
+        int frames = 0;      // in how many frames
+        bool held = false;   // in most of a few frames in a row, at some time
+        void Add(bool heard);
+        bool Now() const { return (recent & 1u) != 0; }
+    };
+    // Per note and candidate pitch: with all the other wanted notes, and (for the octaves) with all but one.
+    std::array<std::array<Evidence, kCandidates>, kNotes> withChord{};
+    std::array<std::array<Evidence, kCandidates>, kNotes> withAllButOne{};
     Flags heardOnce{}; // per note, heard in some frame since Listen
 };

@@ -124,6 +124,9 @@ TEST(HearingTheShape, AWrongNoteIsNamedInItsPlace)
         {kCmaj7, {46, 55, 59, 64}, {46, 0, 0, 0}},
         // The F's partials let the G pass now and then: the F, heard more often, is still named.
         {kG7, {41, 50, 53, 59}, {41, 0, 0, 0}},
+        // With the C an octave up, another note of the chord is lost in some of the frames where the C shows: the
+        // C is named all the same.
+        {{48, 53, 57, 64}, {60, 53, 57, 64}, {60, 0, 0, 0}},
     };
     ChordListener listener(48000);
     for (const auto& c : cases) {
