@@ -206,7 +206,9 @@ void ChordListener::AnalyseFrame(const float* frame)
     // the octave's partials are all another note's.
     const bool noSlipWithChord = best == kNotes;
     for (std::size_t i = 0; i < kNotes && !hearing.found && noSlipWithChord; ++i) {
-        for (std::size_t c = 1; c < kCandidates && withChord[i][0].frames == 0; ++c) {
+        if (withChord[i][0].frames > 0)
+            continue;
+        for (std::size_t c = 1; c < kCandidates; ++c) { // only the octaves have such evidence
             const Evidence& slip = withAllButOne[i][c];
             if (slip.held && slip.frames > bestFrames && !HarmonicOfAnother(notes[i] + kOffsets[c], i)) {
                 best = i;
