@@ -91,7 +91,6 @@ void ChordListener::Listen(const Notes& chordNotes, const Flags& wantedNotes)
     wanted = wantedNotes;
     hearing = {};
     firstFrame = true;
-    heardOnce = {};
     withChord = {};
     withAllButOne = {};
     pending.clear();
@@ -108,34 +107,28 @@ void ChordListener::Feed(const float* samples, std::size_t count)
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
-// Whether the pitch is another note of the chord, or lies octaves above one: every partial it has would be that
-// note's.
-bool ChordListener::OctavesAboveAnother(int pitch, std::size_t index) const
+// Whether the pitch lies this many semitones, or that and octaves more, above another note of the chord than the
+// one at index.
+bool ChordListener::AboveAnother(int pitch, std::size_t index, int semitones) const
 {
     for (std::size_t other = 0; other < kNotes; ++other) {
-        if (other != index && pitch >= notes[other] && (pitch - notes[other]) % 12 == 0)
+        const int above = pitch - notes[other] - semitones;
+        if (other != index && above >= 0 && above % 12 == 0)
             return true;
     }
     return false;
 }
 
-// Whether the pitch lies three or five times as high as another note of the chord, or octaves above that: its
-// partials are all that note's, also those higher than the ones followed.
-bool ChordListener::HarmonicOfAnother(int pitch, std::size_t index) const
+bool ChordListener::Evidence::HoldsNow() const
 {
-    for (std::size_t other = 0; other < kNotes; ++other) {
-        const int above = pitch - notes[other];
-        if (other != index && ((above >= 19 && (above - 19) % 12 == 0) || (above >= 28 && (above - 28) % 12 == 0)))
-            return true;
-    }
-    return false;
+    return std::popcount(recent) >= kFramesHeard;
 }
 
 void ChordListener::Evidence::Add(bool heard)
 {
     recent = ((recent << 1) | (heard ? 1u : 0u)) & ((1u << kRecentFrames) - 1);
     frames += heard ? 1 : 0;
-    held = held || std::popcount(recent) >= kFramesHeard;
+    held = held || HoldsNow();
 }
 
 void ChordListener::AnalyseFrame(const float* frame)
@@ -166,8 +159,9 @@ void ChordListener::AnalyseFrame(const float* frame)
             const int pitch = notes[i] + kOffsets[c];
             // What sounds in a note's place matters only until the chord is found.
             if (c > 0 &&
-                (hearing.found || pitch < kLowestGuitarNote || pitch > kHighestPitch || OctavesAboveAnother(pitch, i)))
-                continue; // nor a pitch the string cannot be mistaken for, or one whose partials the chord has
+                (hearing.found || pitch < kLowestGuitarNote || pitch > kHighestPitch || AboveAnother(pitch, i, 0)))
+                continue; // nor a pitch the string cannot be mistaken for, or one octaves above another note, whose
+                          // partials are all that note's
             Notes chord = notes;
             chord[i] = pitch;
             // A wrong note is a whole chord heard: the pitch in the note's place and, with it there, the others.
@@ -180,8 +174,7 @@ void ChordListener::AnalyseFrame(const float* frame)
             if (octave)
                 withAllButOne[i][c].Add(itself && missing <= 1);
         }
-        heardOnce[i] = heardOnce[i] || withChord[i][0].Now();
-        if (wanted[i] && std::popcount(withChord[i][0].recent) < kFramesHeard)
+        if (wanted[i] && !withChord[i][0].HoldsNow())
             all = false;
     }
     hearing.found = hearing.found || all;
@@ -203,14 +196,16 @@ void ChordListener::AnalyseFrame(const float* frame)
     }
     // A note an octave off often hides one other note in the frames where it shows. Without a slip held with the
     // whole chord, a note never heard whose octave held with all but one of the others is taken as slipped, unless
-    // the octave's partials are all another note's.
+    // the octave's partials are all another note's: it lies three or five times as high as one, or octaves above
+    // that (their partials beyond the ones followed, too).
     const bool noSlipWithChord = best == kNotes;
     for (std::size_t i = 0; i < kNotes && !hearing.found && noSlipWithChord; ++i) {
         if (withChord[i][0].frames > 0)
             continue;
         for (std::size_t c = 1; c < kCandidates; ++c) { // only the octaves have such evidence
             const Evidence& slip = withAllButOne[i][c];
-            if (slip.held && slip.frames > bestFrames && !HarmonicOfAnother(notes[i] + kOffsets[c], i)) {
+            const int pitch = notes[i] + kOffsets[c];
+            if (slip.held && slip.frames > bestFrames && !AboveAnother(pitch, i, 19) && !AboveAnother(pitch, i, 28)) {
                 best = i;
                 bestCandidate = c;
                 bestFrames = slip.frames;
@@ -222,7 +217,7 @@ void ChordListener::AnalyseFrame(const float* frame)
         hearing.misplayed[best] = notes[best] + kOffsets[bestCandidate];
     // A note with something else heard in its place more often was not what sounded.
     for (std::size_t i = 0; i < kNotes; ++i)
-        hearing.heard[i] = heardOnce[i] && hearing.misplayed[i] == 0;
+        hearing.heard[i] = withChord[i][0].frames > 0 && hearing.misplayed[i] == 0;
     firstFrame = false;
 }
 

@@ -54,8 +54,7 @@ public:
 
 private:
     void AnalyseFrame(const float* frame);
-    bool OctavesAboveAnother(int pitch, std::size_t index) const; // or that note itself
-    bool HarmonicOfAnother(int pitch, std::size_t index) const;
+    bool AboveAnother(int pitch, std::size_t index, int semitones) const;
     std::pair<std::size_t, std::size_t> BinsNear(double frequency) const;
     double Partial(double frequency) const; // in what rose since the chord change
     double RawPartial(double frequency) const;
@@ -86,10 +85,9 @@ private:
         int frames = 0;      // in how many frames
         bool held = false;   // in most of a few frames in a row, at some time
         void Add(bool heard);
-        bool Now() const { return (recent & 1u) != 0; }
+        bool HoldsNow() const; // in most of the last frames
     };
     // Per note and candidate pitch: with all the other wanted notes, and (for the octaves) with all but one.
     std::array<std::array<Evidence, kCandidates>, kNotes> withChord{};
     std::array<std::array<Evidence, kCandidates>, kNotes> withAllButOne{};
-    Flags heardOnce{}; // per note, heard in some frame since Listen
 };
