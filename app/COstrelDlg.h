@@ -31,6 +31,7 @@ class QProgressBar;
 class HistoryWriter;
 class FocusShapes;
 class CProgressDlg;
+class KeptProgress;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -101,6 +102,7 @@ public:
     void ShowTick(const PracticeTick& tick);
     void OpenFootSwitch();
     void ShowHistoryProblem(const QString& line);
+    const std::shared_ptr<KeptProgress>& KeptRecord();
     void BeginChordRecord();
     void EndChordRecord();
     void RecordFound();
@@ -239,6 +241,7 @@ private:
     std::optional<ChordRecord> chordRecord;       // the chord on show, written when it ends
     std::unique_ptr<FocusShapes> focusShapes;     // while Focus on Weak Shapes is ticked
     QPointer<CProgressDlg> progressWindow;
+    std::shared_ptr<KeptProgress> keptProgress; // the record as Progress last read it, once opened or read ahead
     QElapsedTimer sinceChordChange;
     QShortcut* knewKey = nullptr;
     QShortcut* missedKey = nullptr;

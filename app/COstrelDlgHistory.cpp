@@ -11,6 +11,7 @@
 #include "app/TrackBar.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
+#include "history/KeptProgress.h"
 #include "history/PracticeFigures.h"
 #include "practice/FocusShapes.h"
 #include "theory/NoteName.h"
@@ -26,6 +27,7 @@
 namespace {
 
 const QString kGradeKeys = QStringLiteral("F7: Knew It   F8: Missed It");
+constexpr int kReadAheadAfterMs = 1000;
 
 QString HistoryPath()
 {
@@ -73,16 +75,23 @@ void COstrelDlg::OnFocusWeakShapes(bool on)
     UpdateGradeReadout();
 }
 
-// A window beside the main one, read afresh each time it is opened.
+// A window beside the main one, showing the record as it is when opened.
 void COstrelDlg::OnProgress()
 {
     if (progressWindow)
         progressWindow->close();
-    progressWindow = new CProgressDlg(HistoryPath(), this);
+    progressWindow = new CProgressDlg(KeptRecord(), this);
     progressWindow->setAttribute(Qt::WA_DeleteOnClose);
     progressWindow->show();
     progressWindow->raise();
     progressWindow->activateWindow();
+}
+
+const std::shared_ptr<KeptProgress>& COstrelDlg::KeptRecord()
+{
+    if (!keptProgress)
+        keptProgress = CProgressDlg::KeepRecord(HistoryPath());
+    return keptProgress;
 }
 
 CProgressDlg* COstrelDlg::ProgressWindow() const
@@ -101,6 +110,11 @@ void COstrelDlg::OnKeepHistory(bool on)
                 QMetaObject::invokeMethod(
                     this, [this, line] { ShowHistoryProblem(line); }, Qt::QueuedConnection);
             });
+        // The record is read ahead for Progress, once start-up has had its cores.
+        QTimer::singleShot(kReadAheadAfterMs, this, [this] {
+            if (historyWriter)
+                KeptRecord()->ReadAhead();
+        });
     }
     if (session.Running())
         BeginChordRecord(); // the rest of the chord on show still counts

@@ -32,7 +32,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -108,20 +108,21 @@ QString DateText(std::int64_t ms)
 
 } // namespace
 
-CProgressDlg::CProgressDlg(const QString& path, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , historyPath(path)
+std::shared_ptr<KeptProgress> CProgressDlg::KeepRecord(const QString& historyPath)
 {
-    // A long record takes a while to read: it is read while the window is made and painted, and shown when read.
-    // The destructor waits for the reading, so the window is there when the call arrives.
-    reading = std::async(std::launch::async, [this, file = historyPath.toStdString()] {
-        Record record;
-        record.report = std::make_unique<ProgressReport>(LocalDays());
-        record.exists = std::filesystem::exists(file);
-        if (const auto history = record.exists ? HistoryDatabase::OpenToRead(file, record.message) : nullptr)
-            history->ForEach([&record](const ChordRecord& chord) { record.report->Add(chord); });
+    return std::make_shared<KeptProgress>(historyPath.toStdString(), LocalDays());
+}
+
+CProgressDlg::CProgressDlg(std::shared_ptr<KeptProgress> record, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , kept(std::move(record))
+{
+    // What is new in the record is read while the window is made and painted, and shown when read. The destructor
+    // waits for the reading, so the window is there when the call arrives.
+    reading = std::async(std::launch::async, [this] {
+        ProgressFigures figures = kept->Read();
         QMetaObject::invokeMethod(this, &CProgressDlg::ShowRecord, Qt::QueuedConnection);
-        return record;
+        return figures;
     });
     setWindowTitle(QStringLiteral("Tesk - Progress"));
     setFont(DialogFont());
@@ -219,27 +220,25 @@ CProgressDlg::~CProgressDlg() = default; // after the reading is over
 
 void CProgressDlg::ShowRecord()
 {
-    const Record record = reading.get();
-    const ProgressReport& report = *record.report;
-    const std::vector<ShapeSummary> shapes = report.Shapes();
-    const std::vector<DayFigures> days = report.Days();
-    if (report.Records() == 0) {
+    const ProgressFigures figures = reading.get();
+    const std::vector<DayFigures>& days = figures.days;
+    if (figures.records == 0) {
         summary->setText(
-            record.exists && !record.message.empty()
-                ? QStringLiteral("The practice record cannot be read: %1.").arg(QString::fromStdString(record.message))
+            figures.exists && !figures.problem.empty()
+                ? QStringLiteral("The practice record cannot be read: %1.").arg(QString::fromStdString(figures.problem))
                 : QStringLiteral("The practice record is empty. Tick Run > Keep Practice History, and every chord "
                                  "of a run is kept here."));
     } else {
         summary->setText(QStringLiteral("%1 chords in the record, on %2 %3 since %4.")
-                             .arg(QLocale().toString(report.Records()))
+                             .arg(QLocale().toString(figures.records))
                              .arg(days.size())
                              .arg(days.size() == 1 ? QStringLiteral("day") : QStringLiteral("days"))
                              .arg(QLocale().toString(QDate::fromJulianDay(days.front().day), QLocale::LongFormat)));
     }
-    exportButton->setEnabled(report.Records() > 0);
-    ShowGrid(shapes);
-    ShowLastRun(report.LastRun());
-    ShowWeakest(ProgressReport::Weakest(shapes, kWeakest));
+    exportButton->setEnabled(figures.records > 0);
+    ShowGrid(figures.shapes);
+    ShowLastRun(figures.lastRun);
+    ShowWeakest(ProgressReport::Weakest(figures.shapes, kWeakest));
     ShowTrend(days);
 }
 
@@ -396,7 +395,7 @@ void CProgressDlg::OnExport()
 bool CProgressDlg::ExportCsv(const QString& file)
 {
     std::string message;
-    const auto history = HistoryDatabase::OpenToRead(historyPath.toStdString(), message);
+    const auto history = HistoryDatabase::OpenToRead(kept->Path(), message);
     QSaveFile out(file);
     bool written = history && out.open(QIODevice::WriteOnly);
     if (written) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ProgressReport.h"
+#include "history/KeptProgress.h"
 
 #include <QDialog>
 
@@ -17,12 +17,15 @@ class QTreeWidget;
 
 // Run > Progress...: what the practice record says. A grid of the shapes practised (flavors against bass string
 // and inversion, each cell coloured by how well it is known), the trend over the days, the last run and the
-// weakest shapes; Export CSV... writes every record. The record is read once, while the window opens.
+// weakest shapes; Export CSV... writes every record. What is new in the record is read while the window opens.
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
-    CProgressDlg(const QString& historyPath, QWidget* parent = nullptr);
+    CProgressDlg(std::shared_ptr<KeptProgress> record, QWidget* parent = nullptr);
     ~CProgressDlg() override;
+
+    // The record at historyPath, kept for the openings of this window: its days are the local dates.
+    static std::shared_ptr<KeptProgress> KeepRecord(const QString& historyPath);
 
     // Whether the record has been read and is shown.
     bool Shown() const { return !reading.valid(); }
@@ -36,11 +39,6 @@ public:
     bool ExportCsv(const QString& file);
 
 private:
-    struct Record {
-        std::unique_ptr<ProgressReport> report;
-        bool exists = false;
-        std::string message; // why it could not be read
-    };
     void ShowRecord();
     void ShowGrid(const std::vector<ShapeSummary>& shapes);
     void ShowTrend(std::vector<DayFigures> days);
@@ -48,8 +46,8 @@ private:
     void ShowWeakest(const std::vector<ShapeSummary>& shapes);
     void OnExport();
 
-    QString historyPath;
-    std::future<Record> reading; // until shown
+    std::shared_ptr<KeptProgress> kept;
+    std::future<ProgressFigures> reading; // until shown
     QLabel* summary = nullptr;
     QTableWidget* grid = nullptr;
     QLabel* lastRun = nullptr;

@@ -1,5 +1,6 @@
 // The Progress window with a large practice record: how long it takes to open (from the menu item to the window
-// painted with the figures, the record read and gathered) and how much memory it adds to the main window's.
+// painted with the figures) and how much memory it adds to the main window's: with the history kept, as the record
+// is read ahead and topped up, and once with the whole record read at the opening.
 //   progress_bench [--records=N] [--platform=offscreen|xcb] [--screenshot=FILE]
 // The record (100,000 chords by default) is made in a folder of the bench's own: a player practising about 250
 // chords a day, 72 shapes of varied difficulty, each found more often and sooner as the days go by.
@@ -13,6 +14,7 @@
 #include "history/ProgressReport.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QPixmap>
 
@@ -149,36 +151,69 @@ int main(int argc, char** argv)
     // Without a MIDI device the window says so once: answered here, as nobody reads it.
     ModalSeam::AnswerDialogsWith([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
     NoMidiOut midi;
-    COstrelDlg window(midi);
-    window.show();
-    QApplication::processEvents();
-    // The first opening loads Qt Charts' code and fonts; each later one reads the record afresh.
-    std::vector<double> opens;
-    long before = ResidentKiB(), added = 0;
-    for (int i = 0; i < 11; ++i) {
+    const auto wait = [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+    // From the menu item to the window painted with the figures.
+    const auto open = [](COstrelDlg& window) {
         if (window.ProgressWindow())
             window.ProgressWindow()->close();
         QApplication::processEvents();
-        if (i == 0)
-            before = ResidentKiB();
         QElapsedTimer clock;
         clock.start();
         window.MenuCommand(Cmd::Progress)->trigger();
         while (!window.ProgressWindow()->Shown())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.ProgressWindow()->repaint();
-        opens.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    };
+
+    COstrelDlg window(midi);
+    window.show();
+    QApplication::processEvents();
+    // With the history kept, the record is read ahead a second after start-up.
+    const long beforeAhead = ResidentKiB();
+    window.MenuCommand(Cmd::KeepHistory)->trigger();
+    wait(1500);
+    const long kept = ResidentKiB() - beforeAhead;
+    // The first opening also loads Qt Charts' code and fonts; between the later ones a run of 50 chords is written.
+    const long before = ResidentKiB();
+    const double first = open(window);
+    std::vector<double> later;
+    long added = 0;
+    std::string message;
+    HistoryDatabase::Problem problem{};
+    const auto history = HistoryDatabase::Open(folder + "/history.sqlite", problem, message);
+    for (int i = 0; i < 10; ++i) {
+        ChordRecord chord;
+        chord.root = "C";
+        chord.guessSeconds = 5;
+        chord.result = ChordResult::Found;
+        for (int j = 0; j < 50; ++j) {
+            chord.shownAt = QDateTime::currentMSecsSinceEpoch();
+            chord.findMs = 1000 + 40 * j;
+            history->Append(chord, message);
+        }
+        later.push_back(open(window));
         added = std::max(added, ResidentKiB() - before);
     }
     if (!screenshot.empty())
         window.ProgressWindow()->grab().save(QString::fromStdString(screenshot));
-    std::vector<double> later(opens.begin() + 1, opens.end());
+    window.ProgressWindow()->close();
+    // Opened before the reading ahead, or with the history not kept: the whole record is read at the opening.
+    COstrelDlg another(midi);
+    const double whole = open(another);
+
     std::sort(later.begin(), later.end());
     std::printf("Progress window with %d records (%s): first open %.1f ms, then median %.1f ms, slowest %.1f ms "
-                "(goal < 150), of which reading the record and gathering its figures %.1f ms; memory above the main "
-                "window's %.1f MiB at most (goal < 20)\n",
-                records, platform.c_str(), opens[0], later[later.size() / 2], later.back(), readMs,
-                static_cast<double>(added) / 1024);
+                "(goal < 150); opened with the whole record to read %.1f ms, of which reading and gathering %.1f "
+                "ms; memory above the main window's %.1f MiB at most (goal < 20), the record kept by the main "
+                "window %.1f MiB\n",
+                records, platform.c_str(), first, later[later.size() / 2], later.back(), whole, readMs,
+                static_cast<double>(added) / 1024, static_cast<double>(kept) / 1024);
     std::filesystem::remove_all(data);
     std::filesystem::remove_all(config);
     return 0;

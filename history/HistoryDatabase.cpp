@@ -291,14 +291,16 @@ bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)
     return true;
 }
 
-void HistoryDatabase::ForEach(const std::function<void(const ChordRecord&)>& visit) const
+std::int64_t HistoryDatabase::ForEach(const std::function<void(const ChordRecord&)>& visit, std::int64_t after) const
 {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db,
                            "SELECT shown_at, root, flavor, string_set, inversion, guess_seconds, hint_seconds,"
-                           " result, find_ms FROM chords ORDER BY id",
+                           " result, find_ms, id FROM chords WHERE id > ? ORDER BY id",
                            -1, &statement, nullptr) != SQLITE_OK)
-        return;
+        return after;
+    sqlite3_bind_int64(statement, 1, after);
+    std::int64_t last = after;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         ChordRecord record;
         record.shownAt = sqlite3_column_int64(statement, 0);
@@ -311,9 +313,22 @@ void HistoryDatabase::ForEach(const std::function<void(const ChordRecord&)>& vis
         record.hintSeconds = sqlite3_column_int(statement, 6);
         record.result = static_cast<ChordResult>(sqlite3_column_int(statement, 7));
         record.findMs = sqlite3_column_type(statement, 8) == SQLITE_NULL ? -1 : sqlite3_column_int64(statement, 8);
+        last = sqlite3_column_int64(statement, 9);
         visit(record);
     }
     sqlite3_finalize(statement);
+    return last;
+}
+
+std::int64_t HistoryDatabase::ShownAt(std::int64_t number) const
+{
+    sqlite3_stmt* statement = nullptr;
+    std::int64_t shownAt = -1;
+    if (sqlite3_prepare_v2(db, "SELECT shown_at FROM chords WHERE id = ?", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_bind_int64(statement, 1, number) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        shownAt = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return shownAt;
 }
 
 int HistoryDatabase::Count() const

@@ -2,6 +2,7 @@
 
 #include "history/ChordRecord.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,8 +42,11 @@ public:
 
     // One record, in a transaction of its own; false with a message when it could not be written.
     bool Append(const ChordRecord& record, std::string& message);
-    // Every record in the order they were written.
-    void ForEach(const std::function<void(const ChordRecord&)>& visit) const;
+    // Every record in the order they were written; with after, those written after the record of that number.
+    // Returns the number of the last record visited (after, when there was none).
+    std::int64_t ForEach(const std::function<void(const ChordRecord&)>& visit, std::int64_t after = 0) const;
+    // When the record of that number was shown; -1 when there is none.
+    std::int64_t ShownAt(std::int64_t number) const;
     int Count() const;
 
     // Where a damaged file was moved to, when Open did that.

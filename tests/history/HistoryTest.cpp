@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "history/HistoryDatabase.h"
+#include "history/KeptProgress.h"
 #include "history/ShapeSummary.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,48 @@ TEST_F(History, TwoWritersAtOnceKeepEveryRecord)
     Open(problem, message)->ForEach([&](const ChordRecord& r) { (r.root == "A" ? fromA : fromB)++; });
     EXPECT_EQ(fromA, 150);
     EXPECT_EQ(fromB, 150);
+}
+
+// The report kept between readings adds what was written since, by any program, and is never counted twice: a
+// replaced or vanished file is read afresh.
+TEST_F(History, KeptProgressAddsWhatIsNewAndReadsAReplacedFileAfresh)
+{
+    KeptProgress kept(File().string(), [](std::int64_t ms) { return ms / 86400000; });
+    const auto expect = [&kept](int records, int lastRun, const char* when) {
+        const ProgressFigures figures = kept.Read();
+        EXPECT_EQ(figures.records, records) << when;
+        EXPECT_EQ(figures.lastRun.chords, lastRun) << when;
+        EXPECT_EQ(figures.days.empty() ? 0 : figures.days.back().chords, records) << when;
+        EXPECT_TRUE(figures.problem.empty()) << when << ": " << figures.problem;
+    };
+    expect(0, 0, "no file yet");
+
+    Problem problem;
+    std::string message;
+    {
+        auto writer = Open(problem, message);
+        auto other = Open(problem, message); // another Ostrel on the same file
+        ASSERT_TRUE(writer && other) << message;
+        writer->Append(Record("C", 0, 0, 0, ChordResult::Found, 900), message);
+        writer->Append(Record("D", 1, 0, 0, ChordResult::NotFound), message);
+        expect(2, 2, "first reading");
+        kept.ReadAhead();
+        other->Append(Record("E", 2, 1, 0, ChordResult::Knew), message);
+        expect(3, 3, "after a record of another program");
+        expect(3, 3, "nothing new");
+    }
+
+    fs::remove_all(File().parent_path());
+    {
+        auto fresh = Open(problem, message);
+        ASSERT_TRUE(fresh) << message;
+        ChordRecord later = Record("G", 5, 2, 1, ChordResult::Missed);
+        later.shownAt += 86400000;
+        fresh->Append(later, message);
+        expect(1, 1, "a new file in its place");
+    }
+    fs::remove_all(File().parent_path());
+    expect(0, 0, "the file gone");
 }
 
 TEST(ShapeSummaries, CountEachShapeAcrossRootsWithTheMedianFind)
