@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QWindow>
 
 #include <sqlite3.h>
 
@@ -165,9 +166,10 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         window.MenuCommand(Cmd::Progress)->trigger();
-        while (!window.ProgressWindow()->Shown())
+        CProgressDlg* progress = window.ProgressWindow();
+        while (!progress->Shown() || !progress->windowHandle() || !progress->windowHandle()->isExposed())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        window.ProgressWindow()->repaint();
+        progress->repaint();
         return static_cast<double>(clock.nsecsElapsed()) / 1e6;
     };
 
