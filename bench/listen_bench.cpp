@@ -196,8 +196,10 @@ void AddNoise(std::vector<float>& signal, double rms, std::mt19937& random)
 struct Tally {
     int cases = 0;
     int found = 0;
-    int marked = 0; // a one-note-off strum marked with the pitch played; a right one marked at all
-    int hidden = 0; // a one-note-off strum whose wrong pitch lies octaves above another note of the chord
+    int marked = 0;         // a one-note-off strum marked with the pitch played; a right one marked at all
+    int hidden = 0;         // a one-note-off strum whose wrong pitch lies octaves above another note of the chord
+    int markedTellable = 0; // of the others, those marked with the pitch played
+    int wrong = 0;          // a one-note-off strum with a mark on another string or pitch
 };
 
 } // namespace
@@ -281,11 +283,17 @@ int main(int argc, char** argv)
             ++t.cases;
             t.found += found;
             if (OneNoteOff(kind)) {
-                t.marked += hearing.misplayed[which] == played.notes[which];
-                t.hidden += std::any_of(played.notes.begin(), played.notes.end(), [&](int other) {
+                std::array<int, 4> right{};
+                right[which] = played.notes[which];
+                const bool markedRight = hearing.misplayed == right;
+                const bool hidden = std::any_of(played.notes.begin(), played.notes.end(), [&](int other) {
                     const int moved = played.notes[which];
                     return other != moved && moved > other && (moved - other) % 12 == 0;
                 });
+                t.marked += markedRight;
+                t.hidden += hidden;
+                t.markedTellable += markedRight && !hidden;
+                t.wrong += !markedRight && hearing.misplayed != std::array<int, 4>{};
             } else if (ShouldBeFound(kind))
                 t.marked += hearing.misplayed != std::array<int, 4>{};
         }
@@ -302,8 +310,10 @@ int main(int argc, char** argv)
                         : kind == NoiseAlone || kind == Silence || kind == StillRinging ? "  goal 0"
                                                                                         : "  goal <= 3 %");
             if (OneNoteOff(kind))
-                std::printf("; marked right %5.1f %%  goal >= 90 %%; %d on a pitch octaves above another note",
-                            100.0 * t.marked / t.cases, t.hidden);
+                std::printf("; marked right %5.1f %%  goal >= 90 %% (%d on a pitch octaves above another note; of "
+                            "the others %.1f %%); marked wrong %.1f %%",
+                            100.0 * t.marked / t.cases, t.hidden, 100.0 * t.markedTellable / (t.cases - t.hidden),
+                            100.0 * t.wrong / t.cases);
             else if (ShouldBeFound(kind))
                 std::printf("; nothing marked %5.1f %%  goal >= 99 %%", 100.0 - 100.0 * t.marked / t.cases);
             std::printf("\n");

@@ -165,13 +165,12 @@ void ChordListener::AnalyseFrame(const float* frame)
             Notes chord = notes;
             chord[i] = pitch;
             // A wrong note is a whole chord heard: the pitch in the note's place and, with it there, the others.
-            const bool octave = std::abs(kOffsets[c]) == 12;
             const bool itself = NoteHeard(chord, static_cast<int>(i), floor);
             int missing = 0;
-            for (std::size_t j = 0; c > 0 && itself && missing <= (octave ? 1 : 0) && j < kNotes; ++j)
+            for (std::size_t j = 0; c > 0 && itself && missing <= 1 && j < kNotes; ++j)
                 missing += j != i && wanted[j] && !NoteHeard(chord, static_cast<int>(j), floor);
             withChord[i][c].Add(itself && missing == 0);
-            if (octave)
+            if (c > 0)
                 withAllButOne[i][c].Add(itself && missing <= 1);
         }
         if (wanted[i] && !withChord[i][0].HoldsNow())
@@ -194,15 +193,15 @@ void ChordListener::AnalyseFrame(const float* frame)
             }
         }
     }
-    // A note an octave off often hides one other note in the frames where it shows. Without a slip held with the
-    // whole chord, a note never heard whose octave held with all but one of the others is taken as slipped, unless
-    // the octave's partials are all another note's: it lies three or five times as high as one, or octaves above
-    // that (their partials beyond the ones followed, too).
+    // A wrong note often hides one other note in the frames where it shows (its partials fall among that note's,
+    // or a weak high note drops out). Without a slip held with the whole chord, a note never heard whose slip held
+    // with all but one of the others is taken as slipped, unless the slip's partials are all another note's: it
+    // lies three or five times as high as one, or octaves above that (their partials beyond the ones followed, too).
     const bool noSlipWithChord = best == kNotes;
     for (std::size_t i = 0; i < kNotes && !hearing.found && noSlipWithChord; ++i) {
         if (withChord[i][0].frames > 0)
             continue;
-        for (std::size_t c = 1; c < kCandidates; ++c) { // only the octaves have such evidence
+        for (std::size_t c = 1; c < kCandidates; ++c) {
             const Evidence& slip = withAllButOne[i][c];
             const int pitch = notes[i] + kOffsets[c];
             if (slip.held && slip.frames > bestFrames && !AboveAnother(pitch, i, 19) && !AboveAnother(pitch, i, 28)) {

@@ -113,6 +113,7 @@ TEST(HearingTheShape, AWrongNoteIsNamedInItsPlace)
     const struct {
         ChordListener::Notes wanted, played;
         std::array<int, 4> misplayed;
+        unsigned program = 26; // the jazz guitar
     } cases[] = {
         {kCmaj7, {48, 55, 59, 64}, {0, 0, 0, 0}},
         {kCmaj7, {48, 54, 59, 64}, {0, 54, 0, 0}},
@@ -124,13 +125,16 @@ TEST(HearingTheShape, AWrongNoteIsNamedInItsPlace)
         {kCmaj7, {46, 55, 59, 64}, {46, 0, 0, 0}},
         // The F's partials let the G pass now and then: the F, heard more often, is still named.
         {kG7, {41, 50, 53, 59}, {41, 0, 0, 0}},
-        // With the C an octave up, another note of the chord is lost in some of the frames where the C shows: the
-        // C is named all the same.
+        // With the C an octave up, or the F a semitone down on the nylon guitar or a whole tone down on the clean
+        // electric, another note of the chord is lost in some of the frames where the slip shows: it is named all
+        // the same.
         {{48, 53, 57, 64}, {60, 53, 57, 64}, {60, 0, 0, 0}},
+        {{48, 53, 57, 64}, {48, 52, 57, 64}, {0, 52, 0, 0}, 24},
+        {kG7, {43, 50, 51, 59}, {0, 0, 51, 0}, 27},
     };
     ChordListener listener(48000);
     for (const auto& c : cases) {
-        const std::vector<float> signal = RenderedStrum(c.played);
+        const std::vector<float> signal = RenderedStrum(c.played, 0, c.program);
         listener.Listen(c.wanted, kAll);
         listener.Feed(signal.data(), signal.size());
         EXPECT_EQ(listener.Now().misplayed, c.misplayed)

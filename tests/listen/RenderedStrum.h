@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-// The notes (MIDI numbers, -1 for none) strummed low to high on the built-in synthesizer's jazz guitar, 25 ms
-// apart, with 0.3 s before and 1.2 s after, optionally in white noise; mono at 48 kHz. Empty without a soundfont.
-inline std::vector<float> RenderedStrum(const ChordListener::Notes& notes, double noiseRms = 0)
+// The notes (MIDI numbers, -1 for none) strummed low to high on the built-in synthesizer's jazz guitar (or another
+// General MIDI program), 25 ms apart, with 0.3 s before and 1.2 s after, optionally in white noise; mono at 48 kHz.
+// Empty without a soundfont.
+inline std::vector<float> RenderedStrum(const ChordListener::Notes& notes, double noiseRms = 0, unsigned program = 26)
 {
     static const std::unique_ptr<FluidSynthEngine> engine = [] {
         std::string reason;
@@ -21,7 +22,7 @@ inline std::vector<float> RenderedStrum(const ChordListener::Notes& notes, doubl
     if (!engine)
         return {};
     engine->AllSoundsOff();
-    engine->Handle(0xC0u | 26u << 8);
+    engine->Handle(0xC0u | program << 8);
     std::vector<float> out;
     const auto render = [&](double seconds) {
         const auto frames = static_cast<std::size_t>(seconds * 48000);
