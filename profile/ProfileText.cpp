@@ -54,10 +54,12 @@ void ProfileText::Parse(std::string_view text)
         const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
         const std::string_view line = text.substr(0, end);
         // A line that names the end section itself is kept as a line too, so the one at the end stays unique; so
-        // is a comment that begins with the mark, or the writing would take its mark off and make it a line of
-        // another kind (a section header, say, that would take the keys after it).
+        // is a comment that begins with the mark, also after blanks (the writer drops those), or the writing would
+        // take its mark off and make it a line of another kind (a section header, say, that would take the keys
+        // after it).
+        const std::string_view unindented = line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
         if (!ParserKeeps(line) || line.find(kEndSection) != std::string_view::npos ||
-            line.substr(0, kKeptLine.size()) == kKeptLine)
+            unindented.substr(0, kKeptLine.size()) == kKeptLine)
             data += kKeptLine;
         data += line;
         const std::size_t next = text.find_first_not_of("\r\n", end);

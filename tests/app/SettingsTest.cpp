@@ -159,15 +159,18 @@ TEST_F(Settings, LinesTheReaderDoesNotUnderstandStayWhereTheyStand)
     EXPECT_EQ(Line(saved, "pickFlats"), "pickFlats=40");
 }
 
-// A comment that begins with the byte 0x7F (the mark the reader puts on lines it keeps as they stand) is written
-// back as it was: not as a section header that would carry the keys after it away (found by fuzzing).
+// A comment that begins with the byte 0x7F (the mark the reader puts on lines it keeps as they stand), also after
+// blanks, is written back as it was: not as a section header that would carry the keys after it away (found by
+// fuzzing).
 TEST_F(Settings, ACommentThatLooksLikeTheReadersOwnMarkIsKeptAsItIs)
 {
-    const QByteArray saved = LoadAndSave("[tesk]\n;\x7f[elsewhere]\npickFlats=40\n");
-    EXPECT_TRUE(saved.contains(";\x7f[elsewhere]\n")) << saved.toStdString();
-    Restart();
-    EXPECT_EQ(Get<TrackBar>(Ctl::PickFlatKeys)->value(), 40) << "the key stayed in its section";
-    EXPECT_EQ(Line(SaveNow(), "midiVolume"), "midiVolume=127");
+    for (const char* line : {";\x7f[elsewhere]", " ;\x7f[elsewhere]", "\t;\x7f[elsewhere]"}) {
+        const QByteArray saved = LoadAndSave(QByteArray("[tesk]\n") + line + "\npickFlats=40\n");
+        EXPECT_TRUE(saved.contains(QByteArray("\n") + line + "\n")) << saved.toStdString();
+        Restart();
+        EXPECT_EQ(Get<TrackBar>(Ctl::PickFlatKeys)->value(), 40) << "the key stayed in its section";
+        EXPECT_EQ(Line(SaveNow(), "midiVolume"), "midiVolume=127");
+    }
     // The control byte had the file copied aside as unreadable before the first save; that copy is this test's.
     const QDir folder(QFileInfo(SettingsPath()).absolutePath());
     for (const QString& copy : folder.entryList({"tesk.ini.unreadable-*"}, QDir::Files))
