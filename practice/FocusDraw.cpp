@@ -60,7 +60,9 @@ int FocusDraw::Next(double now, double random, const std::vector<int>& among)
         if (draws - std::max<std::int64_t>(s.lastDraw, 0) > maxGap)
             chosen = i;
     }
-    for (int k = 0; k < count && chosen < 0; ++k) {
+    // Each due shape is weighed, not the first met: a miss is overdue many times over by its short interval.
+    const bool waitedTooLong = chosen >= 0;
+    for (int k = 0; k < count && !waitedTooLong; ++k) {
         const int i = among[static_cast<std::size_t>((start + k) % count)];
         const Shape& s = shapes[static_cast<std::size_t>(i)];
         if (!s.seen || s.due > now)

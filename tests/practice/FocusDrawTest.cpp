@@ -43,10 +43,25 @@ TEST(FocusDraw, AMissedShapeComesBackSoonerAndNoneIsLeftOut)
     }
     for (int shape = 0; shape < kShapes; ++shape) {
         EXPECT_GT(drawn[static_cast<std::size_t>(shape)], 0) << shape;
-        if (shape != 3)
+        if (shape != 3) {
             EXPECT_GT(drawn[3], 2 * drawn[static_cast<std::size_t>(shape)]) << shape;
+        }
     }
     EXPECT_LE(longestGap, static_cast<int>(FocusDraw::kMaxGapShare * kShapes) + 1);
+}
+
+// Of the shapes due, the one most overdue for its interval comes first, wherever the tie-break starts: a day after
+// a miss (due 30 s after it) before a day after three finds (due some minutes after them).
+TEST(FocusDraw, TheMostOverdueShapeComesFirst)
+{
+    for (const double random : {0.0, 0.3, 0.6, 0.99}) {
+        FocusDraw draw(4);
+        for (int i = 0; i < 3; ++i) {
+            draw.Record(1, 10.0 * i, FocusDraw::Quality(true, 800, 5));
+            draw.Record(2, 10.0 * i, FocusDraw::Quality(false, -1, 5));
+        }
+        EXPECT_EQ(draw.Next(86400, random, {1, 2}), 2) << random;
+    }
 }
 
 TEST(FocusDraw, NothingToDrawFromGivesNoShape)
