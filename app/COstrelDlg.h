@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <array>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -103,6 +104,9 @@ public:
     void OpenFootSwitch();
     void ShowHistoryProblem(const QString& line);
     const std::shared_ptr<KeptProgress>& KeptRecord();
+    bool FocusOn() const;
+    // The schedule of Focus on Weak Shapes, once read from the record; only while it is on.
+    FocusShapes& Focus();
     void BeginChordRecord();
     void EndChordRecord();
     void RecordFound();
@@ -237,9 +241,10 @@ private:
     QTimer levelTimer;
     std::string footSwitchPort; // the MIDI input port whose pedal starts and stops; empty for none
     std::unique_ptr<FootSwitch> footSwitch;
-    std::unique_ptr<HistoryWriter> historyWriter; // while Keep Practice History is ticked
-    std::optional<ChordRecord> chordRecord;       // the chord on show, written when it ends
-    std::unique_ptr<FocusShapes> focusShapes;     // while Focus on Weak Shapes is ticked
+    std::unique_ptr<HistoryWriter> historyWriter;           // while Keep Practice History is ticked
+    std::optional<ChordRecord> chordRecord;                 // the chord on show, written when it ends
+    std::unique_ptr<FocusShapes> focusShapes;               // while Focus on Weak Shapes is ticked, once read
+    std::future<std::unique_ptr<FocusShapes>> focusSeeding; // until then
     QPointer<CProgressDlg> progressWindow;
     std::shared_ptr<KeptProgress> keptProgress; // the record as Progress last read it, once opened or read ahead
     QElapsedTimer sinceChordChange;

@@ -50,24 +50,30 @@ ShapeChoice ShapeOf(const ChordRecord& record)
 
 } // namespace
 
-// The schedule starts from the practice record, when there is one, and goes on from this run's results.
+// The schedule starts from the practice record, when there is one, and goes on from this run's results. A long
+// record takes a while to read (a twentieth of a second for 100,000 chords): it is read on a thread, so start-up
+// does not wait, and is waited for when the schedule is first wanted.
 void COstrelDlg::OnFocusWeakShapes(bool on)
 {
     session.SetShapePicker(nullptr);
+    focusSeeding = {};
     focusShapes.reset();
     if (on) {
-        focusShapes = std::make_unique<FocusShapes>();
-        std::string message;
-        if (const auto history = HistoryDatabase::OpenToRead(HistoryPath().toStdString(), message)) {
-            history->ForEach([this](const ChordRecord& record) {
-                if (const std::optional<int> quality = QualityOf(record))
-                    focusShapes->Record(ShapeOf(record), static_cast<double>(record.shownAt) / 1000, *quality);
-            });
-        }
+        focusSeeding = std::async(std::launch::async, [path = HistoryPath().toStdString()] {
+            auto shapes = std::make_unique<FocusShapes>();
+            std::string message;
+            if (const auto history = HistoryDatabase::OpenToRead(path, message)) {
+                history->ForEach([&shapes](const ChordRecord& record) {
+                    if (const std::optional<int> quality = QualityOf(record))
+                        shapes->Record(ShapeOf(record), static_cast<double>(record.shownAt) / 1000, *quality);
+                });
+            }
+            return shapes;
+        });
         session.SetShapePicker([this](const PracticeChoices& choices) {
             EndChordRecord(); // the chord before is over: its result counts for this draw
             const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000;
-            return focusShapes->Next(choices, now, static_cast<double>(random.Next() % 1000000) / 1e6);
+            return Focus().Next(choices, now, static_cast<double>(random.Next() % 1000000) / 1e6);
         });
     }
     if (session.Running() && !chordRecord)
@@ -85,6 +91,18 @@ void COstrelDlg::OnProgress()
     progressWindow->show();
     progressWindow->raise();
     progressWindow->activateWindow();
+}
+
+bool COstrelDlg::FocusOn() const
+{
+    return focusShapes || focusSeeding.valid();
+}
+
+FocusShapes& COstrelDlg::Focus()
+{
+    if (focusSeeding.valid())
+        focusShapes = focusSeeding.get();
+    return *focusShapes;
 }
 
 const std::shared_ptr<KeptProgress>& COstrelDlg::KeptRecord()
@@ -130,7 +148,7 @@ void COstrelDlg::ShowHistoryProblem(const QString& line)
 
 void COstrelDlg::BeginChordRecord()
 {
-    if (!historyWriter && !focusShapes)
+    if (!historyWriter && !FocusOn())
         return;
     ChordRecord record;
     record.shownAt = QDateTime::currentMSecsSinceEpoch();
@@ -149,12 +167,13 @@ void COstrelDlg::EndChordRecord()
 {
     if (!chordRecord)
         return;
+    // The schedule first: it waits for its reading of the record, which must not meet this chord there too.
+    if (FocusOn()) {
+        if (const std::optional<int> quality = QualityOf(*chordRecord))
+            Focus().Record(ShapeOf(*chordRecord), static_cast<double>(chordRecord->shownAt) / 1000, *quality);
+    }
     if (historyWriter)
         historyWriter->Append(*chordRecord);
-    if (focusShapes) {
-        if (const std::optional<int> quality = QualityOf(*chordRecord))
-            focusShapes->Record(ShapeOf(*chordRecord), static_cast<double>(chordRecord->shownAt) / 1000, *quality);
-    }
     chordRecord.reset();
 }
 
@@ -183,7 +202,7 @@ void COstrelDlg::OnGrade(bool knew)
 // Without listening, the grade keys and this chord's grade, where the count of finds would be.
 void COstrelDlg::UpdateGradeReadout()
 {
-    const bool grading = (historyWriter || focusShapes) && !listenToGuitar;
+    const bool grading = (historyWriter || FocusOn()) && !listenToGuitar;
     gradeReadout->setVisible(grading);
     knewKey->setEnabled(grading);
     missedKey->setEnabled(grading);

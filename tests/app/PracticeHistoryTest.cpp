@@ -173,6 +173,41 @@ TEST_F(PracticeHistory, FocusOnWeakShapesBringsBackTheMissedShapeFirst)
     EXPECT_FALSE(std::filesystem::exists(Path())) << "the schedule keeps no file of its own";
 }
 
+// The schedule starts from the record, read beside the window: a shape missed in earlier runs comes first.
+TEST_F(PracticeHistory, FocusOnWeakShapesStartsFromTheRecord)
+{
+    {
+        HistoryDatabase::Problem problem{};
+        std::string message;
+        std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
+        const auto history = HistoryDatabase::Open(Path(), problem, message);
+        ASSERT_NE(history, nullptr) << message;
+        const qint64 yesterday = QDateTime::currentMSecsSinceEpoch() - 86400000;
+        for (int i = 0; i < 6; ++i) {
+            ChordRecord record; // Cmaj7 from the A string: missed in root position, known in 3rd inversion
+            record.shownAt = yesterday + i * 10000;
+            record.root = "C";
+            record.stringSet = 1;
+            record.inversion = i % 2 == 0 ? 0 : 3;
+            record.guessSeconds = 5;
+            record.hintSeconds = 1;
+            record.result = i % 2 == 0 ? ChordResult::Missed : ChordResult::Knew;
+            ASSERT_TRUE(history->Append(record, message)) << message;
+        }
+    }
+    window->MenuCommand(Cmd::FocusWeakShapes)->trigger();
+    SelectOnly(Ctl::Roots, {0});
+    SelectOnly(Ctl::ChordFlavors, {0});
+    SelectOnly(Ctl::Strings, {1});
+    SelectOnly(Ctl::Inversions, {0, 3});
+    for (int run = 0; run < 4; ++run) { // an ungraded chord leaves the schedule as it was
+        window->OnStart();
+        EXPECT_EQ(window->ChordTitle(), "Cmaj7");
+        EXPECT_EQ(window->Voicer().NoteAt(0).tone, 0) << "the root in the bass: the shape missed";
+        window->OnStop();
+    }
+}
+
 // Run > Progress... (F9) through the window: a run's records in the grid, the last run and the notes on thin
 // data; a record of six days gets its trend, and Export CSV... writes every record.
 TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
