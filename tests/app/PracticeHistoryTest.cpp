@@ -37,6 +37,17 @@ protected:
         return (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/ostrel/history.sqlite")
             .toStdString();
     }
+    // Records as an earlier Ostrel wrote them.
+    static void Write(const std::vector<ChordRecord>& records)
+    {
+        HistoryDatabase::Problem problem{};
+        std::string message;
+        std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
+        const auto history = HistoryDatabase::Open(Path(), problem, message);
+        ASSERT_NE(history, nullptr) << message;
+        for (const ChordRecord& record : records)
+            ASSERT_TRUE(history->Append(record, message)) << message;
+    }
     QAction* Item() const { return window->MenuCommand(Cmd::KeepHistory); }
     QLabel* GradeReadout() const
     {
@@ -176,25 +187,19 @@ TEST_F(PracticeHistory, FocusOnWeakShapesBringsBackTheMissedShapeFirst)
 // The schedule starts from the record, read beside the window: a shape missed in earlier runs comes first.
 TEST_F(PracticeHistory, FocusOnWeakShapesStartsFromTheRecord)
 {
-    {
-        HistoryDatabase::Problem problem{};
-        std::string message;
-        std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
-        const auto history = HistoryDatabase::Open(Path(), problem, message);
-        ASSERT_NE(history, nullptr) << message;
-        const qint64 yesterday = QDateTime::currentMSecsSinceEpoch() - 86400000;
-        for (int i = 0; i < 6; ++i) {
-            ChordRecord record; // Cmaj7 from the A string: missed in root position, known in 3rd inversion
-            record.shownAt = yesterday + i * 10000;
-            record.root = "C";
-            record.stringSet = 1;
-            record.inversion = i % 2 == 0 ? 0 : 3;
-            record.guessSeconds = 5;
-            record.hintSeconds = 1;
-            record.result = i % 2 == 0 ? ChordResult::Missed : ChordResult::Knew;
-            ASSERT_TRUE(history->Append(record, message)) << message;
-        }
+    std::vector<ChordRecord> records(6);
+    const qint64 yesterday = QDateTime::currentMSecsSinceEpoch() - 86400000;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        ChordRecord& record = records[i]; // Cmaj7 from the A string: missed in root position, known in 3rd inversion
+        record.shownAt = yesterday + static_cast<qint64>(i) * 10000;
+        record.root = "C";
+        record.stringSet = 1;
+        record.inversion = i % 2 == 0 ? 0 : 3;
+        record.guessSeconds = 5;
+        record.hintSeconds = 1;
+        record.result = i % 2 == 0 ? ChordResult::Missed : ChordResult::Knew;
     }
+    Write(records);
     window->MenuCommand(Cmd::FocusWeakShapes)->trigger();
     SelectOnly(Ctl::Roots, {0});
     SelectOnly(Ctl::ChordFlavors, {0});
@@ -285,29 +290,23 @@ TEST_F(PracticeHistory, ProgressSaysWhenTheRecordCannotBeRead)
 
 TEST_F(PracticeHistory, ProgressDrawsTheTrendOfSixDaysAndExportsEveryRecord)
 {
-    {
-        HistoryDatabase::Problem problem{};
-        std::string message;
-        std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
-        const auto history = HistoryDatabase::Open(Path(), problem, message);
-        ASSERT_NE(history, nullptr) << message;
-        const std::int64_t start = QDateTime(QDate(2026, 12, 1), QTime(19, 0)).toMSecsSinceEpoch();
-        for (int day = 0; day < 6; ++day) {
-            for (int chord = 0; chord < 3; ++chord) {
-                ChordRecord r;
-                r.shownAt = start + day * 86400000LL + chord * 9000;
-                r.root = chord == 0 ? "F#" : "Bb";
-                r.flavor = 2;
-                r.stringSet = 2;
-                r.inversion = 1;
-                r.guessSeconds = 5;
-                r.hintSeconds = 1;
-                r.result = chord < day % 3 + 1 ? ChordResult::Found : ChordResult::NotFound;
-                r.findMs = r.result == ChordResult::Found ? 1000 + 100 * day : -1;
-                ASSERT_TRUE(history->Append(r, message)) << message;
-            }
+    std::vector<ChordRecord> records;
+    const std::int64_t start = QDateTime(QDate(2026, 12, 1), QTime(19, 0)).toMSecsSinceEpoch();
+    for (int day = 0; day < 6; ++day) {
+        for (int chord = 0; chord < 3; ++chord) {
+            ChordRecord& r = records.emplace_back();
+            r.shownAt = start + day * 86400000LL + chord * 9000;
+            r.root = chord == 0 ? "F#" : "Bb";
+            r.flavor = 2;
+            r.stringSet = 2;
+            r.inversion = 1;
+            r.guessSeconds = 5;
+            r.hintSeconds = 1;
+            r.result = chord < day % 3 + 1 ? ChordResult::Found : ChordResult::NotFound;
+            r.findMs = r.result == ChordResult::Found ? 1000 + 100 * day : -1;
         }
     }
+    Write(records);
     window->MenuCommand(Cmd::Progress)->trigger();
     CProgressDlg* progress = window->ProgressWindow();
     ASSERT_NE(progress, nullptr);
