@@ -87,7 +87,7 @@ private:
         void Add(bool heard);
         bool HoldsNow() const; // in most of the last frames
     };
-    // Per note and candidate pitch: with all the other wanted notes, and (for the octaves) with all but one.
+    // Per note and candidate pitch: with all the other wanted notes, and (for the slips) with all but one.
     std::array<std::array<Evidence, kCandidates>, kNotes> withChord{};
     std::array<std::array<Evidence, kCandidates>, kNotes> withAllButOne{};
 };
