@@ -43,9 +43,13 @@ std::optional<int> QualityOf(const ChordRecord& record)
     return FocusDraw::Quality(PracticeFigures::Known(record.result), record.findMs, record.guessSeconds);
 }
 
-ShapeChoice ShapeOf(const ChordRecord& record)
+// A chord's result into the schedule; one left ungraded leaves it as it was.
+void Schedule(FocusShapes& shapes, const ChordRecord& record)
 {
-    return {record.stringSet, PitchClassOfName(record.root), record.flavor, record.inversion};
+    if (const std::optional<int> quality = QualityOf(record)) {
+        shapes.Record({record.stringSet, PitchClassOfName(record.root), record.flavor, record.inversion},
+                      static_cast<double>(record.shownAt) / 1000, *quality);
+    }
 }
 
 } // namespace
@@ -62,12 +66,8 @@ void COstrelDlg::OnFocusWeakShapes(bool on)
         focusSeeding = std::async(std::launch::async, [path = HistoryPath().toStdString()] {
             auto shapes = std::make_unique<FocusShapes>();
             std::string message;
-            if (const auto history = HistoryDatabase::OpenToRead(path, message)) {
-                history->ForEach([&shapes](const ChordRecord& record) {
-                    if (const std::optional<int> quality = QualityOf(record))
-                        shapes->Record(ShapeOf(record), static_cast<double>(record.shownAt) / 1000, *quality);
-                });
-            }
+            if (const auto history = HistoryDatabase::OpenToRead(path, message))
+                history->ForEach([&shapes](const ChordRecord& record) { Schedule(*shapes, record); });
             return shapes;
         });
         session.SetShapePicker([this](const PracticeChoices& choices) {
@@ -168,10 +168,8 @@ void COstrelDlg::EndChordRecord()
     if (!chordRecord)
         return;
     // The schedule first: it waits for its reading of the record, which must not meet this chord there too.
-    if (FocusOn()) {
-        if (const std::optional<int> quality = QualityOf(*chordRecord))
-            Focus().Record(ShapeOf(*chordRecord), static_cast<double>(chordRecord->shownAt) / 1000, *quality);
-    }
+    if (FocusOn())
+        Schedule(Focus(), *chordRecord);
     if (historyWriter)
         historyWriter->Append(*chordRecord);
     chordRecord.reset();

@@ -16,12 +16,17 @@ const std::string kEndSectionLine = std::string("[") + kEndSection + "]";
 // behind this mark, and written back without it, where it stood.
 const std::string kKeptLine = ";\x7f";
 
+std::string_view Unindented(std::string_view line)
+{
+    return line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
+}
+
 bool ParserKeeps(std::string_view line)
 {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
+    const std::string_view text = Unindented(line);
+    if (text.empty())
         return true;
-    const char c = line[first];
+    const char c = text.front();
     // A "[" without its "]" would make the parser read on into the next lines for the section's name.
     if (c == '[')
         return line.find(']') != std::string_view::npos;
@@ -57,9 +62,8 @@ void ProfileText::Parse(std::string_view text)
         // is a comment that begins with the mark, also after blanks (the writer drops those), or the writing would
         // take its mark off and make it a line of another kind (a section header, say, that would take the keys
         // after it).
-        const std::string_view unindented = line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
         if (!ParserKeeps(line) || line.find(kEndSection) != std::string_view::npos ||
-            unindented.substr(0, kKeptLine.size()) == kKeptLine)
+            Unindented(line).substr(0, kKeptLine.size()) == kKeptLine)
             data += kKeptLine;
         data += line;
         const std::size_t next = text.find_first_not_of("\r\n", end);
