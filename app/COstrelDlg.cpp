@@ -54,13 +54,15 @@ private:
     COstrelDlg& owner;
 };
 
-COstrelDlg::COstrelDlg(MidiOutDevices& devices, QWidget* parent)
+COstrelDlg::COstrelDlg(MidiOutDevices& devices, InputDevices& inputs, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint)
     , midiDevices(devices)
     , player(devices)
     , session([this] { return ReadChoices(); }, random)
+    , inputDevices(inputs)
 {
+    session.SetChordEndHandler([this](const ChordRecord& record) { OnChordEnded(record); });
     player.SetFailureHandler(
         [this] { QMetaObject::invokeMethod(this, &COstrelDlg::OnMidiDeviceFailed, Qt::QueuedConnection); });
     windowIcon = QIcon(QStringLiteral(":/icons/ostrel.png"));
@@ -69,7 +71,13 @@ COstrelDlg::COstrelDlg(MidiOutDevices& devices, QWidget* parent)
     OnInitDialog();
 }
 
-COstrelDlg::~COstrelDlg() = default;
+// However the window goes (closed, Escape, a signal), the chord on show was practised too: it reaches the record
+// before the writer closes.
+COstrelDlg::~COstrelDlg()
+{
+    if (session.Running())
+        session.Stop();
+}
 
 QWidget* COstrelDlg::Control(int number) const
 {
@@ -246,7 +254,7 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::ListenToGuitar), &QAction::toggled, this, &COstrelDlg::OnListenToGuitar);
     connect(MenuCommand(Cmd::GuitarInput), &QAction::triggered, this, &COstrelDlg::OnGuitarInput);
     connect(MenuCommand(Cmd::FootSwitch), &QAction::triggered, this, &COstrelDlg::OnFootSwitch);
-    connect(&pedalHeld, &QTimer::timeout, this, &COstrelDlg::OnStop);
+    connect(&pedalHeld, &QTimer::timeout, this, [this] { StopRun(true); });
     connect(MenuCommand(Cmd::KeepHistory), &QAction::toggled, this, &COstrelDlg::OnKeepHistory);
     connect(MenuCommand(Cmd::FocusWeakShapes), &QAction::toggled, this, &COstrelDlg::OnFocusWeakShapes);
     connect(MenuCommand(Cmd::Progress), &QAction::triggered, this, &COstrelDlg::OnProgress);
@@ -451,7 +459,6 @@ void COstrelDlg::showEvent(QShowEvent* event)
 
 void COstrelDlg::closeEvent(QCloseEvent* event)
 {
-    EndChordRecord(); // the chord on show was practised too
     SaveSettings();
     timer999.stop();
     QDialog::closeEvent(event);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ChordRecord.h"
+#include "app/InputDevices.h"
 #include "listen/GuitarListening.h"
 #include "midi/CMidiNotePlayer.h"
 #include "midi/FootSwitch.h"
@@ -10,18 +10,18 @@
 #include "profile/SettingKeys.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
 
 #include <array>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 class MidiOutDevices;
 class QAction;
@@ -47,7 +47,8 @@ class TrackBar;
 class COstrelDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit COstrelDlg(MidiOutDevices& midiDevices, QWidget* parent = nullptr);
+    // The devices the player hears and plays into: the MIDI outputs, the guitar's input and the foot switch.
+    COstrelDlg(MidiOutDevices& midiDevices, InputDevices& inputDevices, QWidget* parent = nullptr);
     ~COstrelDlg() override;
 
     // A control by its template number, a menu command by its number; nullptr for unknown numbers.
@@ -65,6 +66,8 @@ public:
     // Handlers, named after the events they answer.
     void OnStart();
     void OnStop();
+    // withdrawChord: the chord on show leaves no trace (the foot switch's press that brought it became a hold).
+    void StopRun(bool withdrawChord);
     void OnClear();
     void OnTimer(int timerId);
     void OnExit();
@@ -98,19 +101,16 @@ public:
     void OnGrade(bool knew);
     void OnStartStopKey();
     void OnGuitarHeard();
-    void EndGuessTime();
     void ShowInputLevel();
     void ShowTick(const PracticeTick& tick);
     void OpenFootSwitch();
     void ShowHistoryProblem(const QString& line);
     const std::shared_ptr<KeptProgress>& KeptRecord();
-    bool FocusOn() const;
-    // The schedule of Focus on Weak Shapes, once read from the record; only while it is on.
-    FocusShapes& Focus();
-    void BeginChordRecord();
-    void EndChordRecord();
-    void RecordFound();
-    void RecordGuessTimeOver();
+    // Every chord that ended, once: into the record and the focus schedule.
+    void OnChordEnded(const ChordRecord& record);
+    // The focus schedule read from the record, with when the chords it read that may have ended this session
+    // were shown.
+    void OnFocusRead(std::unique_ptr<FocusShapes> shapes, std::vector<std::int64_t> recentlyShown);
     void UpdateGradeReadout();
     void OnPaint(QPainter& painter);
     // Asks for the client area to be painted again, and tells screen readers what it now shows.
@@ -123,11 +123,10 @@ public:
     std::string OuterToneText() const;
     ChordFamily LegendFamily() const { return session.LegendFamily(); }
     int ChordsPracticed() const { return session.ChordsPracticed(); }
-    // Listening to the guitar: the notes of this chord heard so far, and the chords found since Clear.
-    const ChordListener::Flags& HeardNotes() const { return heardNotes; }
-    const std::array<int, ChordListener::kNotes>& MisplayedNotes() const { return misplayed; }
-    int ChordsFound() const { return chordsFound; }
-    int ChordsListened() const { return chordsListened; }
+    // What happened to the chord on show (heard, marked, found, graded) and the run's finds.
+    const ChordOutcome& Outcome() const { return session.Outcome(); }
+    // The schedule of Focus on Weak Shapes has been read from the record (or there was none to read).
+    bool FocusReady() const { return focusShapes != nullptr; }
     const ChordVoicer& Voicer() const { return session.Voicer(); }
     const PracticeTimeline& Timeline() const { return session.Timeline(); }
     // Run > Progress..., while open.
@@ -230,27 +229,23 @@ private:
 
     bool listenToGuitar = false;    // the Run menu's item is ticked
     QLabel* foundReadout = nullptr; // "Found by ear: 2 of 3", shown while listening
-    ChordListener::Flags heardNotes{};
-    std::array<int, ChordListener::kNotes> misplayed{}; // per note, the pitch heard in its place; 0 for none
-    bool guessOver = false;                             // the chord listened to is past its guess time
-    bool chordFound = false;
-    int chordsFound = 0;
-    int chordsListened = 0;      // chords whose guess time was listened to since Clear: never fewer than found
-    std::string guitarInputName; // the input listened to; empty for the desktop's default
+    std::string guitarInputName;    // the input listened to; empty for the desktop's default
     QProgressBar* inputLevel = nullptr;
     QTimer levelTimer;
     std::string footSwitchPort; // the MIDI input port whose pedal starts and stops; empty for none
     std::unique_ptr<FootSwitch> footSwitch;
-    std::unique_ptr<HistoryWriter> historyWriter;           // while Keep Practice History is ticked
-    std::optional<ChordRecord> chordRecord;                 // the chord on show, written when it ends
-    std::unique_ptr<FocusShapes> focusShapes;               // while Focus on Weak Shapes is ticked, once read
-    std::future<std::unique_ptr<FocusShapes>> focusSeeding; // until then
+    std::unique_ptr<HistoryWriter> historyWriter; // while Keep Practice History is ticked
+    bool focusOn = false;                         // Focus on Weak Shapes is ticked
+    std::unique_ptr<FocusShapes> focusShapes;     // its schedule, once read from the record
+    std::vector<ChordRecord> focusWaiting;        // results of chords that ended while it was read
+    bool focusReading = false;                    // a reading of the record for it is under way
     QPointer<CProgressDlg> progressWindow;
     std::shared_ptr<KeptProgress> keptProgress; // the record as Progress last read it, once opened or read ahead
-    QElapsedTimer sinceChordChange;
     QShortcut* knewKey = nullptr;
     QShortcut* missedKey = nullptr;
     QLabel* gradeReadout = nullptr;
     QTimer pedalHeld;                                // a press held this long stops the run
-    std::unique_ptr<GuitarListening> guitarListener; // last: gone before anything its callback reaches
+    std::unique_ptr<GuitarListening> guitarListener; // gone before anything its callback reaches
+    InputDevices& inputDevices;
+    std::jthread focusReader; // last: joined before anything its result reaches
 };

@@ -5,7 +5,6 @@
 
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
-#include "app/module/ModuleLoader.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -20,7 +19,7 @@ const QString kNoFootSwitch = QStringLiteral("None");
 void COstrelDlg::OnFootSwitch()
 {
     QStringList ports{kNoFootSwitch};
-    for (const std::string& port : ListMidiInputsFromModule())
+    for (const std::string& port : inputDevices.MidiInputs())
         ports << QString::fromStdString(port);
     const QString current = QString::fromStdString(footSwitchPort);
     if (!current.isEmpty() && !ports.contains(current))
@@ -48,7 +47,7 @@ void COstrelDlg::OpenFootSwitch()
         return;
     }
     std::string reason;
-    footSwitch = OpenFootSwitchFromModule(
+    footSwitch = inputDevices.OpenFootSwitch(
         footSwitchPort,
         [this](PedalEvent event) {
             QMetaObject::invokeMethod(

@@ -12,9 +12,7 @@
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
 #include "history/KeptProgress.h"
-#include "history/PracticeFigures.h"
 #include "practice/FocusShapes.h"
-#include "theory/NoteName.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -22,12 +20,15 @@
 #include <QShortcut>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 const QString kGradeKeys = QStringLiteral("F7: Knew It   F8: Missed It");
 constexpr int kReadAheadAfterMs = 1000;
+// A chord of this session that ended while the record was read for the schedule was shown within this long.
+constexpr std::int64_t kRecentMs = 3600 * 1000;
 
 QString HistoryPath()
 {
@@ -35,50 +36,74 @@ QString HistoryPath()
            QStringLiteral("/ostrel/history.sqlite");
 }
 
-// What a chord's guess time says to the schedule; nothing when it went ungraded.
-std::optional<int> QualityOf(const ChordRecord& record)
-{
-    if (record.result == ChordResult::Ungraded)
-        return std::nullopt;
-    return FocusDraw::Quality(PracticeFigures::Known(record.result), record.findMs, record.guessSeconds);
-}
-
-// A chord's result into the schedule; one left ungraded leaves it as it was.
-void Schedule(FocusShapes& shapes, const ChordRecord& record)
-{
-    if (const std::optional<int> quality = QualityOf(record)) {
-        shapes.Record({record.stringSet, PitchClassOfName(record.root), record.flavor, record.inversion},
-                      static_cast<double>(record.shownAt) / 1000, *quality);
-    }
-}
-
 } // namespace
 
 // The schedule starts from the practice record, when there is one, and goes on from this run's results. A long
-// record takes a while to read (a twentieth of a second for 100,000 chords): it is read on a thread, so start-up
-// does not wait, and is waited for when the schedule is first wanted.
+// record takes a while to read (a twentieth of a second for 100,000 chords): it is read on a thread, and until it
+// is in, chords are drawn as without the item and their results wait for it. The window never waits for it.
 void COstrelDlg::OnFocusWeakShapes(bool on)
 {
-    session.SetShapePicker(nullptr);
-    focusSeeding = {};
+    focusOn = on;
     focusShapes.reset();
+    focusWaiting.clear();
+    session.SetShapePicker(nullptr);
     if (on) {
-        focusSeeding = std::async(std::launch::async, [path = HistoryPath().toStdString()] {
-            auto shapes = std::make_unique<FocusShapes>();
-            std::string message;
-            if (const auto history = HistoryDatabase::OpenToRead(path, message))
-                history->ForEach([&shapes](const ChordRecord& record) { Schedule(*shapes, record); });
-            return shapes;
-        });
-        session.SetShapePicker([this](const PracticeChoices& choices) {
-            EndChordRecord(); // the chord before is over: its result counts for this draw
+        session.SetShapePicker([this](const PracticeChoices& choices) -> std::optional<ShapeChoice> {
+            if (!focusShapes)
+                return std::nullopt;
             const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000;
-            return Focus().Next(choices, now, static_cast<double>(random.Next() % 1000000) / 1e6);
+            return focusShapes->Next(choices, now, static_cast<double>(random.Next() % 1000000) / 1e6);
         });
+        // A reading still under way serves again: it reads the same file.
+        if (!focusReading) {
+            focusReading = true;
+            const std::int64_t recentFrom = QDateTime::currentMSecsSinceEpoch() - kRecentMs;
+            focusReader = std::jthread([this, recentFrom, path = HistoryPath().toStdString()] {
+                FocusShapes shapes;
+                std::vector<std::int64_t> recent;
+                std::string message;
+                if (const auto history = HistoryDatabase::OpenToRead(path, message)) {
+                    history->ForEach([&](const ChordRecord& record) {
+                        shapes.Record(record);
+                        if (record.shownAt >= recentFrom)
+                            recent.push_back(record.shownAt);
+                    });
+                }
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, shapes = std::move(shapes), recent = std::move(recent)]() mutable {
+                        OnFocusRead(std::make_unique<FocusShapes>(std::move(shapes)), std::move(recent));
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
     }
-    if (session.Running() && !chordRecord)
-        BeginChordRecord();
     UpdateGradeReadout();
+}
+
+void COstrelDlg::OnFocusRead(std::unique_ptr<FocusShapes> shapes, std::vector<std::int64_t> recentlyShown)
+{
+    focusReading = false;
+    if (!focusOn)
+        return;
+    focusShapes = std::move(shapes);
+    // What ended while it was read, unless the reading met it in the record already.
+    std::sort(recentlyShown.begin(), recentlyShown.end());
+    for (const ChordRecord& record : focusWaiting) {
+        if (!std::binary_search(recentlyShown.begin(), recentlyShown.end(), record.shownAt))
+            focusShapes->Record(record);
+    }
+    focusWaiting.clear();
+}
+
+void COstrelDlg::OnChordEnded(const ChordRecord& record)
+{
+    if (focusShapes)
+        focusShapes->Record(record);
+    else if (focusOn)
+        focusWaiting.push_back(record);
+    if (historyWriter)
+        historyWriter->Append(record);
 }
 
 // A window beside the main one, showing the record as it is when opened.
@@ -91,18 +116,6 @@ void COstrelDlg::OnProgress()
     progressWindow->show();
     progressWindow->raise();
     progressWindow->activateWindow();
-}
-
-bool COstrelDlg::FocusOn() const
-{
-    return focusShapes || focusSeeding.valid();
-}
-
-FocusShapes& COstrelDlg::Focus()
-{
-    if (focusSeeding.valid())
-        focusShapes = focusSeeding.get();
-    return *focusShapes;
 }
 
 const std::shared_ptr<KeptProgress>& COstrelDlg::KeptRecord()
@@ -119,7 +132,6 @@ CProgressDlg* COstrelDlg::ProgressWindow() const
 
 void COstrelDlg::OnKeepHistory(bool on)
 {
-    EndChordRecord();
     historyWriter.reset(); // what is waiting is written first
     if (on) {
         historyWriter =
@@ -134,8 +146,6 @@ void COstrelDlg::OnKeepHistory(bool on)
                 KeptRecord()->ReadAhead();
         });
     }
-    if (session.Running())
-        BeginChordRecord(); // the rest of the chord on show still counts
     UpdateGradeReadout();
 }
 
@@ -146,67 +156,22 @@ void COstrelDlg::ShowHistoryProblem(const QString& line)
     ModalSeam::ShowMessage(this, QStringLiteral("Ostrel - Practice History"), line[0].toUpper() + line.mid(1) + '.');
 }
 
-void COstrelDlg::BeginChordRecord()
-{
-    if (!historyWriter && !FocusOn())
-        return;
-    ChordRecord record;
-    record.shownAt = QDateTime::currentMSecsSinceEpoch();
-    PitchClassName(session.Root(), session.UsesFlats(), record.root);
-    record.flavor = session.Flavor();
-    record.stringSet = session.StringSet();
-    record.inversion = session.Inversion();
-    record.guessSeconds = changeChordEvery->value();
-    record.hintSeconds = updateHintEvery->value();
-    chordRecord = record;
-    sinceChordChange.start();
-    UpdateGradeReadout();
-}
-
-void COstrelDlg::EndChordRecord()
-{
-    if (!chordRecord)
-        return;
-    // The schedule first: it waits for its reading of the record, which must not meet this chord there too.
-    if (FocusOn())
-        Schedule(Focus(), *chordRecord);
-    if (historyWriter)
-        historyWriter->Append(*chordRecord);
-    chordRecord.reset();
-}
-
-void COstrelDlg::RecordFound()
-{
-    if (chordRecord) {
-        chordRecord->result = ChordResult::Found;
-        chordRecord->findMs = sinceChordChange.elapsed();
-    }
-}
-
-void COstrelDlg::RecordGuessTimeOver()
-{
-    if (chordRecord && chordRecord->result == ChordResult::Ungraded && guessOver)
-        chordRecord->result = ChordResult::NotFound;
-}
-
 void COstrelDlg::OnGrade(bool knew)
 {
-    if (!chordRecord || listenToGuitar)
-        return;
-    chordRecord->result = knew ? ChordResult::Knew : ChordResult::Missed;
+    session.Outcome().Grade(knew);
     UpdateGradeReadout();
 }
 
 // Without listening, the grade keys and this chord's grade, where the count of finds would be.
 void COstrelDlg::UpdateGradeReadout()
 {
-    const bool grading = (historyWriter || FocusOn()) && !listenToGuitar;
+    const bool grading = (historyWriter || focusOn) && !listenToGuitar;
     gradeReadout->setVisible(grading);
     knewKey->setEnabled(grading);
     missedKey->setEnabled(grading);
     if (!grading)
         return;
-    const ChordResult result = chordRecord ? chordRecord->result : ChordResult::Ungraded;
+    const ChordResult result = session.Outcome().OnShow() ? session.Outcome().Result() : ChordResult::Ungraded;
     gradeReadout->setText(result == ChordResult::Knew     ? QStringLiteral("Graded: knew it")
                           : result == ChordResult::Missed ? QStringLiteral("Graded: missed it")
                                                           : kGradeKeys);

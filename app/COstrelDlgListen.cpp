@@ -6,14 +6,13 @@
 #include "app/CGuitarInputDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
-#include "app/module/ModuleLoader.h"
 #include "listen/InputLevel.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QProgressBar>
 
-#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -29,7 +28,7 @@ void COstrelDlg::EnsureGuitarListener()
     if (guitarListener || !MenuCommand(Cmd::ListenToGuitar)->isEnabled())
         return;
     std::string reason;
-    guitarListener = NewGuitarListeningFromModule(
+    guitarListener = inputDevices.NewGuitarListening(
         [this] { QMetaObject::invokeMethod(this, &COstrelDlg::OnGuitarHeard, Qt::QueuedConnection); }, guitarInputName,
         reason);
     if (!guitarListener) {
@@ -89,7 +88,12 @@ void COstrelDlg::UpdateListenItem()
 void COstrelDlg::OnGuitarInput()
 {
     CGuitarInputDlg dialog(guitarInputName, this);
-    if (ModalSeam::Run(dialog) != QDialog::Accepted || dialog.ChosenInput() == guitarInputName)
+    if (ModalSeam::Run(dialog) != QDialog::Accepted)
+        return;
+    // The same input chosen again is tried again when it is not being heard: it may have been plugged in since.
+    const bool hearing =
+        guitarListener && guitarListener->GetAvailability() == GuitarListening::Availability::Available;
+    if (dialog.ChosenInput() == guitarInputName && hearing)
         return;
     guitarInputName = dialog.ChosenInput();
     guitarListener.reset();
@@ -98,8 +102,7 @@ void COstrelDlg::OnGuitarInput()
     ShowListenItemState({}, {});
     if (listenToGuitar) {
         EnsureGuitarListener();
-        if (session.InGuessTime())
-            StartListening();
+        StartListening();
     }
     UpdateCounterReadout();
 }
@@ -118,16 +121,14 @@ void COstrelDlg::ShowInputLevel()
 void COstrelDlg::OnListenToGuitar(bool on)
 {
     listenToGuitar = on;
+    session.Outcome().SetListening(on);
     UpdateGradeReadout();
     if (on) {
         EnsureGuitarListener();
         // A chord already waiting for its first hint is listened for at once.
-        if (session.InGuessTime())
-            StartListening();
+        StartListening();
     } else {
         StopListening();
-        heardNotes = {};
-        misplayed = {};
         Repaint();
     }
     UpdateCounterReadout();
@@ -135,11 +136,7 @@ void COstrelDlg::OnListenToGuitar(bool on)
 
 void COstrelDlg::StartListening()
 {
-    heardNotes = {};
-    misplayed = {};
-    guessOver = false;
-    chordFound = false;
-    if (!listenToGuitar || !guitarListener)
+    if (!listenToGuitar || !guitarListener || !session.Outcome().InGuessTime())
         return;
     ChordListener::Notes notes{};
     ChordListener::Flags wanted{};
@@ -149,10 +146,6 @@ void COstrelDlg::StartListening()
         wanted[static_cast<std::size_t>(position)] = session.ToneTicked(note.tone);
     }
     guitarListener->Listen(notes, wanted);
-    const GuitarListening::Availability availability = guitarListener->GetAvailability();
-    if (availability == GuitarListening::Availability::Available ||
-        availability == GuitarListening::Availability::Unknown)
-        ++chordsListened;
 }
 
 void COstrelDlg::StopListening()
@@ -161,42 +154,30 @@ void COstrelDlg::StopListening()
         guitarListener->Stop();
 }
 
-// The guess time is over: what was not heard is shown as missing.
-void COstrelDlg::EndGuessTime()
-{
-    StopListening();
-    guessOver = listenToGuitar && guitarListener != nullptr;
-    RecordGuessTimeOver();
-}
-
 // What the listener heard, brought to the window: from its own thread, through the event loop.
 void COstrelDlg::OnGuitarHeard()
 {
     UpdateListenItem();
-    if (!listenToGuitar || !guitarListener || !session.Running())
+    if (!listenToGuitar || !guitarListener)
         return;
-    const ChordListener::Hearing now = guitarListener->Now();
-    // A ring can give way to a mark: what sounded in the note's place was heard more often than the note.
-    bool changed = now.heard != heardNotes;
-    heardNotes = now.heard;
-    if (now.misplayed != misplayed) {
-        misplayed = now.misplayed;
-        changed = true;
-    }
-    if (!chordFound && now.found) {
-        chordFound = true;
-        ++chordsFound;
-        RecordFound();
-        UpdateCounterReadout();
-        changed = true;
+    const ChordListener::Hearing hearing = guitarListener->Now();
+    ChordOutcome& outcome = session.Outcome();
+    const auto before = std::tuple(outcome.Heard(), outcome.Marks(), outcome.ChordsListened());
+    HeardNow now;
+    now.heard = hearing.heard;
+    now.found = hearing.found;
+    now.misplayed = hearing.misplayed;
+    now.audioMs = hearing.audioMs;
+    if (outcome.Hear(now)) {
+        StopListening();
         // Hands-free: the player sees the shape confirmed, and the next chord comes without waiting out the hints.
-        if (MenuCommand(Cmd::NextChordWhenFound)->isChecked()) {
-            StopListening();
+        if (MenuCommand(Cmd::NextChordWhenFound)->isChecked())
             session.MoveOnAfter(kFoundShownTicks);
-        }
+    } else if (before == std::tuple(outcome.Heard(), outcome.Marks(), outcome.ChordsListened())) {
+        return;
     }
-    if (changed)
-        Repaint();
+    UpdateCounterReadout();
+    Repaint();
 }
 
 // The chords practised, as always; while listening, the chords found against those listened to, on a line of
@@ -212,5 +193,7 @@ void COstrelDlg::UpdateCounterReadout()
             levelTimer.stop();
         ShowInputLevel();
     }
-    foundReadout->setText(QStringLiteral("Found by ear: %1 of %2").arg(chordsFound).arg(chordsListened));
+    foundReadout->setText(QStringLiteral("Found by ear: %1 of %2")
+                              .arg(session.Outcome().ChordsFound())
+                              .arg(session.Outcome().ChordsListened()));
 }

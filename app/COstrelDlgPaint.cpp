@@ -33,7 +33,7 @@ void COstrelDlg::OnPaint(QPainter& painter)
     state.stringSetLabel = QString::fromStdString(StringSetLabel());
     state.outerToneText = QString::fromStdString(OuterToneText());
     state.legendFamily = session.LegendFamily();
-    state.found = listenToGuitar && chordFound;
+    state.found = listenToGuitar && session.Outcome().Found();
     state.text = ClientArea()->palette().color(QPalette::WindowText);
     PaintDisplay(painter, ClientArea()->size(), state);
 }
@@ -58,7 +58,7 @@ HintSlots COstrelDlg::HeardSlots() const
     HintSlots heard{};
     ClearHintSlots(heard);
     for (int position = 0; position < 4; ++position) {
-        if (heardNotes[static_cast<std::size_t>(position)]) {
+        if (session.Outcome().Heard()[static_cast<std::size_t>(position)]) {
             const VoicingNote& note = session.Voicer().NoteAt(position);
             SetHintSlot(heard, position, note.string, note.fret, note.tone, note.name);
         }
@@ -72,10 +72,8 @@ HintSlots COstrelDlg::MisplayedSlots() const
 {
     HintSlots marks{};
     ClearHintSlots(marks);
-    if (!listenToGuitar)
-        return marks;
     for (int position = 0; position < 4; ++position) {
-        const int pitch = misplayed[static_cast<std::size_t>(position)];
+        const int pitch = session.Outcome().Marks()[static_cast<std::size_t>(position)];
         if (pitch == 0)
             continue;
         const VoicingNote& note = session.Voicer().NoteAt(position);
@@ -94,12 +92,10 @@ HintSlots COstrelDlg::MissingSlots() const
 {
     HintSlots missing{};
     ClearHintSlots(missing);
-    if (!listenToGuitar || !guessOver)
-        return missing;
+    const std::array<bool, 4> notHeard = session.Outcome().Missing();
     for (int position = 0; position < 4; ++position) {
-        const auto i = static_cast<std::size_t>(position);
         const VoicingNote& note = session.Voicer().NoteAt(position);
-        if (!heardNotes[i] && misplayed[i] == 0 && session.ToneTicked(note.tone))
+        if (notHeard[static_cast<std::size_t>(position)])
             SetHintSlot(missing, position, note.string, note.fret, note.tone, note.name);
     }
     return missing;
@@ -120,7 +116,7 @@ void COstrelDlg::Repaint()
         if (!heard.isEmpty())
             description += QStringLiteral(". Heard: ") + heard.join(QStringLiteral(", "));
         for (int position = 0; position < 4; ++position) {
-            const int pitch = misplayed[static_cast<std::size_t>(position)];
+            const int pitch = session.Outcome().Marks()[static_cast<std::size_t>(position)];
             if (pitch == 0)
                 continue;
             const VoicingNote& note = session.Voicer().NoteAt(position);
@@ -131,9 +127,11 @@ void COstrelDlg::Repaint()
         const QStringList missing = SlotNames(MissingSlots());
         if (!missing.isEmpty())
             description += QStringLiteral(". Not heard: ") + missing.join(QStringLiteral(", "));
-        if (chordFound)
+        if (session.Outcome().Found())
             description += QStringLiteral(". Found by ear");
-        description += QStringLiteral(". Chords found by ear: %1 of %2").arg(chordsFound).arg(chordsListened);
+        description += QStringLiteral(". Chords found by ear: %1 of %2")
+                           .arg(session.Outcome().ChordsFound())
+                           .arg(session.Outcome().ChordsListened());
     }
     ClientArea()->setAccessibleDescription(description);
     ClientArea()->update();

@@ -46,7 +46,7 @@ PracticeChoices COstrelDlg::ReadChoices()
 void COstrelDlg::OnStart()
 {
     session.Start();
-    BeginChordRecord();
+    UpdateGradeReadout();
     UpdateControlStates();
     StartListening();
     Repaint();
@@ -54,9 +54,13 @@ void COstrelDlg::OnStart()
 
 void COstrelDlg::OnStop()
 {
+    StopRun(false);
+}
+
+void COstrelDlg::StopRun(bool withdrawChord)
+{
     StopListening();
-    EndChordRecord();
-    session.Stop();
+    session.Stop(withdrawChord);
     UpdateControlStates();
     player.SilenceAll();
 }
@@ -64,8 +68,6 @@ void COstrelDlg::OnStop()
 void COstrelDlg::OnClear()
 {
     session.Clear();
-    chordsFound = 0;
-    chordsListened = 0;
 }
 
 void COstrelDlg::OnTimer(int timerId)
@@ -81,17 +83,13 @@ void COstrelDlg::OnTimer(int timerId)
 void COstrelDlg::ShowTick(const PracticeTick& tick)
 {
     switch (tick.event) {
-    case PracticeEvent::Reveal: {
+    case PracticeEvent::Reveal:
         // The program's own notes start now: the guess time, and the listening, are over.
-        const bool wasGuessing = !guessOver;
-        EndGuessTime();
-        if (tick.notes.count > 0 || (wasGuessing && guessOver))
-            Repaint();
+        StopListening();
+        Repaint();
         break;
-    }
     case PracticeEvent::NewChord:
-        EndChordRecord();
-        BeginChordRecord();
+        UpdateGradeReadout();
         StartListening();
         Repaint();
         player.SilenceAll();

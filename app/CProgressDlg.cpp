@@ -277,7 +277,7 @@ void CProgressDlg::ShowLastRun(const RunSummary& run)
                 QStringLiteral("\n%1%2 (%3): %4")
                     .arg(QString::fromStdString(record.root), QString::fromUtf8(FlavorText(record.flavor)),
                          ShapePlace(record.stringSet, record.inversion),
-                         PracticeFigures::Known(record.result) ? QStringLiteral("found in ") + Seconds(record.findMs)
+                         IsKnown(record.result) ? QStringLiteral("found in ") + Seconds(record.findMs)
                                                                : QString::fromUtf8(ResultText(record.result)));
         }
     }

@@ -1,6 +1,7 @@
 // Ostrel: practise drop-2 and drop-3 chord shapes all over the neck.
 
 #include "app/COstrelDlg.h"
+#include "app/InputDevices.h"
 #include "app/DialogStyle.h"
 #include "app/QuitSignals.h"
 #include "app/module/ModuleLoader.h"
@@ -28,7 +29,7 @@ public:
 #else
         SystemMidiOut midiDevices(SynthConfig{}, OpenSynthFromModule, ListPortsFromModule);
 #endif
-        mainWindow = new COstrelDlg(midiDevices);
+        mainWindow = new COstrelDlg(midiDevices, SystemInputDevices());
         // A logout, Ctrl+C or a closed terminal: as the close box, through the event loop.
         const QuitSignals quitSignals([this] { CloseAll(); });
         connect(this, &QGuiApplication::commitDataRequest, mainWindow,

@@ -6,6 +6,7 @@
 
 #include "NoMidiOut.h"
 #include "app/COstrelDlg.h"
+#include "app/InputDevices.h"
 #include "app/MainDialogTemplate.h"
 #include "app/module/ModuleLoader.h"
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
     settings.close();
 
     NoMidiOut midi;
-    COstrelDlg window(midi);
+    COstrelDlg window(midi, SystemInputDevices());
     window.show();
     const auto waitFor = [&](auto done, int milliseconds) {
         const std::int64_t end = now() + std::int64_t{milliseconds} * 1000000;

@@ -7,6 +7,7 @@
 
 #include "NoMidiOut.h"
 #include "app/COstrelDlg.h"
+#include "app/InputDevices.h"
 #include "app/CProgressDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
@@ -173,7 +174,7 @@ int main(int argc, char** argv)
         return static_cast<double>(clock.nsecsElapsed()) / 1e6;
     };
 
-    COstrelDlg window(midi);
+    COstrelDlg window(midi, SystemInputDevices());
     window.show();
     QApplication::processEvents();
     // With the history kept, the record is read ahead a second after start-up.
@@ -206,7 +207,7 @@ int main(int argc, char** argv)
         window.ProgressWindow()->grab().save(QString::fromStdString(screenshot));
     window.ProgressWindow()->close();
     // Opened before the reading ahead, or with the history not kept: the whole record is read at the opening.
-    COstrelDlg another(midi);
+    COstrelDlg another(midi, SystemInputDevices());
     const double whole = open(another);
 
     std::sort(later.begin(), later.end());

@@ -4,6 +4,7 @@
 
 #include "NoMidiOut.h"
 #include "app/COstrelDlg.h"
+#include "app/InputDevices.h"
 #include "app/DisplayPainter.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
@@ -62,7 +63,7 @@ BENCHMARK(BM_PaintClientArea)->Unit(benchmark::kMillisecond);
 void BM_ChordChangingTick(benchmark::State& state)
 {
     NoMidiOut midi;
-    COstrelDlg window(midi);
+    COstrelDlg window(midi, SystemInputDevices());
     window.show();
     SelectAllRows(window);
     if (state.range(0) == 1)
@@ -89,7 +90,7 @@ BENCHMARK(BM_ChordChangingTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 int MeasureDrift(int minutes)
 {
     NoMidiOut midi;
-    COstrelDlg window(midi);
+    COstrelDlg window(midi, SystemInputDevices());
     window.show();
     SelectAllRows(window);
     auto* readout = qobject_cast<QLabel*>(window.Control(Ctl::StopwatchReadout));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ChordRecord.h"
+#include "practice/ChordRecord.h"
 
 #include <condition_variable>
 #include <deque>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ChordRecord.h"
+#include "practice/ChordRecord.h"
 
 #include <cstdint>
 
@@ -15,11 +15,10 @@ struct PracticeFigures {
     {
         ++chords;
         graded += record.result != ChordResult::Ungraded;
-        known += Known(record.result);
+        known += IsKnown(record.result);
     }
     double KnownShare() const { return graded > 0 ? static_cast<double>(known) / graded : 0; }
 
-    static bool Known(ChordResult result) { return result == ChordResult::Found || result == ChordResult::Knew; }
     // A find by ear with its time.
     static bool TimedFind(const ChordRecord& record)
     {

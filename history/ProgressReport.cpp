@@ -85,11 +85,11 @@ RunSummary ProgressReport::LastRun() const
         return run;
     run.startedAt = lastRun.front().shownAt;
     for (const ChordRecord& record : lastRun) {
-        if (record.result != ChordResult::Ungraded && (!PracticeFigures::Known(record.result) || record.findMs >= 0))
+        if (record.result != ChordResult::Ungraded && (!IsKnown(record.result) || record.findMs >= 0))
             run.slowest.push_back(record);
     }
     // A chord not known is harder than any found; among finds, the slower the harder.
-    const auto hardness = [](const ChordRecord& r) { return PracticeFigures::Known(r.result) ? r.findMs : INT64_MAX; };
+    const auto hardness = [](const ChordRecord& r) { return IsKnown(r.result) ? r.findMs : INT64_MAX; };
     std::stable_sort(run.slowest.begin(), run.slowest.end(),
                      [&hardness](const ChordRecord& a, const ChordRecord& b) { return hardness(a) > hardness(b); });
     run.slowest.resize(std::min(kSlowest, run.slowest.size()));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ChordRecord.h"
+#include "practice/ChordRecord.h"
 #include "history/PracticeFigures.h"
 #include "history/ShapeSummary.h"
 

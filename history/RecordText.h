@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ChordRecord.h"
+#include "practice/ChordRecord.h"
 
 #include <array>
 #include <cstdint>

@@ -90,6 +90,7 @@ void ChordListener::Listen(const Notes& chordNotes, const Flags& wantedNotes)
     notes = chordNotes;
     wanted = wantedNotes;
     hearing = {};
+    samplesFed = 0;
     firstFrame = true;
     withChord = {};
     withAllButOne = {};
@@ -98,6 +99,8 @@ void ChordListener::Listen(const Notes& chordNotes, const Flags& wantedNotes)
 
 void ChordListener::Feed(const float* samples, std::size_t count)
 {
+    samplesFed += count;
+    hearing.audioMs = static_cast<std::int64_t>(static_cast<double>(samplesFed) * 1000 / sampleRate);
     pending.insert(pending.end(), samples, samples + count);
     std::size_t start = 0;
     while (pending.size() - start >= frameSize) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ public:
         bool found = false; // every wanted note heard in most of a few frames in a row since Listen
         // Per note, the pitch (MIDI number) that sounds in its place instead; 0 for none. At most one note.
         std::array<int, kNotes> misplayed{};
+        std::int64_t audioMs = 0; // the sound taken since Listen
         bool operator==(const Hearing&) const = default;
     };
 
@@ -79,6 +81,7 @@ private:
     Flags wanted{};
     Hearing hearing;
     bool firstFrame = true;
+    std::size_t samplesFed = 0;
     // How a pitch was heard in a note's place since Listen.
     struct Evidence {
         unsigned recent = 0; // in each of the last frames, newest lowest

@@ -1,6 +1,8 @@
 #include "practice/FocusShapes.h"
 
+#include "practice/ChordOutcome.h"
 #include "theory/ChordFlavor.h"
+#include "theory/NoteName.h"
 
 namespace {
 
@@ -32,6 +34,14 @@ int FocusShapes::IndexOf(const ShapeChoice& s)
 void FocusShapes::Record(const ShapeChoice& shape, double at, int quality)
 {
     draw.Record(IndexOf(shape), at, quality);
+}
+
+void FocusShapes::Record(const ChordRecord& chord)
+{
+    if (const std::optional<int> quality = ChordOutcome::ScheduleQuality(chord)) {
+        Record({chord.stringSet, PitchClassOfName(chord.root), chord.flavor, chord.inversion},
+               static_cast<double>(chord.shownAt) / 1000, *quality);
+    }
 }
 
 ShapeChoice FocusShapes::Next(const PracticeChoices& choices, double now, double random)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "practice/ChordRecord.h"
 #include "practice/FocusDraw.h"
 #include "practice/PracticeSession.h"
 
@@ -11,6 +12,8 @@ public:
 
     // A result of the shape at a time (seconds): a quality 0-5, as FocusDraw::Quality gives.
     void Record(const ShapeChoice& shape, double at, int quality);
+    // A chord's result as the record keeps it; an ungraded one leaves the schedule as it was.
+    void Record(const ChordRecord& chord);
     // The next shape within the choices (empty lists count as their first row, as the session reads them).
     ShapeChoice Next(const PracticeChoices& choices, double now, double random);
 

@@ -1,12 +1,14 @@
 #include "practice/PracticeSession.h"
 
 #include "theory/ChordFlavor.h"
+#include "theory/NoteName.h"
 
 #include <algorithm>
 #include <utility>
 
-PracticeSession::PracticeSession(ChoicesReader reader, RandomSource& randomSource)
+PracticeSession::PracticeSession(ChoicesReader reader, RandomSource& randomSource, PracticeClock clock)
     : readChoices(std::move(reader))
+    , outcome(std::move(clock))
     , random(randomSource)
 {
     ClearHintSlots(hintSlots);
@@ -41,6 +43,24 @@ void PracticeSession::BeginChord()
     timeline.Restart();
     hintCursor = choices.reverseHints ? 4 : -1;
     ChooseNextChord();
+
+    ChordStart start;
+    PitchClassName(root, useFlats, start.shape.root);
+    start.shape.flavor = flavor;
+    start.shape.stringSet = stringSet;
+    start.shape.inversion = inversion;
+    start.shape.guessSeconds = choices.chordSeconds;
+    start.shape.hintSeconds = choices.hintSeconds;
+    for (int position = 0; position < 4; ++position)
+        start.wanted[static_cast<std::size_t>(position)] = ToneTicked(voicer.NoteAt(position).tone);
+    outcome.Begin(start);
+}
+
+// The one place a chord ends: the record and the schedule hear of it before the next chord is drawn.
+void PracticeSession::EndChord()
+{
+    if (const std::optional<ChordRecord> record = outcome.End(); record && onChordEnd)
+        onChordEnd(*record);
 }
 
 void PracticeSession::Start()
@@ -49,8 +69,11 @@ void PracticeSession::Start()
     BeginChord();
 }
 
-void PracticeSession::Stop()
+void PracticeSession::Stop(bool withdrawChord)
 {
+    if (withdrawChord)
+        outcome.Withdraw();
+    EndChord();
     timeline.Halt();
     stopwatch.Stop();
     legendFamily = SeventhFamily;
@@ -59,14 +82,16 @@ void PracticeSession::Stop()
 void PracticeSession::Clear()
 {
     chordsPracticed = 0;
+    outcome.ClearCounts();
     stopwatch.Reset();
 }
 
 // Five draws, in this order: the bass string, the root, the flavor, sharps or flats, the inversion.
 void PracticeSession::ChooseNextChord()
 {
-    if (pickShape) {
-        const ShapeChoice shape = pickShape(choices);
+    const std::optional<ShapeChoice> picked = pickShape ? pickShape(choices) : std::nullopt;
+    if (picked) {
+        const ShapeChoice& shape = *picked;
         stringSet = shape.stringSet;
         root = shape.root;
         flavor = shape.flavor;
@@ -94,6 +119,7 @@ PracticeTick PracticeSession::Tick()
     stopwatch.Tick();
     switch (timeline.Step()) {
     case PracticeTimeline::Reveal:
+        outcome.EndGuessTime(); // the program's own notes start: nothing more is listened for
         return RevealNextHint();
     case PracticeTimeline::Play:
         return PlayWholeChord();
@@ -113,6 +139,7 @@ PracticeTick PracticeSession::NextChordNow()
 
 PracticeTick PracticeSession::ChangeChord()
 {
+    EndChord();
     chordTitle.clear();
     stringSet = -1;
     firstHintTone = -1;
@@ -130,6 +157,7 @@ void PracticeSession::MoveOnAfter(int ticks)
         if (ToneTicked(note.tone))
             SetHintSlot(hintSlots, position, note.string, note.fret, note.tone, note.name);
     }
+    outcome.EndGuessTime();
     timeline.EndChordAfter(ticks);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "practice/ChordOutcome.h"
 #include "practice/HintSlot.h"
 #include "practice/PracticeTimeline.h"
 #include "practice/RandomSource.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,20 +66,25 @@ struct PracticeTick {
 class PracticeSession {
 public:
     using ChoicesReader = std::function<PracticeChoices()>;
-    // Picks each chord's shape instead of the four draws of the session's own; sharps or flats are still drawn.
-    using ShapePicker = std::function<ShapeChoice(const PracticeChoices&)>;
+    // Picks each chord's shape instead of the four draws of the session's own (which it may leave to them by
+    // returning nothing); sharps or flats are still drawn.
+    using ShapePicker = std::function<std::optional<ShapeChoice>(const PracticeChoices&)>;
+    // Told of every chord that ended, once, before the next is drawn: what the record keeps.
+    using ChordEndHandler = std::function<void(const ChordRecord&)>;
 
     // The reader is asked for the choices at Start and at every chord change; draws come from random.
-    PracticeSession(ChoicesReader readChoices, RandomSource& random);
+    PracticeSession(ChoicesReader readChoices, RandomSource& random, PracticeClock clock = PracticeClock::System());
 
     // Starts a run with a new chord; the stopwatch runs.
     void Start();
-    // Halts the run and the stopwatch; the chord stays on show and the legend goes back to sevenths.
-    void Stop();
-    // Zeroes the count and the stopwatch.
+    // Halts the run and the stopwatch; the chord stays on show and the legend goes back to sevenths. The chord
+    // on show ends with the run, or, withdrawn, leaves no trace (a press that brought it became a hold to stop).
+    void Stop(bool withdrawChord = false);
+    // Zeroes the counts and the stopwatch.
     void Clear();
     // From the next chord on; an empty picker restores the session's own draws.
     void SetShapePicker(ShapePicker picker) { pickShape = std::move(picker); }
+    void SetChordEndHandler(ChordEndHandler handler) { onChordEnd = std::move(handler); }
     // One second of the run; also when no run is going (then nothing happens but the stopwatch's rule).
     PracticeTick Tick();
     // The player found the chord (heard by ear): every ticked note is revealed at once, and the ticks-th tick
@@ -110,8 +117,12 @@ public:
     int ChordsPracticed() const { return chordsPracticed; }
     const Stopwatch& Watch() const { return stopwatch; }
     const PracticeTimeline& Timeline() const { return timeline; }
+    // What is happening to the chord on show, and the run's finds; the window feeds it what it hears and grades.
+    ChordOutcome& Outcome() { return outcome; }
+    const ChordOutcome& Outcome() const { return outcome; }
 
 private:
+    void EndChord();
     void ReadChoices();
     void BeginChord();
     void ChooseNextChord();
@@ -122,6 +133,8 @@ private:
 
     ChoicesReader readChoices;
     ShapePicker pickShape;
+    ChordEndHandler onChordEnd;
+    ChordOutcome outcome;
     RandomSource& random;
     PracticeChoices choices;
     PracticeTimeline timeline;

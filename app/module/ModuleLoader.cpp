@@ -1,5 +1,7 @@
 #include "app/module/ModuleLoader.h"
 
+#include "app/InputDevices.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibrary>
@@ -140,4 +142,29 @@ std::unique_ptr<FootSwitch> OpenFootSwitchFromModule(const std::string& port, Fo
 {
     const AudioModuleEntries* module = LoadAudioModule(reason);
     return module ? module->openFootSwitch(port, std::move(onPedal), reason) : nullptr;
+}
+
+namespace {
+
+class ModuleInputDevices final : public InputDevices {
+public:
+    std::unique_ptr<GuitarListening> NewGuitarListening(std::function<void()> onChange, const std::string& source,
+                                                        std::string& reason) override
+    {
+        return NewGuitarListeningFromModule(std::move(onChange), source, reason);
+    }
+    std::vector<std::string> MidiInputs() override { return ListMidiInputsFromModule(); }
+    std::unique_ptr<FootSwitch> OpenFootSwitch(const std::string& port, FootSwitch::OnPedal onPedal,
+                                               std::string& reason) override
+    {
+        return OpenFootSwitchFromModule(port, std::move(onPedal), reason);
+    }
+};
+
+} // namespace
+
+InputDevices& SystemInputDevices()
+{
+    static ModuleInputDevices devices;
+    return devices;
 }

@@ -97,8 +97,8 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
     ASSERT_EQ(ChordOnShow(), (ChordListener::Notes{48, 55, 59, 64}));
     Strum(ChordOnShow());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
-    EXPECT_EQ(window->HeardNotes(), (ChordListener::Flags{true, true, true, true}));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
+    EXPECT_EQ(window->Outcome().Heard(), (ChordListener::Flags{true, true, true, true}));
     EXPECT_EQ(Label(Ctl::CounterReadout)->text(), "0") << "the chords practised, as always";
     EXPECT_EQ(FoundReadout()->text(), "Found by ear: 1 of 1");
     EXPECT_TRUE(FoundReadout()->isVisible());
@@ -111,12 +111,12 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     window->OnStop();
     Get<TrackBar>(Ctl::PickFlatKeys)->setValue(0);
     window->OnStart();
-    EXPECT_EQ(window->HeardNotes(), ChordListener::Flags{});
+    EXPECT_EQ(window->Outcome().Heard(), ChordListener::Flags{});
     Strum(ChordOnShow(1, -1));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->MisplayedNotes()[1] == 54; }, 3000));
-    EXPECT_EQ(window->ChordsFound(), 1);
-    EXPECT_FALSE(window->HeardNotes()[1]);
-    EXPECT_EQ(window->MisplayedNotes(), (std::array<int, 4>{0, 54, 0, 0}));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().Marks()[1] == 54; }, 3000));
+    EXPECT_EQ(window->Outcome().ChordsFound(), 1);
+    EXPECT_FALSE(window->Outcome().Heard()[1]);
+    EXPECT_EQ(window->Outcome().Marks(), (std::array<int, 4>{0, 54, 0, 0}));
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("D string: F# heard, G wanted"))
         << window->ClientArea()->accessibleDescription().toStdString();
     EXPECT_EQ(FoundReadout()->text(), "Found by ear: 1 of 2") << "found against listened, never above it";
@@ -143,7 +143,7 @@ TEST_F(ListenToGuitar, WithNextChordWhenFoundAFoundChordShowsItsDotsThenMovesOn)
     StartCmaj7Run();
     ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
     Strum(ChordOnShow());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
     EXPECT_EQ(window->ChordsPracticed(), 0) << "found in the guess time";
     for (const HintSlot& slot : window->Hints())
         EXPECT_FALSE(slot.Empty()) << "every dot shows once the chord is found";
@@ -176,7 +176,7 @@ TEST_F(ListenToGuitar, ListeningComesBackWithACrashedServer)
     EXPECT_TRUE(Item()->isChecked());
     EXPECT_EQ(Item()->text(), QStringLiteral("&Listen to Guitar"));
     Strum(ChordOnShow());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
     window->OnStop();
 }
 
@@ -237,11 +237,12 @@ TEST_F(ListenToGuitar, TheRecordKeepsEachFindAndItsTime)
     ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
     QTest::qWait(400);
     Strum(ChordOnShow());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
     window->OnStop();
     Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
     window->OnStart();
-    // Its guess time ends unheard: ticks until the first hint.
+    // Listened to (sound comes from the input), and its guess time ends unheard: ticks until the first hint.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsListened() == 2; }, 3000));
     for (int i = 0; i < 5 && std::all_of(window->Hints().begin(), window->Hints().end(),
                                          [](const HintSlot& slot) { return slot.Empty(); });
          ++i)
@@ -275,7 +276,7 @@ TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
     ModalSeam::AnswerDialogsWith([](QDialog&) { return QDialog::Accepted; });
     QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tesk.ini");
     SystemMidiOut midi(SynthConfig{}, OpenSynthFromModule, ListPortsFromModule);
-    COstrelDlg window(midi);
+    COstrelDlg window(midi, SystemInputDevices());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.grab();
@@ -290,7 +291,7 @@ TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* level = window.ClientArea()->findChild<QProgressBar*>();
         loudest = std::max(loudest, level && level->isVisible() ? static_cast<float>(level->value()) : 0.0f);
-        for (bool heard : window.HeardNotes())
+        for (bool heard : window.Outcome().Heard())
             heardAny = heardAny || heard;
         missingShown = missingShown || window.ClientArea()->accessibleDescription().contains("Not heard: ");
     });
@@ -300,8 +301,8 @@ TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
     QTest::qWait(1200); // the last guess time, listened to
     window.OnStop();
     EXPECT_FALSE(heardAny);
-    EXPECT_EQ(window.ChordsFound(), 0);
-    EXPECT_GT(window.ChordsListened(), 3);
+    EXPECT_EQ(window.Outcome().ChordsFound(), 0);
+    EXPECT_GT(window.Outcome().ChordsListened(), 3);
     EXPECT_TRUE(missingShown);
     EXPECT_GT(loudest, 20) << "the program's tail reached the microphone above -40 dBFS";
     ModalSeam::AnswerDialogsWith({});
@@ -326,17 +327,17 @@ TEST_F(ListenToGuitar, TheInputIsChosenAndAMonitorIsNeverTakenByDefault)
     QStringList rows;
     QString levelWord;
     ModalSeam::AnswerDialogsWith([&rows, &levelWord](QDialog& dialog) {
-        auto& inputs = dynamic_cast<CGuitarInputDlg&>(dialog);
-        if (!QTest::qWaitFor([&] { return inputs.InputList()->isEnabled(); }, 5000))
+        auto& inputDialog = dynamic_cast<CGuitarInputDlg&>(dialog);
+        if (!QTest::qWaitFor([&] { return inputDialog.InputList()->isEnabled(); }, 5000))
             return int(QDialog::Rejected);
-        for (int row = 0; row < inputs.InputList()->count(); ++row)
-            rows << inputs.InputList()->item(row)->text();
-        inputs.InputList()->setCurrentRow(rows.indexOf("Guitar_Microphone"));
+        for (int row = 0; row < inputDialog.InputList()->count(); ++row)
+            rows << inputDialog.InputList()->item(row)->text();
+        inputDialog.InputList()->setCurrentRow(rows.indexOf("Guitar_Microphone"));
         // The meter records the highlighted input: a strum shows on it, with a word on its level.
         const std::vector<float> signal = RenderedStrum({48, 55, 59, 64});
         PrivatePulseServer::Play(signal.data(), signal.size());
         QTest::qWait(200);
-        levelWord = inputs.LevelWord()->text();
+        levelWord = inputDialog.LevelWord()->text();
         return int(QDialog::Accepted);
     });
     window->MenuCommand(Cmd::GuitarInput)->trigger();
@@ -349,7 +350,7 @@ TEST_F(ListenToGuitar, TheInputIsChosenAndAMonitorIsNeverTakenByDefault)
     ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
     // The default is still the monitor, which is refused: a find is the microphone's.
     Strum(ChordOnShow());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->ChordsFound() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
     window->OnStop();
     window->close();
     EXPECT_TRUE(ReadSettingsFile().contains("guitarInput=guitar_mic")) << ReadSettingsFile().toStdString();

@@ -52,7 +52,7 @@ TEST_F(MidiControls, TheDeviceOpensOnlyOnceTheWindowIsShown)
 {
     window.reset();
     midi.opened.clear();
-    window = std::make_unique<COstrelDlg>(midi);
+    window = std::make_unique<COstrelDlg>(midi, *inputs);
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(midi.opened.empty()) << "the synthesizer's load would slow the window's start";
     window->show();

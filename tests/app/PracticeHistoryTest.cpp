@@ -156,6 +156,7 @@ TEST_F(PracticeHistory, FocusOnWeakShapesBringsBackTheMissedShapeFirst)
 {
     EXPECT_FALSE(window->MenuCommand(Cmd::FocusWeakShapes)->isChecked()) << "off by default";
     window->MenuCommand(Cmd::FocusWeakShapes)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->FocusReady(); }, 3000));
     SelectOnly(Ctl::Roots, {0, 5});
     SelectOnly(Ctl::ChordFlavors, {0});
     SelectOnly(Ctl::Strings, {1});
@@ -201,6 +202,7 @@ TEST_F(PracticeHistory, FocusOnWeakShapesStartsFromTheRecord)
     }
     Write(records);
     window->MenuCommand(Cmd::FocusWeakShapes)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->FocusReady(); }, 3000));
     SelectOnly(Ctl::Roots, {0});
     SelectOnly(Ctl::ChordFlavors, {0});
     SelectOnly(Ctl::Strings, {1});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeInputDevices.h"
 #include "RecordingMidiOut.h"
 
 #include "app/COstrelDlg.h"
@@ -46,7 +47,7 @@ protected:
     {
         window.reset();
         shownDialogs.clear();
-        window = std::make_unique<COstrelDlg>(midi);
+        window = std::make_unique<COstrelDlg>(midi, *inputs);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // The device opens from the event loop once the window is shown: paint it and let the open run.
@@ -120,6 +121,9 @@ protected:
     }
 
     RecordingMidiOut midi;
+    FakeInputDevices fakeInputs;
+    // The system's devices by default; a test of the window's rules hands it fakeInputs before Restart.
+    InputDevices* inputs = &SystemInputDevices();
     std::unique_ptr<COstrelDlg> window;
     std::vector<QString> shownDialogs;
     QString aboutVersion;

@@ -5,12 +5,18 @@
 
 // How the guess time of one chord ended.
 enum class ChordResult {
-    Ungraded = 0, // no listening and no grade given
+    Ungraded = 0, // no listening with sound to hear, and no grade given
     Found = 1,    // heard by ear
     NotFound = 2, // listened to, not heard
     Knew = 3,     // graded by the player: knew it
     Missed = 4,   // graded by the player: missed it
 };
+
+// Found by ear, or "knew it".
+inline bool IsKnown(ChordResult result)
+{
+    return result == ChordResult::Found || result == ChordResult::Knew;
+}
 
 // One chord of a practice run, as the practice record keeps it.
 struct ChordRecord {

@@ -1,0 +1,144 @@
+#include "practice/ChordOutcome.h"
+
+#include "practice/FocusDraw.h"
+
+#include <chrono>
+
+PracticeClock PracticeClock::System()
+{
+    using namespace std::chrono;
+    return {[] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); },
+            [] { return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(); }};
+}
+
+ChordOutcome::ChordOutcome(PracticeClock practiceClock)
+    : clock(std::move(practiceClock))
+{
+}
+
+void ChordOutcome::SetListening(bool on)
+{
+    listening = on;
+    if (!on)
+        ClearHearing();
+}
+
+void ChordOutcome::ClearHearing()
+{
+    heard = {};
+    marks = {};
+    pendingMarks = {};
+}
+
+void ChordOutcome::Begin(const ChordStart& start)
+{
+    record = start.shape;
+    record.shownAt = clock.wallMs();
+    record.result = ChordResult::Ungraded;
+    record.findMs = -1;
+    wanted = start.wanted;
+    beganSteadyMs = clock.steadyMs();
+    onShow = true;
+    guessOver = false;
+    audioCame = false;
+    countedListened = false;
+    countedFound = false;
+    ClearHearing();
+}
+
+// Counted once per chord, when sound first comes: found is never more than listened.
+void ChordOutcome::Listened()
+{
+    audioCame = true;
+    if (!countedListened) {
+        countedListened = true;
+        ++chordsListened;
+    }
+}
+
+bool ChordOutcome::Hear(const HeardNow& now)
+{
+    if (!listening || !InGuessTime() || Found() || now.audioMs <= 0)
+        return false;
+    Listened();
+    heard = now.heard;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (now.misplayed[i] != pendingMarks[i]) {
+            pendingMarks[i] = now.misplayed[i];
+            pendingSinceMs[i] = now.audioMs;
+        }
+        marks[i] = pendingMarks[i] != 0 && now.audioMs - pendingSinceMs[i] >= kMarkHoldMs ? pendingMarks[i] : 0;
+    }
+    if (!now.found)
+        return false;
+    marks = {};
+    pendingMarks = {};
+    record.result = ChordResult::Found;
+    record.findMs = clock.steadyMs() - beganSteadyMs;
+    ++chordsFound;
+    countedFound = true;
+    guessOver = true; // nothing more to listen for
+    return true;
+}
+
+void ChordOutcome::Grade(bool knew)
+{
+    if (!onShow || listening)
+        return;
+    record.result = knew ? ChordResult::Knew : ChordResult::Missed;
+}
+
+void ChordOutcome::EndGuessTime()
+{
+    if (!InGuessTime())
+        return;
+    guessOver = true;
+    // The last word on a wrong pitch is what held at the end, however briefly.
+    marks = pendingMarks;
+    if (listening && audioCame && record.result == ChordResult::Ungraded)
+        record.result = ChordResult::NotFound;
+}
+
+std::array<bool, 4> ChordOutcome::Missing() const
+{
+    std::array<bool, 4> missing{};
+    if (!listening || !audioCame || !guessOver || Found())
+        return missing;
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        missing[i] = wanted[i] && !heard[i] && marks[i] == 0;
+    return missing;
+}
+
+std::optional<ChordRecord> ChordOutcome::End()
+{
+    if (!onShow)
+        return std::nullopt;
+    EndGuessTime();
+    onShow = false;
+    return record;
+}
+
+void ChordOutcome::Withdraw()
+{
+    if (!onShow)
+        return;
+    chordsListened -= countedListened;
+    chordsFound -= countedFound;
+    onShow = false;
+    ClearHearing();
+}
+
+void ChordOutcome::ClearCounts()
+{
+    chordsFound = 0;
+    chordsListened = 0;
+    countedListened = false; // the chord on show counts afresh once heard again
+    countedFound = false;
+}
+
+std::optional<int> ChordOutcome::ScheduleQuality(const ChordRecord& chord)
+{
+    if (chord.result == ChordResult::Ungraded)
+        return std::nullopt;
+    return FocusDraw::Quality(IsKnown(chord.result), chord.findMs, chord.guessSeconds);
+}

@@ -1,0 +1,131 @@
+// The window's rules for a chord's result, with an input and a foot switch of the test's own: what the player
+// reads beside the Stop button and what the record keeps, when the input comes and goes and the pedal is held.
+
+#include "WindowFixture.h"
+
+#include "app/MainDialogTemplate.h"
+#include "app/TrackBar.h"
+#include "history/HistoryDatabase.h"
+
+#include <filesystem>
+
+namespace {
+
+class ChordResultRules : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::remove_all(std::filesystem::path(Path()).parent_path());
+        inputs = &fakeInputs;
+        WindowTest::SetUp();
+        SelectOnly(Ctl::Roots, {0});
+        SelectOnly(Ctl::ChordFlavors, {0});
+        SelectOnly(Ctl::Strings, {1});
+        SelectOnly(Ctl::Inversions, {0});
+        Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(3);
+    }
+    static std::string Path()
+    {
+        return (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/ostrel/history.sqlite")
+            .toStdString();
+    }
+    std::vector<ChordRecord> Records()
+    {
+        window.reset(); // what waits is written
+        std::string message;
+        std::vector<ChordRecord> records;
+        if (auto history = HistoryDatabase::OpenToRead(Path(), message))
+            history->ForEach([&records](const ChordRecord& r) { records.push_back(r); });
+        return records;
+    }
+    void ListenAndKeepHistory()
+    {
+        window->MenuCommand(Cmd::KeepHistory)->trigger();
+        window->MenuCommand(Cmd::ListenToGuitar)->trigger();
+        ASSERT_NE(fakeInputs.listener, nullptr);
+    }
+    QString FoundText() const
+    {
+        for (QLabel* label : window->ClientArea()->findChildren<QLabel*>()) {
+            if (label->accessibleName() == QStringLiteral("Found by ear"))
+                return label->text();
+        }
+        return {};
+    }
+    static ChordListener::Hearing Sound(std::int64_t ms, bool found = false)
+    {
+        ChordListener::Hearing hearing;
+        hearing.audioMs = ms;
+        hearing.found = found;
+        hearing.heard = {true, true, true, found};
+        return hearing;
+    }
+};
+
+// The sound server restarts: the chord began without the input, the input came back, and the chord was found.
+TEST_F(ChordResultRules, AFindAfterTheInputCameBackCountsAsListened)
+{
+    ListenAndKeepHistory();
+    FakeGuitarListening& listener = *fakeInputs.listener;
+    listener.availability = GuitarListening::Availability::Lost;
+    window->OnStart();
+    listener.Tell();
+    EXPECT_TRUE(window->MenuCommand(Cmd::ListenToGuitar)->text().contains("Input Lost"));
+    EXPECT_EQ(FoundText(), "Found by ear: 0 of 0");
+    listener.availability = GuitarListening::Availability::Available;
+    listener.Hears(Sound(200));
+    EXPECT_EQ(FoundText(), "Found by ear: 0 of 1");
+    listener.Hears(Sound(700, true));
+    EXPECT_EQ(FoundText(), "Found by ear: 1 of 1");
+    window->OnStop();
+    const std::vector<ChordRecord> records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].result, ChordResult::Found);
+}
+
+// With the input lost, nobody listened: no "not heard" rings, nothing counted, and the record has no grade.
+TEST_F(ChordResultRules, AChordWithNoSoundIsUngraded)
+{
+    ListenAndKeepHistory();
+    fakeInputs.listener->availability = GuitarListening::Availability::Lost;
+    window->OnStart();
+    fakeInputs.listener->Tell();
+    Tick(4); // past the guess time
+    EXPECT_FALSE(window->Hints()[0].Empty()) << "the first hint is out";
+    EXPECT_EQ(window->Outcome().Missing(), (std::array<bool, 4>{}));
+    EXPECT_FALSE(window->ClientArea()->accessibleDescription().contains("Not heard"));
+    EXPECT_EQ(FoundText(), "Found by ear: 0 of 0");
+    window->OnStop();
+
+    // The same with sound, not found: the notes were missed.
+    window->OnStart();
+    fakeInputs.listener->availability = GuitarListening::Availability::Available;
+    fakeInputs.listener->Hears(Sound(300));
+    Tick(4);
+    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Not heard"));
+    EXPECT_EQ(FoundText(), "Found by ear: 0 of 1");
+    window->OnStop();
+
+    const std::vector<ChordRecord> records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].result, ChordResult::Ungraded);
+    EXPECT_EQ(records[1].result, ChordResult::NotFound);
+}
+
+// The foot switch: a press brings the next chord; held a second, the run stops and that chord leaves no record.
+TEST_F(ChordResultRules, AHoldOfTheFootSwitchWritesNoExtraChord)
+{
+    fakeInputs.ports = {"Pedal Board"};
+    WriteSettingsFile("[tesk]\nfootSwitch=Pedal Board\nkeepHistory=1\n");
+    Restart();
+    ASSERT_NE(fakeInputs.footSwitch, nullptr);
+    fakeInputs.Press(true);
+    fakeInputs.Press(false);
+    ASSERT_TRUE(window->Timeline().GetState() != PracticeTimeline::Idle);
+    fakeInputs.Press(true); // the next chord, and the hold begins
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Timeline().GetState() == PracticeTimeline::Idle; }, 3000));
+    EXPECT_EQ(window->ChordsPracticed(), 1);
+    EXPECT_EQ(Records().size(), 1u) << "the chord the press brought was never practised";
+}
+
+} // namespace
