@@ -9,6 +9,7 @@
 #include "history/RecordText.h"
 #include "theory/ChordFlavor.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -117,12 +119,16 @@ CProgressDlg::CProgressDlg(std::shared_ptr<KeptProgress> record, QWidget* parent
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , kept(std::move(record))
 {
-    // What is new in the record is read while the window is made and painted, and shown when read. The destructor
-    // waits for the reading, so the window is there when the call arrives.
-    reading = std::async(std::launch::async, [this] {
-        ProgressFigures figures = kept->Read();
-        QMetaObject::invokeMethod(this, &CProgressDlg::ShowRecord, Qt::QueuedConnection);
-        return figures;
+    // What is new in the record is read while the window is made and painted, and shown when read. The reading is
+    // the record's own thread's; a window closed meanwhile is not waited for, and the figures go with it.
+    kept->Read([window = QPointer<CProgressDlg>(this)](ProgressFigures figures) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, figures = std::move(figures)] {
+                if (window)
+                    window->ShowRecord(figures);
+            },
+            Qt::QueuedConnection);
     });
     setWindowTitle(QStringLiteral("Tesk - Progress"));
     setFont(DialogFont());
@@ -216,11 +222,11 @@ CProgressDlg::CProgressDlg(std::shared_ptr<KeptProgress> record, QWidget* parent
     resize(DialogUnitsToPixels(0, 0, 640, 400).size());
 }
 
-CProgressDlg::~CProgressDlg() = default; // after the reading is over
+CProgressDlg::~CProgressDlg() = default;
 
-void CProgressDlg::ShowRecord()
+void CProgressDlg::ShowRecord(const ProgressFigures& figures)
 {
-    const ProgressFigures figures = reading.get();
+    shown = true;
     const std::vector<DayFigures>& days = figures.days;
     if (figures.records == 0) {
         summary->setText(
@@ -234,6 +240,11 @@ void CProgressDlg::ShowRecord()
                              .arg(days.size())
                              .arg(days.size() == 1 ? QStringLiteral("day") : QStringLiteral("days"))
                              .arg(QLocale().toString(QDate::fromJulianDay(days.front().day), QLocale::LongFormat)));
+        // Figures of part of the record must not pass for the whole.
+        if (!figures.problem.empty())
+            summary->setText(
+                summary->text() +
+                QStringLiteral(" Only these could be read: %1.").arg(QString::fromStdString(figures.problem)));
     }
     exportButton->setEnabled(figures.records > 0);
     ShowGrid(figures.shapes);
@@ -273,12 +284,11 @@ void CProgressDlg::ShowLastRun(const RunSummary& run)
     if (!run.slowest.empty()) {
         text += QStringLiteral("\nHardest:");
         for (const ChordRecord& record : run.slowest) {
-            text +=
-                QStringLiteral("\n%1%2 (%3): %4")
-                    .arg(QString::fromStdString(record.root), QString::fromUtf8(FlavorText(record.flavor)),
-                         ShapePlace(record.stringSet, record.inversion),
-                         IsKnown(record.result) ? QStringLiteral("found in ") + Seconds(record.findMs)
-                                                               : QString::fromUtf8(ResultText(record.result)));
+            text += QStringLiteral("\n%1%2 (%3): %4")
+                        .arg(QString::fromStdString(record.root), QString::fromUtf8(FlavorText(record.flavor)),
+                             ShapePlace(record.stringSet, record.inversion),
+                             IsKnown(record.result) ? QStringLiteral("found in ") + Seconds(record.findMs)
+                                                    : QString::fromUtf8(ResultText(record.result)));
         }
     }
     lastRun->setText(text);
@@ -401,9 +411,20 @@ bool CProgressDlg::ExportCsv(const QString& file)
     if (written) {
         // RFC 4180 ends its lines with CR LF.
         out.write((CsvLine(RecordHeader()) + "\r\n").c_str());
-        history->ForEach(
-            [&out](const ChordRecord& record) { out.write((CsvLine(FieldsOf(record)) + "\r\n").c_str()); });
+        int count = 0;
+        history->ForEach([&out, &count](const ChordRecord& record) {
+            out.write((CsvLine(FieldsOf(record)) + "\r\n").c_str());
+            ++count;
+        });
         written = out.commit();
+        // What could be read is kept in the file, and the player is told it is not the whole record.
+        if (written && !history->ReadError().empty()) {
+            ModalSeam::ShowMessage(this, QStringLiteral("Tesk - Export Practice History"),
+                                   QStringLiteral("Only %1 records were exported to %2: %3.")
+                                       .arg(count)
+                                       .arg(file, QString::fromStdString(history->ReadError())));
+            return false;
+        }
     }
     if (!written) {
         const QString reason = history ? out.errorString() : QString::fromStdString(message);

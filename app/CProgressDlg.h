@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +27,7 @@ public:
     static std::shared_ptr<KeptProgress> KeepRecord(const QString& historyPath);
 
     // Whether the record has been read and is shown.
-    bool Shown() const { return !reading.valid(); }
+    bool Shown() const { return shown; }
     QTableWidget* ShapeGrid() const { return grid; }
     QLabel* Summary() const { return summary; }
     QLabel* LastRun() const { return lastRun; }
@@ -39,7 +38,7 @@ public:
     bool ExportCsv(const QString& file);
 
 private:
-    void ShowRecord();
+    void ShowRecord(const ProgressFigures& figures);
     void ShowGrid(const std::vector<ShapeSummary>& shapes);
     void ShowTrend(std::vector<DayFigures> days);
     void ShowLastRun(const RunSummary& run);
@@ -47,7 +46,7 @@ private:
     void OnExport();
 
     std::shared_ptr<KeptProgress> kept;
-    std::future<ProgressFigures> reading; // until shown
+    bool shown = false;
     QLabel* summary = nullptr;
     QTableWidget* grid = nullptr;
     QLabel* lastRun = nullptr;

@@ -25,9 +25,12 @@ constexpr std::array<const char*, HistoryDatabase::kSchemaVersion> kMigrations{
     " hint_seconds INTEGER NOT NULL,"
     " result INTEGER NOT NULL," // ChordResult
     " find_ms INTEGER"          // NULL unless found by ear
-    ");"
-    "CREATE INDEX chords_by_shape ON chords (flavor, string_set, inversion);",
+    ");",
 };
+
+// "Ostr": marks a file as a practice record, so another program's SQLite file is never taken for one. Files of
+// the first version have none; they are known by their table and marked when next opened for writing.
+constexpr int kApplicationId = 0x4F737472;
 
 // A second is long enough for another Ostrel's write, short enough not to stall a run.
 constexpr int kBusyWaitMs = 1000;
@@ -61,14 +64,15 @@ int Execute(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-int UserVersion(sqlite3* db, int& version)
+// The first column of a one-row query as a number.
+int QueryInt(sqlite3* db, const char* sql, int& value)
 {
     sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (code == SQLITE_OK) {
         code = sqlite3_step(statement);
         if (code == SQLITE_ROW) {
-            version = sqlite3_column_int(statement, 0);
+            value = sqlite3_column_int(statement, 0);
             code = SQLITE_OK;
         }
     }
@@ -76,36 +80,61 @@ int UserVersion(sqlite3* db, int& version)
     return code;
 }
 
-// Whether the file reads as a whole database: its header, and every page's structure.
-int Check(sqlite3* db)
+int UserVersion(sqlite3* db, int& version)
 {
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
-    if (code != SQLITE_OK)
-        return code;
-    code = sqlite3_step(statement);
-    if (code == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        code = text && std::string(text) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
-    }
-    sqlite3_finalize(statement);
-    return code;
+    return QueryInt(db, "PRAGMA user_version", version);
 }
 
-sqlite3* OpenFile(const std::string& path, int& code)
+// What a file is, read from its header and its schema without changing either.
+enum class Kind { New, Record, NotARecord };
+
+int KindOf(sqlite3* db, Kind& kind)
+{
+    int id = 0, version = 0, objects = 0, chords = 0;
+    int code = QueryInt(db, "PRAGMA application_id", id);
+    if (code == SQLITE_OK)
+        code = UserVersion(db, version);
+    if (code == SQLITE_OK)
+        code = QueryInt(db, "SELECT count(*) FROM sqlite_master", objects);
+    if (code == SQLITE_OK)
+        code = QueryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'chords'", chords);
+    if (code != SQLITE_OK)
+        return code;
+    if (id == kApplicationId || (id == 0 && version >= 1 && chords == 1))
+        kind = Kind::Record;
+    else if (id == 0 && version == 0 && objects == 0)
+        kind = Kind::New;
+    else
+        kind = Kind::NotARecord;
+    return SQLITE_OK;
+}
+
+// The file's first page is read here: a file that is no database at all fails now, not at the first record.
+sqlite3* OpenFile(const std::string& path, int flags, int& code, Kind& kind)
 {
     sqlite3* db = nullptr;
-    code =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    code = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (db)
         sqlite3_busy_timeout(db, kBusyWaitMs);
     if (code == SQLITE_OK)
-        code = Check(db);
+        code = KindOf(db, kind);
     if (code != SQLITE_OK && db) {
         sqlite3_close(db);
         db = nullptr;
     }
     return db;
+}
+
+// A FIFO, a device or a folder where the record belongs is never opened: opening a FIFO waits for a writer that
+// never comes. A path with nothing there is fine: the record is made.
+bool IsFileOrNothing(const std::string& path, std::string& message)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+        return true;
+    message = "the practice history " + path + " is not a regular file";
+    return false;
 }
 
 // "history.sqlite.damaged-20261216-201500": beside the file, never over another.
@@ -160,19 +189,30 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const std::string& path, 
 {
     problem = Problem::None;
     message.clear();
+    if (!IsFileOrNothing(path, message)) {
+        problem = Problem::NotAFile;
+        return nullptr;
+    }
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
 
+    constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int code = SQLITE_OK;
-    sqlite3* db = OpenFile(path, code);
+    Kind kind = Kind::New;
+    sqlite3* db = OpenFile(path, kFlags, code, kind);
+    const bool foreign = db && kind == Kind::NotARecord;
+    if (foreign) {
+        sqlite3_close(db); // untouched: only its header and schema were read
+        db = nullptr;
+    }
     std::string movedTo;
-    if (!db && ProblemOf(code) == Problem::NotADatabase) {
+    if (foreign || (!db && ProblemOf(code) == Problem::NotADatabase)) {
         movedTo = MoveAside(path, message);
         if (movedTo.empty()) {
             problem = Problem::NotADatabase;
             return nullptr;
         }
-        db = OpenFile(path, code);
+        db = OpenFile(path, kFlags, code, kind);
     }
     if (!db) {
         problem = ProblemOf(code);
@@ -187,25 +227,33 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const std::string& path, 
     }
     if (!movedTo.empty()) {
         problem = Problem::NotADatabase;
-        message =
-            "the practice history " + path + " was damaged: it was moved to " + movedTo + " and a new one was started";
+        message = "the practice history " + path + " was damaged or is another program's file: it was moved to " +
+                  movedTo + " and a new one was started";
     }
     return history;
 }
 
 std::unique_ptr<HistoryDatabase> HistoryDatabase::OpenToRead(const std::string& path, std::string& message)
 {
-    sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    std::unique_ptr<HistoryDatabase> history(db ? new HistoryDatabase(db) : nullptr);
-    if (code != SQLITE_OK) {
-        message = "no practice history at " + path + ": " + sqlite3_errstr(code);
+    if (!IsFileOrNothing(path, message))
+        return nullptr;
+    // Opened for writing where it can be, though nothing is written: the last connection to close then folds the
+    // write-ahead log back into the file and removes it, as a read-only one cannot.
+    int code = SQLITE_OK;
+    Kind kind = Kind::New;
+    sqlite3* db = OpenFile(path, SQLITE_OPEN_READWRITE, code, kind);
+    if (!db) {
+        message = (code & 0xFF) == SQLITE_CANTOPEN ? "no practice history at " + path
+                  : (code & 0xFF) == SQLITE_NOTADB ? path + " is not a practice history: " + sqlite3_errstr(code)
+                  : (code & 0xFF) == SQLITE_CORRUPT
+                      ? "the practice history " + path + " is damaged: " + sqlite3_errstr(code)
+                      : "the practice history " + path + " cannot be read: " + sqlite3_errstr(code);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyWaitMs);
+    std::unique_ptr<HistoryDatabase> history(new HistoryDatabase(db));
     int version = 0;
     code = UserVersion(db, version);
-    if (code != SQLITE_OK || version == 0) {
+    if (code != SQLITE_OK || kind != Kind::Record) {
         message =
             path + " is not a practice history" + (code != SQLITE_OK ? std::string(": ") + sqlite3_errstr(code) : "");
         return nullptr;
@@ -253,12 +301,47 @@ bool HistoryDatabase::Migrate(Problem& problem, std::string& message)
         }
         code = UserVersion(db, version);
     }
+    int id = 0;
+    if (code == SQLITE_OK)
+        code = QueryInt(db, "PRAGMA application_id", id);
+    if (code == SQLITE_OK && id != kApplicationId)
+        code = Execute(db, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+    // The first version's index served no query and took a third of the file.
+    int index = 0;
+    if (code == SQLITE_OK)
+        code =
+            QueryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'chords_by_shape'", index);
+    if (code == SQLITE_OK && index > 0)
+        code = Execute(db, "DROP INDEX chords_by_shape");
     if (code != SQLITE_OK) {
         problem = ProblemOf(code);
         message = std::string("cannot be written: ") + ErrorText(db);
         return false;
     }
     return true;
+}
+
+bool HistoryDatabase::Check(std::string& report) const
+{
+    const auto quickCheck = [this](std::string& first) {
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+        if (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            first = text ? text : "";
+        } else {
+            first = sqlite3_errstr(code);
+        }
+        sqlite3_finalize(statement);
+        return first == "ok";
+    };
+    std::string first;
+    if (quickCheck(first)) {
+        report = "the practice history is whole";
+        return true;
+    }
+    report = "the practice history is damaged: " + first;
+    return false;
 }
 
 bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)
@@ -284,6 +367,7 @@ bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)
         code = sqlite3_step(statement);
     }
     sqlite3_finalize(statement);
+    lastProblem = code == SQLITE_DONE ? Problem::None : ProblemOf(code);
     if (code != SQLITE_DONE) {
         message = std::string("a practice record could not be written: ") + ErrorText(db);
         return false;
@@ -297,11 +381,17 @@ std::int64_t HistoryDatabase::ForEach(const std::function<void(const ChordRecord
     if (sqlite3_prepare_v2(db,
                            "SELECT shown_at, root, flavor, string_set, inversion, guess_seconds, hint_seconds,"
                            " result, find_ms, id FROM chords WHERE id > ? ORDER BY id",
-                           -1, &statement, nullptr) != SQLITE_OK)
+                           -1, &statement, nullptr) != SQLITE_OK) {
+        readError = "the practice history cannot be read: " + ErrorText(db);
         return after;
+    }
     sqlite3_bind_int64(statement, 1, after);
     std::int64_t last = after;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    int count = 0;
+    int code = SQLITE_OK;
+    readError.clear();
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        ++count;
         ChordRecord record;
         record.shownAt = sqlite3_column_int64(statement, 0);
         const auto* root = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
@@ -315,6 +405,13 @@ std::int64_t HistoryDatabase::ForEach(const std::function<void(const ChordRecord
         record.findMs = sqlite3_column_type(statement, 8) == SQLITE_NULL ? -1 : sqlite3_column_int64(statement, 8);
         last = sqlite3_column_int64(statement, 9);
         visit(record);
+    }
+    // Stopped short, the figures would pass for the whole record.
+    if (code != SQLITE_DONE) {
+        readError = (ProblemOf(code) == Problem::NotADatabase
+                         ? "the practice history is damaged: " + std::to_string(count) + " records could be read ("
+                         : "the practice history was read only in part (") +
+                    ErrorText(db) + ")";
     }
     sqlite3_finalize(statement);
     return last;

@@ -26,6 +26,7 @@ public:
         NewerSchema,  // written by a newer Ostrel: left as it is
         ReadOnly,     // the file or its folder cannot be written
         Locked,       // another program holds a lock longer than the wait
+        NotAFile,     // a FIFO, a device or a folder stands where the file belongs: never opened
         Other,
     };
 
@@ -37,14 +38,21 @@ public:
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
     // Opens an existing file only to read it: nothing is created, moved or migrated. nullptr with the message when
-    // there is no such file, it is not a practice history, or it is from a newer Ostrel.
+    // there is no such file, it is not a practice history (nor a regular file), or it is from a newer Ostrel.
     static std::unique_ptr<HistoryDatabase> OpenToRead(const std::string& path, std::string& message);
 
-    // One record, in a transaction of its own; false with a message when it could not be written.
+    // One record, in a transaction of its own; false with a message when it could not be written, and why.
     bool Append(const ChordRecord& record, std::string& message);
+    Problem LastProblem() const { return lastProblem; }
     // Every record in the order they were written; with after, those written after the record of that number.
-    // Returns the number of the last record visited (after, when there was none).
+    // Returns the number of the last record visited (after, when there was none). A reading stopped short by
+    // damage or a read error leaves ReadError saying so; a whole one leaves it empty.
     std::int64_t ForEach(const std::function<void(const ChordRecord&)>& visit, std::int64_t after = 0) const;
+    const std::string& ReadError() const { return readError; }
+    // Checks every page (a read of the whole file: a twentieth of a second at 100,000 records, so only on demand
+    // or when something failed); true when the file is whole, with a line saying what was found. The record has
+    // no index, so there is nothing to mend short of moving the file aside.
+    bool Check(std::string& report) const;
     // When the record of that number was shown; -1 when there is none.
     std::int64_t ShownAt(std::int64_t number) const;
     int Count() const;
@@ -58,4 +66,6 @@ private:
 
     sqlite3* db = nullptr;
     std::string movedTo;
+    Problem lastProblem = Problem::None;
+    mutable std::string readError;
 };

@@ -2,7 +2,6 @@
 
 #include "history/HistoryDatabase.h"
 
-#include <chrono>
 #include <filesystem>
 #include <utility>
 
@@ -11,22 +10,57 @@ KeptProgress::KeptProgress(std::string file, ProgressReport::DayOf dayOfTime)
     , dayOf(std::move(dayOfTime))
     , report(dayOf)
 {
+    thread = std::thread(&KeptProgress::Run, this);
 }
 
-KeptProgress::~KeptProgress() = default;
+KeptProgress::~KeptProgress()
+{
+    {
+        const std::lock_guard lock(queueMutex);
+        closing = true;
+    }
+    queued.notify_one();
+    thread.join();
+}
 
 void KeptProgress::ReadAhead()
 {
-    if (ahead.valid() && ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
-    ahead = std::async(std::launch::async, [this] {
-        ProgressFigures figures;
-        const std::lock_guard lock(mutex);
-        TopUp(figures);
-    });
+    Read({});
 }
 
-ProgressFigures KeptProgress::Read()
+void KeptProgress::Read(Done done)
+{
+    {
+        const std::lock_guard lock(queueMutex);
+        // One reading ahead waiting is enough.
+        if (!done && !asked.empty())
+            return;
+        asked.push_back(std::move(done));
+    }
+    queued.notify_one();
+}
+
+void KeptProgress::Run()
+{
+    while (true) {
+        std::unique_lock lock(queueMutex);
+        queued.wait(lock, [this] { return closing || !asked.empty(); });
+        if (asked.empty())
+            return;
+        Done done = std::move(asked.front());
+        asked.pop_front();
+        lock.unlock();
+        if (done) {
+            done(ReadNow());
+        } else {
+            ProgressFigures figures;
+            const std::lock_guard reading(mutex);
+            TopUp(figures);
+        }
+    }
+}
+
+ProgressFigures KeptProgress::ReadNow()
 {
     ProgressFigures figures;
     const std::lock_guard lock(mutex);
@@ -56,4 +90,5 @@ void KeptProgress::TopUp(ProgressFigures& figures)
             lastShownAt = record.shownAt;
         },
         lastNumber);
+    figures.problem = history->ReadError();
 }

@@ -36,7 +36,9 @@ void ProgressReport::Add(const ChordRecord& record)
     if (!lastRun.empty()) {
         const ChordRecord& before = lastRun.back();
         const std::int64_t chordMs = 1000LL * (before.guessSeconds + 4LL * before.hintSeconds);
-        if (record.shownAt - before.shownAt > chordMs + kRunBreakMs)
+        // In unsigned arithmetic: a crafted time far from the last must not overflow.
+        const auto gap = static_cast<std::uint64_t>(record.shownAt) - static_cast<std::uint64_t>(before.shownAt);
+        if (record.shownAt > before.shownAt && gap > static_cast<std::uint64_t>(chordMs + kRunBreakMs))
             lastRun.clear();
     }
     lastRun.push_back(record);

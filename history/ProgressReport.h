@@ -1,8 +1,8 @@
 #pragma once
 
-#include "practice/ChordRecord.h"
 #include "history/PracticeFigures.h"
 #include "history/ShapeSummary.h"
+#include "practice/ChordRecord.h"
 
 #include <cstddef>
 #include <cstdint>

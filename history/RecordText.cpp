@@ -3,6 +3,7 @@
 #include "theory/ChordFlavor.h"
 
 #include <ctime>
+#include <string_view>
 
 const char* ResultText(ChordResult result)
 {
@@ -73,8 +74,12 @@ std::string CsvLine(const RecordFields& fields)
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        const std::string& field = fields[i];
-        if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        std::string field = fields[i];
+        // A spreadsheet takes a cell that begins so for a formula: a crafted root would run as one.
+        const bool formula = !field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos;
+        if (formula)
+            field.insert(0, 1, '\'');
+        if (!formula && field.find_first_of(",\"\r\n") == std::string::npos) {
             line += field;
             continue;
         }

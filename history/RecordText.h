@@ -24,5 +24,7 @@ RecordFields FieldsOf(const ChordRecord& record);
 
 // The fields joined by tabs (none of them holds one).
 std::string TabLine(const RecordFields& fields);
-// One CSV line (RFC 4180): a field is quoted when it holds a comma, a quote or a line break.
+// One CSV line (RFC 4180): a field is quoted when it holds a comma, a quote or a line break. One that a
+// spreadsheet would take for a formula (beginning with =, +, -, @, a tab or a carriage return) is quoted with a
+// leading apostrophe, as spreadsheets expect for text.
 std::string CsvLine(const RecordFields& fields);

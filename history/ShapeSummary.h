@@ -1,7 +1,7 @@
 #pragma once
 
-#include "practice/ChordRecord.h"
 #include "history/PracticeFigures.h"
+#include "practice/ChordRecord.h"
 
 #include <cstdint>
 #include <vector>

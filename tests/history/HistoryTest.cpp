@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -57,6 +59,37 @@ void RunSql(const fs::path& file, const std::string& sql)
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
+}
+
+// The command-line view's output and exit status.
+struct ToolRun {
+    std::string out;
+    int status = -1;
+};
+ToolRun RunTool(const std::string& arguments)
+{
+    ToolRun run;
+    if (FILE* pipe = popen((std::string(OSTREL_HISTORY_TOOL) + " " + arguments + " 2>&1").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            run.out += buffer;
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+int QueryInt(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    int value = -1;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
 }
 
 class History : public ::testing::Test {
@@ -112,6 +145,94 @@ TEST_F(History, AFileOfTheFirstSchemaIsReadAndKeptOn)
     EXPECT_EQ(records[1].findMs, -1);
     EXPECT_TRUE(history->Append(Record("C", 1, 0, 0, ChordResult::Missed), message)) << message;
     EXPECT_EQ(history->Count(), 3);
+    history.reset();
+    EXPECT_EQ(QueryInt(File(), "PRAGMA application_id"), 0x4F737472) << "marked as a practice record";
+    EXPECT_EQ(QueryInt(File(), "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), 0)
+        << "the index no query used is gone";
+}
+
+// Another program's SQLite file where the record belongs is moved aside as it was, byte for byte.
+TEST_F(History, AnotherProgramsDatabaseIsMovedAsideUntouched)
+{
+    for (const char* sql : {"CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');",
+                            "CREATE TABLE notes (text TEXT); PRAGMA user_version = 1;",
+                            "CREATE TABLE chords (id INTEGER PRIMARY KEY); PRAGMA application_id = 1234;"}) {
+        SCOPED_TRACE(sql);
+        fs::remove_all(dir);
+        fs::create_directories(File().parent_path());
+        RunSql(File(), sql);
+        const std::string before = FileText(File());
+        Problem problem;
+        std::string message;
+        EXPECT_FALSE(HistoryDatabase::OpenToRead(File().string(), message));
+        auto history = Open(problem, message);
+        ASSERT_TRUE(history) << message;
+        EXPECT_EQ(problem, Problem::NotADatabase);
+        EXPECT_NE(message.find("another program's file"), std::string::npos) << message;
+        EXPECT_TRUE(FileText(history->MovedTo()) == before) << "the other program's file was changed";
+        EXPECT_TRUE(history->Append(Record("C", 0, 0, 0, ChordResult::Knew), message)) << message;
+    }
+}
+
+// A FIFO, a folder or a device where the record belongs is never opened: opening a FIFO would wait for good.
+TEST_F(History, WhatIsNotARegularFileIsNeverOpened)
+{
+    fs::create_directories(File().parent_path());
+    ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    Problem problem;
+    std::string message;
+    EXPECT_FALSE(Open(problem, message));
+    EXPECT_EQ(problem, Problem::NotAFile);
+    EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+    EXPECT_FALSE(HistoryDatabase::OpenToRead(File().string(), message));
+    KeptProgress kept(File().string(), [](std::int64_t ms) { return ms / 86400000; });
+    EXPECT_NE(kept.ReadNow().problem.find("not a regular file"), std::string::npos);
+    const ToolRun tool = RunTool("'" + File().string() + "'");
+    EXPECT_EQ(tool.status, 1);
+    EXPECT_NE(tool.out.find("not a regular file"), std::string::npos) << tool.out;
+    EXPECT_TRUE(fs::is_fifo(File())) << "left where it was";
+}
+
+// The page that holds the records overwritten: every reader says the record is damaged, none passes part of it
+// for the whole.
+TEST_F(History, ADamagedPageIsSaidWhereverTheRecordIsRead)
+{
+    {
+        Problem problem;
+        std::string message;
+        auto history = Open(problem, message);
+        ASSERT_TRUE(history) << message;
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_TRUE(history->Append(Record("C", i % 18, i % 3, i % 4, ChordResult::Knew), message)) << message;
+    }
+    const int pageSize = QueryInt(File(), "PRAGMA page_size");
+    ASSERT_GT(QueryInt(File(), "PRAGMA page_count"), 8);
+    {
+        std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(5 * pageSize);
+        const std::string garbage(static_cast<std::size_t>(pageSize), '\xff');
+        file.write(garbage.data(), pageSize);
+    }
+    std::string message;
+    auto history = HistoryDatabase::OpenToRead(File().string(), message);
+    ASSERT_TRUE(history) << message;
+    const std::vector<ChordRecord> records = ReadAll(*history);
+    EXPECT_LT(records.size(), 1000u);
+    EXPECT_NE(history->ReadError().find("damaged"), std::string::npos) << history->ReadError();
+    std::string report;
+    EXPECT_FALSE(history->Check(report));
+    EXPECT_NE(report.find("damaged"), std::string::npos) << report;
+    history.reset();
+
+    KeptProgress kept(File().string(), [](std::int64_t ms) { return ms / 86400000; });
+    const ProgressFigures figures = kept.ReadNow();
+    EXPECT_EQ(figures.records, static_cast<int>(records.size()));
+    EXPECT_NE(figures.problem.find("damaged"), std::string::npos) << figures.problem;
+    for (const char* option : {"", "--shapes ", "--check "}) {
+        const ToolRun tool = RunTool(option + ("'" + File().string() + "'"));
+        EXPECT_EQ(tool.status, 1) << option;
+        EXPECT_NE(tool.out.find("damaged"), std::string::npos) << option << tool.out;
+    }
 }
 
 // What cannot be a practice history is moved aside, whole, and a new one begins; nothing is deleted.
@@ -212,7 +333,7 @@ TEST_F(History, KeptProgressAddsWhatIsNewAndReadsAReplacedFileAfresh)
 {
     KeptProgress kept(File().string(), [](std::int64_t ms) { return ms / 86400000; });
     const auto expect = [&kept](int records, int lastRun, const char* when) {
-        const ProgressFigures figures = kept.Read();
+        const ProgressFigures figures = kept.ReadNow();
         EXPECT_EQ(figures.records, records) << when;
         EXPECT_EQ(figures.lastRun.chords, lastRun) << when;
         EXPECT_EQ(figures.days.empty() ? 0 : figures.days.back().chords, records) << when;
@@ -276,16 +397,7 @@ TEST_F(History, TheCommandLineViewPrintsRecordsAndShapes)
     fs::create_directories(File().parent_path());
     RunSql(File(), FileText(fs::path(OSTREL_TEST_DATA) / "schema-v1.sql"));
     const std::string before = FileText(File());
-    const auto run = [](const std::string& arguments) {
-        std::string out;
-        if (FILE* pipe = popen((std::string(OSTREL_HISTORY_TOOL) + " " + arguments + " 2>&1").c_str(), "r")) {
-            char buffer[512];
-            while (std::fgets(buffer, sizeof buffer, pipe))
-                out += buffer;
-            pclose(pipe);
-        }
-        return out;
-    };
+    const auto run = [](const std::string& arguments) { return RunTool(arguments).out; };
     const std::string chords = run("'" + File().string() + "'");
     EXPECT_EQ(chords.substr(0, chords.find('\n')),
               "shown_at\troot\tflavor\tstring_set\tinversion\tguess_seconds\thint_seconds\tresult\tfind_ms");
@@ -293,8 +405,28 @@ TEST_F(History, TheCommandLineViewPrintsRecordsAndShapes)
     EXPECT_NE(chords.find("\tF#\tmaj7\t0\t0\t5\t1\tungraded\t\n"), std::string::npos) << chords;
     const std::string shapes = run("--shapes '" + File().string() + "'");
     EXPECT_NE(shapes.find("min7\t1\t3\t1\t1\t1\t1.00\t2150\n"), std::string::npos) << shapes;
+    EXPECT_NE(shapes.find("maj7\t0\t0\t1\t0\t0\t\t\n"), std::string::npos) << "no graded chord, no share" << shapes;
+    EXPECT_EQ(RunTool("--check '" + File().string() + "'").status, 0);
     EXPECT_TRUE(FileText(File()) == before) << "the file was changed";
     EXPECT_NE(run("'" + dir + "/none.sqlite'").find("no practice history"), std::string::npos);
+    EXPECT_EQ(RunTool("'" + File().string() + "' >/dev/full").status, 1) << "output that went nowhere";
+}
+
+// A copy of a record (in WAL mode, as Ostrel keeps it) read by the command-line view is left alone in its folder.
+TEST_F(History, TheCommandLineViewLeavesNoFilesBesideACopy)
+{
+    {
+        Problem problem;
+        std::string message;
+        auto history = Open(problem, message);
+        ASSERT_TRUE(history && history->Append(Record("C", 0, 0, 0, ChordResult::Knew), message)) << message;
+    }
+    const fs::path copy = fs::path(dir) / "copy" / "history.sqlite";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(File(), copy);
+    EXPECT_EQ(RunTool("'" + copy.string() + "'").status, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(copy.parent_path()), fs::directory_iterator()), 1)
+        << "-wal or -shm left beside it";
 }
 
 } // namespace

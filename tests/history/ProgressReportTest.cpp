@@ -110,6 +110,18 @@ TEST(ProgressReport, TheWeakestAreRankedOnlyWithEnoughGradedChords)
     EXPECT_EQ(shapes.size(), 6u) << "every shape practised is in the chart, ranked or not";
 }
 
+// Crafted times far apart must neither overflow nor break the run's rule.
+TEST(ProgressReport, TimesAtTheEndsOfTheRangeAreTakenAsTheyCome)
+{
+    ProgressReport report = Report();
+    report.Add(Chord(kStart, 0, ChordResult::Found, 900));
+    report.Add(Chord(INT64_MIN, 1, ChordResult::Missed)); // earlier than the one before: the same run
+    EXPECT_EQ(report.LastRun().chords, 2);
+    report.Add(Chord(INT64_MAX, 2, ChordResult::Knew)); // far after it: a new run
+    EXPECT_EQ(report.LastRun().chords, 1);
+    EXPECT_EQ(report.Records(), 3);
+}
+
 TEST(RecordText, FieldsAreQuotedForCsvOnlyWhereTheyMustBe)
 {
     struct Case {
@@ -119,7 +131,12 @@ TEST(RecordText, FieldsAreQuotedForCsvOnlyWhereTheyMustBe)
                                            {"", ""},
                                            {"a,b", "\"a,b\""},
                                            {"say \"hi\"", "\"say \"\"hi\"\"\""},
-                                           {"two\nlines", "\"two\nlines\""}}) {
+                                           {"two\nlines", "\"two\nlines\""},
+                                           // what a spreadsheet would run as a formula stays text
+                                           {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+                                           {"+1", "\"'+1\""},
+                                           {"-2+3", "\"'-2+3\""},
+                                           {"@SUM(A1)", "\"'@SUM(A1)\""}}) {
         RecordFields fields{};
         fields[1] = c.field;
         EXPECT_EQ(CsvLine(fields), "," + c.csv + ",,,,,,,") << c.field;
