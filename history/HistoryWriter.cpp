@@ -2,6 +2,10 @@
 
 #include "history/HistoryDatabase.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
 HistoryWriter::HistoryWriter(std::string path, std::function<void(const std::string&)> problem)
     : onProblem(std::move(problem))
 {
@@ -29,25 +33,59 @@ void HistoryWriter::Append(ChordRecord record)
 
 void HistoryWriter::Run(const std::string& path)
 {
-    HistoryDatabase::Problem problem = HistoryDatabase::Problem::None;
+    std::unique_ptr<HistoryDatabase> history;
+    bool inTrouble = false; // said, and not over yet
+    int retryMs = kFirstRetryMs;
     std::string message;
-    const std::unique_ptr<HistoryDatabase> history = HistoryDatabase::Open(path, problem, message);
-    bool said = false;
-    if (!message.empty() && onProblem) {
-        onProblem(message); // also when a damaged file was moved aside and a new one begun
-        said = true;
-    }
+    const auto trouble = [&](const std::string& what) {
+        if (!inTrouble && onProblem)
+            onProblem(what);
+        inTrouble = true;
+    };
+    bool opened = false; // once: a damaged file moved aside is said even though the record goes on
+    std::unique_lock lock(mutex);
     while (true) {
-        std::unique_lock lock(mutex);
+        // In trouble, the next try comes after a wait, or sooner with a new record or the close.
+        if (inTrouble && !closing) {
+            waiting.wait_for(lock, std::chrono::milliseconds(retryMs));
+            retryMs = std::min(2 * retryMs, kLastRetryMs);
+        }
         waiting.wait(lock, [this] { return closing || !queue.empty(); });
         if (queue.empty())
             return; // closing, all written
-        ChordRecord record = std::move(queue.front());
-        queue.pop_front();
+        const bool last = closing;
         lock.unlock();
-        if (history && !history->Append(record, message) && !said && onProblem) {
-            onProblem(message);
-            said = true;
+        if (!history) {
+            HistoryDatabase::Problem problem = HistoryDatabase::Problem::None;
+            history = HistoryDatabase::Open(path, problem, message);
+            if (history && !message.empty() && !opened && onProblem)
+                onProblem(message); // a damaged file moved aside and a new one begun: the record goes on
+            if (!history)
+                trouble(message + "; the records wait and are written once it can be");
+            opened = opened || history;
+        }
+        bool written = false;
+        if (history) {
+            lock.lock();
+            ChordRecord record = queue.front();
+            lock.unlock();
+            written = history->Append(record, message);
+            if (!written) {
+                trouble(message + "; it waits with the records after it and is written once it can be");
+                history.reset(); // opened afresh next time: the file may have been replaced, or space freed
+            }
+        }
+        lock.lock();
+        if (written) {
+            queue.pop_front();
+            if (inTrouble)
+                std::fprintf(stderr, "ostrel: the practice history can be written again\n");
+            inTrouble = false;
+            retryMs = kFirstRetryMs;
+        } else if (last) {
+            std::fprintf(stderr, "ostrel: %zu practice records could not be written: %s\n", queue.size(),
+                         message.c_str());
+            return;
         }
     }
 }

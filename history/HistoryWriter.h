@@ -9,9 +9,11 @@
 #include <string>
 #include <thread>
 
-// Keeps records on a thread of its own, so a run never waits for the disk. The file is opened there too. What
-// goes wrong (a file that cannot be kept, a record that cannot be written) is said once through onProblem, on
-// the writer's thread; the run goes on without the record.
+// Keeps records on a thread of its own, so a run never waits for the disk. The file is opened there too. A record
+// that cannot be written now (another program holds the file's lock, the disk is full, the file cannot be opened)
+// waits in memory and is tried again, oldest first, until it is written; the trouble is said once through
+// onProblem, on the writer's thread, each time it begins. Closing tries once more: what still cannot be written
+// then is named on standard error.
 class HistoryWriter {
 public:
     HistoryWriter(std::string path, std::function<void(const std::string&)> onProblem);
@@ -21,6 +23,10 @@ public:
     HistoryWriter& operator=(const HistoryWriter&) = delete;
 
     void Append(ChordRecord record);
+
+    // The first wait before trying again, doubled after each failure up to the last.
+    static constexpr int kFirstRetryMs = 1000;
+    static constexpr int kLastRetryMs = 16000;
 
 private:
     void Run(const std::string& path);

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistoryWriter.h"
 #include "history/KeptProgress.h"
 #include "history/ShapeSummary.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -301,6 +303,49 @@ TEST_F(History, ALockHeldElsewhereRefusesTheRecordWithAReason)
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(history->Append(Record("C", 0, 0, 0, ChordResult::Found, 900), message)) << message;
+}
+
+// Another program holds the write lock across chords' ends, and before the file is even opened: the records wait,
+// the trouble is said once, and every record is in the file once the lock goes.
+TEST_F(History, TheWriterKeepsWhatALockRefusesAndWritesItLater)
+{
+    fs::create_directories(File().parent_path());
+    RunSql(File(), FileText(fs::path(OSTREL_TEST_DATA) / "schema-v1.sql")); // no WAL yet: the lock stops readers too
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::mutex mutex;
+    std::vector<std::string> said;
+    {
+        HistoryWriter writer(File().string(), [&](const std::string& line) {
+            const std::lock_guard lock(mutex);
+            said.push_back(line);
+        });
+        for (int i = 0; i < 4; ++i) {
+            writer.Append(Record("C", i, 0, 0, ChordResult::Knew));
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        writer.Append(Record("D", 5, 0, 0, ChordResult::Knew)); // refused in the middle of the run, too
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } // closing writes what still waits
+    sqlite3_close(other);
+    Problem problem;
+    std::string message;
+    auto history = Open(problem, message);
+    ASSERT_TRUE(history) << message;
+    const std::vector<ChordRecord> records = ReadAll(*history);
+    ASSERT_EQ(records.size(), 2u + 5u) << "two from before, five of this run";
+    EXPECT_EQ(records[2].flavor, 0) << "in the order played";
+    EXPECT_EQ(records[6].root, "D");
+    const std::lock_guard lock(mutex);
+    ASSERT_FALSE(said.empty());
+    EXPECT_LE(said.size(), 2u) << "once for each spell of trouble";
+    EXPECT_NE(said[0].find("written once it can be"), std::string::npos) << said[0];
 }
 
 // Two Ostrels writing at once: both sets of records are kept.
