@@ -34,7 +34,7 @@ CGuitarInputDlg::CGuitarInputDlg(const std::string& chosen, QWidget* parent)
     , current(chosen)
     , listing(std::make_shared<Listing>())
 {
-    setWindowTitle(QStringLiteral("Tesk - Guitar Input"));
+    setWindowTitle(QStringLiteral("Ostrel - Guitar Input"));
     setFont(DialogFont());
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("&Guitar input:"), this);

@@ -155,6 +155,7 @@ private:
     HintSlots HeardSlots() const;
     HintSlots MisplayedSlots() const;
     HintSlots MissingSlots() const;
+    bool SlipFlats() const;
     // Writes the slider's position into its readout, in the readout's format.
     void ShowReadout(const TrackBar* slider);
 

@@ -25,7 +25,7 @@ void COstrelDlg::OnFootSwitch()
     if (!current.isEmpty() && !ports.contains(current))
         ports << current; // chosen before, not plugged in now
     QInputDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Tesk - Foot Switch"));
+    dialog.setWindowTitle(QStringLiteral("Ostrel - Foot Switch"));
     dialog.setLabelText(QStringLiteral("MIDI input whose pedal or keys start the run and move it on\n"
                                        "(held down for a second: stop):"));
     dialog.setComboBoxItems(ports);

@@ -4,6 +4,7 @@
 
 #include "app/DisplayPainter.h"
 #include "display/FretboardGeometry.h"
+#include "display/ShapeWords.h"
 #include "display/ToneWords.h"
 
 #include <QPainter>
@@ -66,6 +67,15 @@ HintSlots COstrelDlg::HeardSlots() const
     return heard;
 }
 
+// A wrong pitch is spelled as the chord on show spells its own notes.
+bool COstrelDlg::SlipFlats() const
+{
+    std::array<NoteName, 4> names{};
+    for (int position = 0; position < 4; ++position)
+        names[static_cast<std::size_t>(position)] = session.Voicer().NoteAt(position).name;
+    return SpellsWithFlats(names, session.UsesFlats());
+}
+
 // What the guitar sounded in the place of wanted notes: each at its pitch's fret on the note's string, or at the
 // note's own fret when the string cannot sound it there.
 HintSlots COstrelDlg::MisplayedSlots() const
@@ -80,9 +90,8 @@ HintSlots COstrelDlg::MisplayedSlots() const
         int fret = pitch - PitchAt(note.string, 0);
         if (fret < 0 || fret > kLastFret)
             fret = note.fret;
-        NoteName name{};
-        PitchClassName(pitch % 12, session.UsesFlats(), name);
-        SetHintSlot(marks, position, note.string, fret, note.tone, name);
+        SetHintSlot(marks, position, note.string, fret, note.tone,
+                    SlipName(pitch, PitchAt(note.string, note.fret), SlipFlats()));
     }
     return marks;
 }
@@ -120,9 +129,9 @@ void COstrelDlg::Repaint()
             if (pitch == 0)
                 continue;
             const VoicingNote& note = session.Voicer().NoteAt(position);
-            description += QStringLiteral(". ") +
-                           QString::fromStdString(
-                               MisplayedText(note.string, pitch, PitchAt(note.string, note.fret), session.UsesFlats()));
+            description +=
+                QStringLiteral(". ") +
+                QString::fromStdString(SlipText(note.string, pitch, PitchAt(note.string, note.fret), SlipFlats()));
         }
         const QStringList missing = SlotNames(MissingSlots());
         if (!missing.isEmpty())

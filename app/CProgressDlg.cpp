@@ -3,6 +3,7 @@
 #include "app/DialogBuilder.h"
 #include "app/DialogTemplate.h"
 #include "app/ModalSeam.h"
+#include "display/ShapeWords.h"
 #include "display/ToneWords.h"
 #include "history/HistoryDatabase.h"
 #include "history/ProgressReport.h"
@@ -43,9 +44,6 @@ constexpr int kShapeColumns = kBassStrings * 4; // bass strings by inversions
 constexpr std::size_t kTrendDays = 30;          // the last days with practice that the trend shows
 constexpr std::size_t kWeakest = 10;
 
-constexpr std::array<const char*, 4> kInversionWords{"root position", "1st inversion", "2nd inversion",
-                                                     "3rd inversion"};
-
 // The local date's day number. A day's bounds are kept: nearly every record falls on the day of the one before.
 ProgressReport::DayOf LocalDays()
 {
@@ -60,17 +58,18 @@ ProgressReport::DayOf LocalDays()
     };
 }
 
-// Where a shape lies: "5th String (A), root position".
-QString ShapePlace(int stringSet, int inversion)
+// What follows the root in a chord symbol, as the chord box shows it: "7" in "F7".
+QString SymbolSuffix(int flavor)
 {
-    return QStringLiteral("%1, %2").arg(
-        QString::fromUtf8(StringSetText(stringSet)),
-        QString::fromUtf8(kInversionWords[static_cast<std::size_t>(inversion) % kInversionWords.size()]));
+    return flavor >= 0 && flavor < kFlavorCount
+               ? QString::fromUtf8(kFlavorTable[static_cast<std::size_t>(flavor)].suffix)
+               : QStringLiteral("?");
 }
 
+// "min7, 5th String (A), 3rd in Bass", as the chord box words a shape.
 QString ShapeName(int flavor, int stringSet, int inversion)
 {
-    return QString::fromUtf8(FlavorText(flavor)) + QStringLiteral(", ") + ShapePlace(stringSet, inversion);
+    return QString::fromStdString(ShapeWords(flavor, stringSet, inversion));
 }
 
 QString Seconds(std::int64_t ms)
@@ -130,7 +129,7 @@ CProgressDlg::CProgressDlg(std::shared_ptr<KeptProgress> record, QWidget* parent
             },
             Qt::QueuedConnection);
     });
-    setWindowTitle(QStringLiteral("Tesk - Progress"));
+    setWindowTitle(QStringLiteral("Ostrel - Progress"));
     setFont(DialogFont());
     auto* layout = new QVBoxLayout(this);
     summary = new QLabel(this);
@@ -146,11 +145,12 @@ CProgressDlg::CProgressDlg(std::shared_ptr<KeptProgress> record, QWidget* parent
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     QStringList columns, rows;
     for (int stringSet = 0; stringSet < kBassStrings; ++stringSet) {
-        for (const char* inversion : kInversionRowNames)
-            columns << QStringLiteral("%1\n%2").arg(kStringRowNames[static_cast<std::size_t>(stringSet)], inversion);
+        for (int inversion = 0; inversion < 4; ++inversion)
+            columns << QStringLiteral("%1\n%2").arg(QString::fromUtf8(BassStringShortWord(stringSet)),
+                                                    QString::fromStdString(BassToneShortWord(inversion)));
     }
     for (int flavor = 0; flavor < kFlavorCount; ++flavor)
-        rows << QString::fromUtf8(FlavorText(flavor));
+        rows << QString::fromUtf8(FlavorWord(flavor));
     grid->setHorizontalHeaderLabels(columns);
     grid->setVerticalHeaderLabels(rows);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -163,8 +163,9 @@ CProgressDlg::CProgressDlg(std::shared_ptr<KeptProgress> record, QWidget* parent
     grid->setFixedSize(grid->verticalHeader()->sizeHint().width() + 44 * kShapeColumns + 2 * grid->frameWidth(),
                        grid->horizontalHeader()->sizeHint().height() + 20 * kFlavorCount + 2 * grid->frameWidth());
     shapesLayout->addWidget(grid);
-    auto* legend = new QLabel(QStringLiteral("Each cell: the share known; red little known, green well known, slow "
-                                             "finds count less.\nPale: fewer than %1 graded chords; grey: none "
+    auto* legend = new QLabel(QStringLiteral("Columns: the bass string and the tone in the bass. Each cell: the share "
+                                             "known;\nred little known, green well known, slow finds count less. Pale: "
+                                             "fewer than %1 graded chords; grey: none "
                                              "graded. Point at a cell for its figures.")
                                   .arg(ProgressReport::kRankedFrom),
                               shapesBox);
@@ -284,9 +285,10 @@ void CProgressDlg::ShowLastRun(const RunSummary& run)
     if (!run.slowest.empty()) {
         text += QStringLiteral("\nHardest:");
         for (const ChordRecord& record : run.slowest) {
-            text += QStringLiteral("\n%1%2 (%3): %4")
-                        .arg(QString::fromStdString(record.root), QString::fromUtf8(FlavorText(record.flavor)),
-                             ShapePlace(record.stringSet, record.inversion),
+            text += QStringLiteral("\n%1%2 (%3, %4): %5")
+                        .arg(QString::fromStdString(record.root), SymbolSuffix(record.flavor),
+                             QString::fromUtf8(BassStringWord(record.stringSet)),
+                             QString::fromStdString(BassToneWord(record.flavor, record.inversion)),
                              IsKnown(record.result) ? QStringLiteral("found in ") + Seconds(record.findMs)
                                                     : QString::fromUtf8(ResultText(record.result)));
         }
@@ -392,7 +394,7 @@ void CProgressDlg::ShowTrend(std::vector<DayFigures> days)
 
 void CProgressDlg::OnExport()
 {
-    QFileDialog dialog(this, QStringLiteral("Tesk - Export Practice History"),
+    QFileDialog dialog(this, QStringLiteral("Ostrel - Export Practice History"),
                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                            QStringLiteral("/ostrel-history.csv"),
                        QStringLiteral("CSV files (*.csv)"));
@@ -419,7 +421,7 @@ bool CProgressDlg::ExportCsv(const QString& file)
         written = out.commit();
         // What could be read is kept in the file, and the player is told it is not the whole record.
         if (written && !history->ReadError().empty()) {
-            ModalSeam::ShowMessage(this, QStringLiteral("Tesk - Export Practice History"),
+            ModalSeam::ShowMessage(this, QStringLiteral("Ostrel - Export Practice History"),
                                    QStringLiteral("Only %1 records were exported to %2: %3.")
                                        .arg(count)
                                        .arg(file, QString::fromStdString(history->ReadError())));
@@ -428,7 +430,7 @@ bool CProgressDlg::ExportCsv(const QString& file)
     }
     if (!written) {
         const QString reason = history ? out.errorString() : QString::fromStdString(message);
-        ModalSeam::ShowMessage(this, QStringLiteral("Tesk - Export Practice History"),
+        ModalSeam::ShowMessage(this, QStringLiteral("Ostrel - Export Practice History"),
                                QStringLiteral("The practice record was not exported to %1: %2.").arg(file, reason));
     }
     return written;

@@ -49,13 +49,3 @@ std::string FirstHintText(int tone, ChordFamily family, bool fromTop)
     }
     return text + (fromTop ? "on Top" : "in Bass");
 }
-
-std::string MisplayedText(int string, int heardPitch, int wantedPitch, bool flats)
-{
-    static constexpr std::array<const char*, 6> kStringNames{"Low E", "A", "D", "G", "B", "High E"};
-    std::string heard, wanted;
-    PitchClassName(heardPitch % 12, flats, heard);
-    PitchClassName(wantedPitch % 12, flats, wanted);
-    const char* name = string >= 0 && string < 6 ? kStringNames[static_cast<std::size_t>(string)] : "?";
-    return std::string(name) + " string: " + heard + " heard, " + wanted + " wanted";
-}

@@ -18,9 +18,6 @@ const char* LegendLabel(int tone, ChordFamily family);
 // "6th String (E)", "5th String (A)", "4th String (D)" for string sets 0..2; "??" for others.
 const char* StringSetText(int stringSet);
 
-// What was heard in the place of a wanted note, for screen readers: "D string: C# heard, D wanted". Strings 0..5
-// from the low E; pitches are MIDI numbers, named with flats when the chord's names use them.
-std::string MisplayedText(int string, int heardPitch, int wantedPitch, bool flats);
 
 // What the first hint will show, such as "3rd in Bass", or "7th on Top" when hints come from the top down.
 std::string FirstHintText(int tone, ChordFamily family, bool fromTop);

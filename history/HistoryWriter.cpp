@@ -43,6 +43,16 @@ void HistoryWriter::Run(const std::string& path)
         inTrouble = true;
     };
     bool opened = false; // once: a damaged file moved aside is said even though the record goes on
+    const auto open = [&] {
+        HistoryDatabase::Problem problem = HistoryDatabase::Problem::None;
+        history = HistoryDatabase::Open(path, problem, message);
+        if (history && !message.empty() && !opened && onProblem)
+            onProblem(message); // a damaged file moved aside and a new one begun: the record goes on
+        if (!history)
+            trouble(message + "; the records wait and are written once it can be");
+        opened = opened || history;
+    };
+    open(); // now, so a file that cannot be kept is said when the item is ticked
     std::unique_lock lock(mutex);
     while (true) {
         // In trouble, the next try comes after a wait, or sooner with a new record or the close.
@@ -55,15 +65,8 @@ void HistoryWriter::Run(const std::string& path)
             return; // closing, all written
         const bool last = closing;
         lock.unlock();
-        if (!history) {
-            HistoryDatabase::Problem problem = HistoryDatabase::Problem::None;
-            history = HistoryDatabase::Open(path, problem, message);
-            if (history && !message.empty() && !opened && onProblem)
-                onProblem(message); // a damaged file moved aside and a new one begun: the record goes on
-            if (!history)
-                trouble(message + "; the records wait and are written once it can be");
-            opened = opened || history;
-        }
+        if (!history)
+            open();
         bool written = false;
         if (history) {
             lock.lock();

@@ -1,6 +1,6 @@
 #include "history/RecordText.h"
 
-#include "theory/ChordFlavor.h"
+#include "display/ShapeWords.h"
 
 #include <ctime>
 #include <string_view>
@@ -22,11 +22,6 @@ const char* ResultText(ChordResult result)
     return "ungraded";
 }
 
-const char* FlavorText(int flavor)
-{
-    return flavor >= 0 && flavor < kFlavorCount ? kFlavorTable[static_cast<std::size_t>(flavor)].suffix : "?";
-}
-
 std::string LocalTimeText(std::int64_t milliseconds)
 {
     const auto seconds = static_cast<std::time_t>(milliseconds / 1000);
@@ -45,7 +40,7 @@ RecordFields FieldsOf(const ChordRecord& r)
 {
     return {LocalTimeText(r.shownAt),
             r.root,
-            FlavorText(r.flavor),
+            FlavorWord(r.flavor),
             std::to_string(r.stringSet),
             std::to_string(r.inversion),
             std::to_string(r.guessSeconds),

@@ -15,7 +15,6 @@ using RecordFields = std::array<std::string, 9>;
 RecordFields RecordHeader();
 
 const char* ResultText(ChordResult result); // "found", "not found", "knew", "missed", "ungraded"
-const char* FlavorText(int flavor);         // the chord symbol's suffix, such as "min7b5"; "?" outside the table
 
 // Local time as ISO 8601 to the second, such as "2026-12-16T21:05:09".
 std::string LocalTimeText(std::int64_t millisecondsSinceEpoch);

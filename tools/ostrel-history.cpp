@@ -1,5 +1,6 @@
 // Prints Ostrel's practice record as tab-separated text: every chord, or one line per shape; or checks the file.
 
+#include "display/ShapeWords.h"
 #include "history/HistoryDatabase.h"
 #include "history/RecordText.h"
 #include "history/ShapeSummary.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
         char share[16] = "";
         if (s.graded > 0)
             std::snprintf(share, sizeof share, "%.2f", s.KnownShare());
-        std::printf("%s\t%d\t%d\t%d\t%d\t%d\t%s\t%s\n", FlavorText(s.flavor), s.stringSet, s.inversion, s.chords,
+        std::printf("%s\t%d\t%d\t%d\t%d\t%d\t%s\t%s\n", FlavorWord(s.flavor), s.stringSet, s.inversion, s.chords,
                     s.graded, s.known, share, s.medianFindMs >= 0 ? std::to_string(s.medianFindMs).c_str() : "");
     }
     return Finish(history->ReadError());

@@ -256,7 +256,7 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(), "50 %");
     EXPECT_EQ(cell->data(Qt::AccessibleTextRole).toString(),
-              "maj7, 5th String (A), root position: 3 chords, known 1 of 2 (50 %); too few graded to say");
+              "maj7, 5th String (A), Root in Bass: 3 chords, known 1 of 2 (50 %); too few graded to say");
     EXPECT_EQ(cell->toolTip(), cell->data(Qt::AccessibleTextRole).toString());
     int cells = 0;
     for (int row = 0; row < progress->ShapeGrid()->rowCount(); ++row) {
@@ -266,7 +266,7 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     EXPECT_EQ(cells, 1) << "only the shape practised";
     const QString lastRun = progress->LastRun()->text();
     EXPECT_TRUE(lastRun.contains(": 3 chords, known 1 of 2 (50 %).")) << lastRun.toStdString();
-    EXPECT_TRUE(lastRun.contains("Cmaj7 (5th String (A), root position): missed")) << lastRun.toStdString();
+    EXPECT_TRUE(lastRun.contains("Cmaj7 (5th String (A), Root in Bass): missed")) << lastRun.toStdString();
     EXPECT_EQ(progress->Weakest()->topLevelItem(0)->text(0), "No shape has 3 graded chords yet.");
     EXPECT_FALSE(progress->Trend()->isVisible()) << "no trend through one day";
     EXPECT_EQ(progress->TrendNote()->text(), "1 day of practice so far: the trend shows from 5 days on.");
@@ -318,7 +318,7 @@ TEST_F(PracticeHistory, ProgressDrawsTheTrendOfSixDaysAndExportsEveryRecord)
     ASSERT_EQ(days.size(), 6);
     EXPECT_EQ(days[0], "1 Dec: 3 chords, known 1 of 3 (33 %), median time to find 1.0 s");
     EXPECT_EQ(days[5], "6 Dec: 3 chords, known 3 of 3 (100 %), median time to find 1.5 s");
-    EXPECT_EQ(progress->Weakest()->topLevelItem(0)->text(0), "min7, 4th String (D), 1st inversion");
+    EXPECT_EQ(progress->Weakest()->topLevelItem(0)->text(0), "min7, 4th String (D), 3rd in Bass");
     EXPECT_EQ(progress->Weakest()->topLevelItem(0)->text(1), "12 of 18");
 
     const QString file = QDir::temp().filePath("ostrel-export-test.csv");
@@ -344,7 +344,7 @@ TEST_F(PracticeHistory, ProgressDrawsTheTrendOfSixDaysAndExportsEveryRecord)
 
     shownDialogs.clear();
     EXPECT_FALSE(progress->ExportCsv("/nonexistent-folder/history.csv"));
-    EXPECT_EQ(shownDialogs, std::vector<QString>{"Tesk - Export Practice History"}) << "said, not silent";
+    EXPECT_EQ(shownDialogs, std::vector<QString>{"Ostrel - Export Practice History"}) << "said, not silent";
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "theory/NoteName.h"
+
+#include <array>
+#include <string>
+
+// One vocabulary for what the program says of a shape beyond the chord box (the Progress window, the marks and
+// what screen readers hear of them, the command-line view, the CSV), worded as the chord box words a shape:
+// Where space is short (the Progress grid's columns): "6th (E)", and the tone in the bass of a seventh chord,
+// "Root", "3rd", "5th", "7th".
+const char* BassStringShortWord(int stringSet);
+std::string BassToneShortWord(int inversion);
+// "min7, 5th String (A), 3rd in Bass".
+
+// The flavor as the Chord Flavors list names it: the chord symbol's suffix, "Dom7" for the dominant seventh; "?"
+// outside the table.
+const char* FlavorWord(int flavor);
+// The bass string of string set 0..2, as the chord box says it: "6th String (E)"; "??" for others.
+const char* BassStringWord(int stringSet);
+// The tone in the bass of an inversion 0..3, named as the flavor's family names it: "Root in Bass", "3rd in Bass",
+// "9th in Bass" in a ninth chord.
+std::string BassToneWord(int flavor, int inversion);
+// Where space is short (the Progress grid's columns): "6th (E)", and the tone in the bass of a seventh chord,
+// "Root", "3rd", "5th", "7th".
+const char* BassStringShortWord(int stringSet);
+std::string BassToneShortWord(int inversion);
+// "min7, 5th String (A), 3rd in Bass".
+std::string ShapeWords(int flavor, int stringSet, int inversion);
+
+// Any string 0..5 from the low E: "6th String (E)" ... "1st String (E)".
+const char* StringWord(int string);
+
+// Whether a chord spelled with these names names its black keys with flats: as its own notes do, and when they
+// are all naturals, as the chord's key was drawn (fallback).
+bool SpellsWithFlats(const std::array<NoteName, 4>& chordNames, bool fallback);
+// The name of a wrong pitch (MIDI numbers) heard in a note's place, spelled as the chord spells; an octave off
+// carries an arrow saying which way it was played: "G↓" an octave low, "G↑" an octave high.
+NoteName SlipName(int heardPitch, int wantedPitch, bool flats);
+// What screen readers hear of it: "2nd String (B): C# heard, D wanted", or "2nd String (B): G, an octave low".
+std::string SlipText(int string, int heardPitch, int wantedPitch, bool flats);
