@@ -6,6 +6,8 @@ function(ostrel_library name)
     add_library(Ostrel::${name} ALIAS ${name})
     # The audio module links the libraries under the sound into a shared object.
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    # The layers under the window are Qt-free: Qt's project set-up would run moc over them all the same.
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     set(interface ${PROJECT_BINARY_DIR}/include/${name})
     file(MAKE_DIRECTORY ${interface})
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${interface}/${name} SYMBOLIC)

@@ -39,6 +39,8 @@ PulseAudioOutput::~PulseAudioOutput()
         return;
     {
         const PulseLoopLock lock(loop);
+        // A reconciliation still queued on the loop's thread must find nothing wanted, or it would connect anew.
+        wanted = false;
         DropStream();
         DisconnectContext(context);
     }
