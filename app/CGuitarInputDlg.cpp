@@ -63,7 +63,7 @@ CGuitarInputDlg::CGuitarInputDlg(const std::string& chosen, QWidget* parent)
     connect(&meterTimer, &QTimer::timeout, this, &CGuitarInputDlg::ShowLevel);
 
     // A hung server answers nothing for half a minute: the window must not wait for it.
-    std::thread([listing = listing] {
+    lister = std::jthread([listing = listing] {
         AudioInputList inputs;
         std::string reason;
         ListAudioInputsFromModule(inputs, reason, &listing->giveUp);
@@ -71,7 +71,7 @@ CGuitarInputDlg::CGuitarInputDlg(const std::string& chosen, QWidget* parent)
         listing->inputs = std::move(inputs);
         listing->reason = std::move(reason);
         listing->done = true;
-    }).detach();
+    });
     meterTimer.start(50);
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 class GuitarListening;
 class QLabel;
@@ -44,4 +45,5 @@ private:
     struct Listing;
     std::shared_ptr<Listing> listing; // the server's answer, from a thread of its own
     std::unique_ptr<GuitarListening> metered;
+    std::jthread lister; // last: told to give up and joined first (within a tenth of a second, whatever the server)
 };

@@ -2,6 +2,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/DialogBuilder.h"
+#include "app/FootSwitchWatch.h"
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
 #include "app/TrackBar.h"

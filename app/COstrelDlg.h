@@ -31,6 +31,7 @@ class QLabel;
 class QProgressBar;
 class HistoryWriter;
 class FocusShapes;
+class FootSwitchWatch;
 class CProgressDlg;
 class KeptProgress;
 class QListWidget;
@@ -93,6 +94,8 @@ public:
     void OnListenToGuitar(bool on);
     void OnGuitarInput();
     void OnFootSwitch();
+    void ChooseFootSwitch(const std::vector<std::string>& ports);
+    void ShowFootSwitchState(bool connected, const QString& reason);
     void OnPedal(bool pressed);
     void OnKeepHistory(bool on);
     void OnFocusWeakShapes(bool on);
@@ -233,8 +236,9 @@ private:
     std::string guitarInputName;    // the input listened to; empty for the desktop's default
     QProgressBar* inputLevel = nullptr;
     QTimer levelTimer;
-    std::string footSwitchPort; // the MIDI input port whose pedal starts and stops; empty for none
-    std::unique_ptr<FootSwitch> footSwitch;
+    std::string footSwitchPort;                   // the MIDI input port whose pedal starts and stops; empty for none
+    std::unique_ptr<FootSwitchWatch> footSwitch;  // while a port is chosen
+    bool listingPorts = false;                    // for the Foot Switch dialog
     std::unique_ptr<HistoryWriter> historyWriter; // while Keep Practice History is ticked
     bool focusOn = false;                         // Focus on Weak Shapes is ticked
     std::unique_ptr<FocusShapes> focusShapes;     // its schedule, once read from the record
@@ -248,5 +252,6 @@ private:
     QTimer pedalHeld;                                // a press held this long stops the run
     std::unique_ptr<GuitarListening> guitarListener; // gone before anything its callback reaches
     InputDevices& inputDevices;
-    std::jthread focusReader; // last: joined before anything its result reaches
+    std::jthread focusReader; // these last: joined before anything their results reach
+    std::jthread portLister;
 };

@@ -1,8 +1,10 @@
 // The main window's foot switch: a MIDI input port whose sustain pedal or keys start the run, move it on to the
-// next chord, and, held down for a second, stop it.
+// next chord, and, held down for a second, stop it. The MIDI server is asked off the window's thread: a hung one
+// (JACK stopped) never freezes the window.
 
 #include "app/COstrelDlg.h"
 
+#include "app/FootSwitchWatch.h"
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
 
@@ -16,10 +18,24 @@ const QString kNoFootSwitch = QStringLiteral("None");
 
 } // namespace
 
+// The ports are listed on a thread; the dialog opens when they are in.
 void COstrelDlg::OnFootSwitch()
 {
+    if (listingPorts)
+        return;
+    listingPorts = true;
+    portLister = std::jthread([this] {
+        std::vector<std::string> ports = inputDevices.MidiInputs();
+        QMetaObject::invokeMethod(
+            this, [this, ports = std::move(ports)] { ChooseFootSwitch(ports); }, Qt::QueuedConnection);
+    });
+}
+
+void COstrelDlg::ChooseFootSwitch(const std::vector<std::string>& found)
+{
+    listingPorts = false;
     QStringList ports{kNoFootSwitch};
-    for (const std::string& port : inputDevices.MidiInputs())
+    for (const std::string& port : found)
         ports << QString::fromStdString(port);
     const QString current = QString::fromStdString(footSwitchPort);
     if (!current.isEmpty() && !ports.contains(current))
@@ -41,23 +57,35 @@ void COstrelDlg::OpenFootSwitch()
 {
     footSwitch.reset();
     QAction* item = MenuCommand(Cmd::FootSwitch);
-    if (footSwitchPort.empty()) {
-        item->setText(QStringLiteral("&Foot Switch..."));
-        item->setToolTip({});
+    item->setText(QStringLiteral("&Foot Switch..."));
+    item->setToolTip({});
+    if (footSwitchPort.empty())
         return;
-    }
-    std::string reason;
-    footSwitch = inputDevices.OpenFootSwitch(
-        footSwitchPort,
+    footSwitch = std::make_unique<FootSwitchWatch>(
+        inputDevices, footSwitchPort,
         [this](PedalEvent event) {
             QMetaObject::invokeMethod(
                 this, [this, event] { OnPedal(event == PedalEvent::Press); }, Qt::QueuedConnection);
         },
-        reason);
-    // The item says whether the switch works, and why not, where the player looks.
-    item->setText(footSwitch ? QStringLiteral("&Foot Switch: %1...").arg(QString::fromStdString(footSwitchPort))
-                             : QStringLiteral("&Foot Switch (Not Connected)..."));
-    item->setToolTip(footSwitch ? QString() : QString::fromStdString(reason));
+        [this](bool connected, const std::string& reason) {
+            QMetaObject::invokeMethod(
+                this, [this, connected, why = QString::fromStdString(reason)] { ShowFootSwitchState(connected, why); },
+                Qt::QueuedConnection);
+        });
+}
+
+// The item says whether the switch works, and why not, where the player looks; a switch that comes back is used
+// again by itself.
+void COstrelDlg::ShowFootSwitchState(bool connected, const QString& reason)
+{
+    if (!footSwitch)
+        return;
+    QAction* item = MenuCommand(Cmd::FootSwitch);
+    item->setText(connected ? QStringLiteral("&Foot Switch: %1...").arg(QString::fromStdString(footSwitchPort))
+                            : QStringLiteral("&Foot Switch (Not Connected)..."));
+    item->setToolTip(connected ? QString() : reason);
+    if (!connected)
+        pedalHeld.stop(); // a pedal pulled out while held is no hold
 }
 
 void COstrelDlg::OnPedal(bool pressed)

@@ -8,9 +8,10 @@ GuitarInput::GuitarInput(Consumer blockConsumer)
 }
 
 std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, const std::string& source, std::string& reason,
-                                                  const std::atomic<bool>* giveUp)
+                                                  const std::atomic<bool>* giveUp, std::function<void()> onLost)
 {
     std::unique_ptr<GuitarInput> input(new GuitarInput(std::move(consumer)));
+    input->onLost = std::move(onLost);
     input->sourceName = source;
     input->loop = StartPulseLoop("ostrel-listen");
     if (!input->loop) {
@@ -61,7 +62,9 @@ std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, const std::
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(kSampleRate * 0.05 * sizeof(float));
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+    // Pinned to its input: unplugged, it is lost and looked for again, never recorded from the speakers' monitor.
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
     pa_stream_set_state_callback(input->stream, &GuitarInput::OnStreamState, input.get());
     if (pa_stream_connect_record(input->stream, input->sourceName.c_str(), &attributes, flags) < 0) {
         reason = pa_strerror(pa_context_errno(input->context));
@@ -80,6 +83,7 @@ std::unique_ptr<GuitarInput> GuitarInput::Connect(Consumer consumer, const std::
         reason = std::string("the audio input cannot be recorded: ") + pa_strerror(pa_context_errno(input->context));
         return nullptr;
     }
+    input->connected = true; // a failure from now on is a loss; before, it is the reason Connect gives
     return input;
 }
 
@@ -116,11 +120,19 @@ void GuitarInput::Open()
     }
 }
 
+void GuitarInput::Lose()
+{
+    if (lost.exchange(true) || !connected)
+        return;
+    if (onLost)
+        onLost();
+}
+
 void GuitarInput::OnContextState(pa_context* context, void* data)
 {
     auto* self = static_cast<GuitarInput*>(data);
     if (ContextIsOver(pa_context_get_state(context)))
-        self->lost = true;
+        self->Lose();
     pa_threaded_mainloop_signal(self->loop, 0);
 }
 
@@ -129,7 +141,7 @@ void GuitarInput::OnStreamState(pa_stream* stream, void* data)
     auto* self = static_cast<GuitarInput*>(data);
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
-        self->lost = true;
+        self->Lose();
     pa_threaded_mainloop_signal(self->loop, 0);
 }
 

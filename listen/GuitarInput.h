@@ -22,8 +22,11 @@ public:
 
     // Connects and looks for the input (empty: the default), waiting for the server; nullptr with the reason when
     // there is none, and within 100 ms of *giveUp being set, whatever the server does. Call it off the GUI thread.
+    // The recording stays on that input: when it goes, the server may not move it elsewhere (to the speakers'
+    // monitor); the input is lost instead, and onLost is called on the connection's thread, which holds its lock.
     static std::unique_ptr<GuitarInput> Connect(Consumer consumer, const std::string& source, std::string& reason,
-                                                const std::atomic<bool>* giveUp = nullptr);
+                                                const std::atomic<bool>* giveUp = nullptr,
+                                                std::function<void()> onLost = {});
     ~GuitarInput();
 
     // Starts recording. Takes the connection's lock, which its thread holds only to copy a block out, so the wait
@@ -42,7 +45,10 @@ private:
     static void OnServer(pa_context* context, const pa_server_info* info, void* data);
     static void OnRead(pa_stream* stream, std::size_t bytes, void* data);
 
+    void Lose();
+
     Consumer consumer;
+    std::function<void()> onLost;
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
@@ -53,4 +59,5 @@ private:
     std::atomic<bool> wanted{false};
     std::atomic<bool> lost{false};
     bool corked = true;
+    bool connected = false; // guarded by the loop's lock
 };

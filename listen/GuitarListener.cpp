@@ -43,8 +43,18 @@ void GuitarListener::StartConnecting()
     connectingNow = true;
     connecting = std::thread([this] {
         std::string why;
+        // A loss is told at once (the item reads "Input Lost" mid-chord); the next chord looks for the input again.
+        // Only atomics here: the connection's thread holds its lock, which Listen takes under the mutex.
         std::unique_ptr<GuitarInput> opened = GuitarInput::Connect(
-            [this](const float* samples, std::size_t count) { Capture(samples, count); }, source, why, &givingUp);
+            [this](const float* samples, std::size_t count) { Capture(samples, count); }, source, why, &givingUp,
+            [this] {
+                if (givingUp)
+                    return;
+                availability = Availability::Lost;
+                level = 0;
+                if (onChange)
+                    onChange();
+            });
         if (givingUp)
             return; // nobody is told: the window is going
         {
@@ -67,6 +77,8 @@ void GuitarListener::StartConnecting()
 std::string GuitarListener::Reason() const
 {
     const std::lock_guard lock(mutex);
+    if (availability == Availability::Lost && (reason.empty() || input))
+        return "the sound server or the audio input went away";
     return reason;
 }
 

@@ -31,6 +31,26 @@ inline PedalEvent PedalEventOf(const unsigned char* message, std::size_t size, b
     return pressed ? PedalEvent::Press : PedalEvent::Release;
 }
 
+// Whether two names are of one port: ALSA ends a port's name with client and port numbers ("Pedal:Pedal 20:0"),
+// which change from one plugging-in to the next.
+inline bool SameMidiPort(const std::string& a, const std::string& b)
+{
+    const auto withoutNumbers = [](const std::string& name) {
+        const std::size_t space = name.rfind(' ');
+        if (space == std::string::npos)
+            return name;
+        const std::string tail = name.substr(space + 1);
+        const std::size_t colon = tail.find(':');
+        const auto digits = [](const std::string& text) {
+            return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (colon == std::string::npos || !digits(tail.substr(0, colon)) || !digits(tail.substr(colon + 1)))
+            return name;
+        return name.substr(0, space);
+    };
+    return a == b || withoutNumbers(a) == withoutNumbers(b);
+}
+
 class FootSwitch {
 public:
     // Called on the MIDI library's thread.

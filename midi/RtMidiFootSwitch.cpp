@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -48,13 +47,6 @@ std::unique_ptr<RtMidiIn> ConnectWithPorts(std::vector<std::string>& names)
     }
     TakeAudioLibraryError();
     return nullptr;
-}
-
-// ALSA names a port "Client:Port 20:0"; the numbers differ from one start of the device to the next.
-std::string WithoutNumbers(const std::string& name)
-{
-    static const std::regex numbers(R"( \d+:\d+$)");
-    return std::regex_replace(name, numbers, "");
 }
 
 class RtMidiFootSwitch final : public FootSwitch {
@@ -104,8 +96,8 @@ std::unique_ptr<FootSwitch> OpenFootSwitch(const std::string& port, FootSwitch::
     std::unique_ptr<RtMidiIn> in = ConnectWithPorts(names);
     auto found = std::find(names.begin(), names.end(), port);
     if (found == names.end()) {
-        found = std::find_if(names.begin(), names.end(),
-                             [&](const std::string& name) { return WithoutNumbers(name) == WithoutNumbers(port); });
+        found =
+            std::find_if(names.begin(), names.end(), [&](const std::string& name) { return SameMidiPort(name, port); });
     }
     if (!in || found == names.end()) {
         reason = "the MIDI input " + port + " is not there";

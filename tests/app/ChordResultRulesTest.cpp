@@ -115,10 +115,10 @@ TEST_F(ChordResultRules, AChordWithNoSoundIsUngraded)
 // The foot switch: a press brings the next chord; held a second, the run stops and that chord leaves no record.
 TEST_F(ChordResultRules, AHoldOfTheFootSwitchWritesNoExtraChord)
 {
-    fakeInputs.ports = {"Pedal Board"};
+    fakeInputs.SetPorts({"Pedal Board"});
     WriteSettingsFile("[tesk]\nfootSwitch=Pedal Board\nkeepHistory=1\n");
     Restart();
-    ASSERT_NE(fakeInputs.footSwitch, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fakeInputs.SwitchOpen(); }, 3000));
     fakeInputs.Press(true);
     fakeInputs.Press(false);
     ASSERT_TRUE(window->Timeline().GetState() != PracticeTimeline::Idle);
@@ -126,6 +126,28 @@ TEST_F(ChordResultRules, AHoldOfTheFootSwitchWritesNoExtraChord)
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->Timeline().GetState() == PracticeTimeline::Idle; }, 3000));
     EXPECT_EQ(window->ChordsPracticed(), 1);
     EXPECT_EQ(Records().size(), 1u) << "the chord the press brought was never practised";
+}
+
+// A USB pedal pulled out says so in the menu, and works again by itself once plugged back in.
+TEST_F(ChordResultRules, AFootSwitchPluggedBackInWorksByItself)
+{
+    QAction* item = window->MenuCommand(Cmd::FootSwitch);
+    fakeInputs.SetPorts({"Pedal Board:Pedal 20:0"});
+    WriteSettingsFile("[tesk]\nfootSwitch=Pedal Board:Pedal 20:0\n");
+    Restart();
+    item = window->MenuCommand(Cmd::FootSwitch);
+    ASSERT_TRUE(QTest::qWaitFor([item] { return item->text() == "&Foot Switch: Pedal Board:Pedal 20:0..."; }, 3000));
+    fakeInputs.SetPorts({});
+    ASSERT_TRUE(QTest::qWaitFor([item] { return item->text() == "&Foot Switch (Not Connected)..."; }, 3000));
+    EXPECT_TRUE(item->toolTip().contains("went away")) << item->toolTip().toStdString();
+    fakeInputs.Press(true); // nothing there to press
+    EXPECT_EQ(window->Timeline().GetState(), PracticeTimeline::Idle);
+    fakeInputs.SetPorts({"Pedal Board:Pedal 24:0"}); // back, under the numbers of a new plugging-in
+    ASSERT_TRUE(QTest::qWaitFor([item] { return item->text().startsWith("&Foot Switch: "); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fakeInputs.SwitchOpen(); }, 3000));
+    fakeInputs.Press(true);
+    fakeInputs.Press(false);
+    EXPECT_NE(window->Timeline().GetState(), PracticeTimeline::Idle) << "the pedal starts the run again";
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,21 +51,25 @@ public:
     }
 };
 
+class FakeInputDevices;
+
 // A foot switch the test presses.
 class FakeFootSwitch final : public FootSwitch {
 public:
-    explicit FakeFootSwitch(FootSwitch::OnPedal pedal)
+    FakeFootSwitch(FootSwitch::OnPedal pedal, FakeInputDevices& devices)
         : onPedal(std::move(pedal))
+        , owner(devices)
     {
     }
+    ~FakeFootSwitch() override;
     FootSwitch::OnPedal onPedal;
+    FakeInputDevices& owner;
 };
 
+// The foot switch's calls come from the window's watching thread: the fake's state is guarded.
 class FakeInputDevices final : public InputDevices {
 public:
     FakeGuitarListening* listener = nullptr; // the last one made, while the window has it
-    std::vector<std::string> ports;          // the MIDI inputs there now
-    FakeFootSwitch* footSwitch = nullptr;    // the last one opened
 
     std::unique_ptr<GuitarListening> NewGuitarListening(std::function<void()> onChange, const std::string&,
                                                         std::string&) override
@@ -73,21 +79,61 @@ public:
         listener = made.get();
         return made;
     }
-    std::vector<std::string> MidiInputs() override { return ports; }
+    std::vector<std::string> MidiInputs() override
+    {
+        const std::lock_guard lock(mutex);
+        return ports;
+    }
     std::unique_ptr<FootSwitch> OpenFootSwitch(const std::string& port, FootSwitch::OnPedal onPedal,
                                                std::string& reason) override
     {
-        if (std::find(ports.begin(), ports.end(), port) == ports.end()) {
+        const std::lock_guard lock(mutex);
+        if (std::none_of(ports.begin(), ports.end(), [&](const std::string& p) { return SameMidiPort(p, port); })) {
             reason = "no MIDI input port is named " + port;
             return nullptr;
         }
-        auto made = std::make_unique<FakeFootSwitch>(std::move(onPedal));
+        auto made = std::make_unique<FakeFootSwitch>(std::move(onPedal), *this);
         footSwitch = made.get();
         return made;
     }
+
+    // The MIDI inputs there now: a pedal plugged in or pulled out.
+    void SetPorts(std::vector<std::string> now)
+    {
+        const std::lock_guard lock(mutex);
+        ports = std::move(now);
+    }
+    bool SwitchOpen()
+    {
+        const std::lock_guard lock(mutex);
+        return footSwitch != nullptr;
+    }
     void Press(bool down)
     {
-        footSwitch->onPedal(down ? PedalEvent::Press : PedalEvent::Release);
+        FootSwitch::OnPedal pedal;
+        {
+            const std::lock_guard lock(mutex);
+            if (footSwitch)
+                pedal = footSwitch->onPedal;
+        }
+        if (pedal)
+            pedal(down ? PedalEvent::Press : PedalEvent::Release);
         QCoreApplication::sendPostedEvents();
     }
+    void Closed(const FakeFootSwitch* which)
+    {
+        const std::lock_guard lock(mutex);
+        if (footSwitch == which)
+            footSwitch = nullptr;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> ports;
+    FakeFootSwitch* footSwitch = nullptr; // the one open now
 };
+
+inline FakeFootSwitch::~FakeFootSwitch()
+{
+    owner.Closed(this);
+}

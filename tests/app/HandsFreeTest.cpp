@@ -104,7 +104,8 @@ TEST_F(StartStopKey, AFootSwitchStartsMovesOnAndStopsTheRun)
     EXPECT_FALSE(ReadSettingsFile().contains("footSwitch")) << "none chosen: the file is as it was";
     WriteSettingsFile("[tesk]\nfootSwitch=Pedal Board\n");
     Restart();
-    EXPECT_EQ(window->MenuCommand(Cmd::FootSwitch)->text(), "&Foot Switch (Not Connected)...");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return window->MenuCommand(Cmd::FootSwitch)->text() == "&Foot Switch (Not Connected)..."; }, 3000));
     EXPECT_FALSE(window->MenuCommand(Cmd::FootSwitch)->toolTip().isEmpty()) << "and why, when pointed at";
     window->MenuCommand(Cmd::Exit)->trigger();
     EXPECT_TRUE(ReadSettingsFile().contains("footSwitch=Pedal Board")) << "a switch unplugged for now stays chosen";
@@ -147,8 +148,10 @@ TEST_F(StartStopKey, ASustainPedalOnAJackPortStartsAndStopsTheRun)
         return int(QDialog::Accepted);
     });
     window->MenuCommand(Cmd::FootSwitch)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&offered] { return !offered.isEmpty(); }, 5000)) << "the ports, listed off the window";
     ASSERT_EQ(offered.first(), "None");
-    EXPECT_TRUE(window->MenuCommand(Cmd::FootSwitch)->text().contains("test-pedal"))
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return window->MenuCommand(Cmd::FootSwitch)->text().contains("test-pedal"); }, 5000))
         << window->MenuCommand(Cmd::FootSwitch)->toolTip().toStdString();
 
     sustain(127);

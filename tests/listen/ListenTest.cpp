@@ -202,6 +202,37 @@ TEST_F(ListeningThroughTheServer, HearsTheRightChordAndNotAWrongOne)
     EXPECT_FALSE(listener.Now().found);
 }
 
+// The chosen input unplugged (its source unloaded): the server must not move the recording to the speakers'
+// monitor. The listener says the input is lost at once, and hears again once the input is back.
+TEST_F(ListeningThroughTheServer, AnUnpluggedInputIsLostAndComesBackWithItsInput)
+{
+    std::atomic<int> changes{0};
+    GuitarListener listener([&] { ++changes; }, "guitar_mic");
+    listener.Connect();
+    ASSERT_TRUE(WaitUntil([&] { return listener.GetAvailability() != GuitarListener::Availability::Unknown; }, 5000));
+    ASSERT_EQ(listener.GetAvailability(), GuitarListener::Availability::Available) << listener.Reason();
+    listener.Listen(kCmaj7, kAll);
+    Sleep(200);
+
+    ASSERT_EQ(std::system("pactl unload-module module-remap-source"), 0);
+    EXPECT_TRUE(WaitUntil([&] { return listener.GetAvailability() == GuitarListener::Availability::Lost; }, 3000))
+        << "the recording was moved elsewhere";
+    EXPECT_EQ(PrivatePulseServer::Recorders(), "") << "nothing records the speakers' monitor";
+    listener.Listen(kCmaj7, kAll); // the next chord looks for it: not there yet
+    Sleep(500);
+    EXPECT_EQ(listener.GetAvailability(), GuitarListener::Availability::Lost);
+
+    ASSERT_EQ(std::system("pactl load-module module-remap-source source_name=guitar_mic master=guitar.monitor "
+                          "source_properties=device.description=Guitar_Microphone >/dev/null"),
+              0);
+    listener.Listen(kCmaj7, kAll);
+    ASSERT_TRUE(WaitUntil([&] { return listener.GetAvailability() == GuitarListener::Availability::Available; }, 5000))
+        << listener.Reason();
+    Sleep(300);
+    Play(RenderedStrum(kCmaj7));
+    EXPECT_TRUE(WaitUntil([&] { return listener.Now().found; }, 2000)) << "heard through the input come back";
+}
+
 TEST(ListeningWithoutAServer, SaysWhy)
 {
     setenv("PULSE_SERVER", "unix:/nonexistent/ostrel-native", 1);

@@ -32,4 +32,14 @@ TEST(FootSwitchMessages, PressAndReleaseComeFromThePedalOrAnyKey)
         EXPECT_EQ(PedalEventOf(c.message.data(), c.message.size(), c.down), c.event) << c.what;
 }
 
+// A port is the same port under the client and port numbers of another plugging-in, and only then.
+TEST(FootSwitchPorts, NumbersOfAnotherPluggingInAreTheSamePort)
+{
+    EXPECT_TRUE(SameMidiPort("Pedal Board:Pedal 20:0", "Pedal Board:Pedal 24:0"));
+    EXPECT_TRUE(SameMidiPort("test-pedal:out", "test-pedal:out"));
+    EXPECT_FALSE(SameMidiPort("Pedal Board:Pedal 20:0", "Pedal Board:Pedal 20:1 extra"));
+    EXPECT_FALSE(SameMidiPort("Keys:Keys 20:0", "Pedal:Pedal 20:0"));
+    EXPECT_FALSE(SameMidiPort("Pedal 2", "Pedal 3")) << "a name ending in a number is no port number";
+}
+
 } // namespace
