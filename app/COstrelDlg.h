@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DeviceThread.h"
 #include "app/InputDevices.h"
 #include "listen/GuitarListening.h"
 #include "midi/CMidiNotePlayer.h"
@@ -253,5 +254,5 @@ private:
     std::unique_ptr<GuitarListening> guitarListener; // gone before anything its callback reaches
     InputDevices& inputDevices;
     std::jthread focusReader; // these last: joined before anything their results reach
-    std::jthread portLister;
+    DeviceThread portLister;  // the MIDI inputs for the Foot Switch dialog
 };

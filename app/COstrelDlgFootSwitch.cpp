@@ -24,10 +24,12 @@ void COstrelDlg::OnFootSwitch()
     if (listingPorts)
         return;
     listingPorts = true;
-    portLister = std::jthread([this] {
+    portLister.Start([this](const DeviceThread::Handle& handle) {
         std::vector<std::string> ports = inputDevices.MidiInputs();
-        QMetaObject::invokeMethod(
-            this, [this, ports = std::move(ports)] { ChooseFootSwitch(ports); }, Qt::QueuedConnection);
+        handle.Deliver([&] {
+            QMetaObject::invokeMethod(
+                this, [this, ports = std::move(ports)] { ChooseFootSwitch(ports); }, Qt::QueuedConnection);
+        });
     });
 }
 

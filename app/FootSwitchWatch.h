@@ -1,17 +1,15 @@
 #pragma once
 
+#include "app/DeviceThread.h"
 #include "app/InputDevices.h"
 
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 // Keeps a foot switch's port open on a thread of its own: opens it when it is there, notices when it goes (a USB
 // pedal unplugged) and opens it again when it comes back. The MIDI server is asked only on that thread, so a hung
-// one never holds the window. Qt-free: the window is told through onState, from that thread.
+// one never holds the window nor the exit. Qt-free: the window is told through the callbacks, from that thread or
+// the MIDI library's, never once the watch is gone.
 class FootSwitchWatch {
 public:
     // connected, and why not when not.
@@ -19,20 +17,7 @@ public:
     static constexpr int kPollMs = 1000;
 
     FootSwitchWatch(InputDevices& devices, std::string port, FootSwitch::OnPedal onPedal, OnState onState);
-    // Closes the port and joins the thread.
-    ~FootSwitchWatch();
-    FootSwitchWatch(const FootSwitchWatch&) = delete;
-    FootSwitchWatch& operator=(const FootSwitchWatch&) = delete;
 
 private:
-    void Run();
-
-    InputDevices& devices;
-    const std::string port;
-    FootSwitch::OnPedal onPedal;
-    OnState onState;
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool stopping = false; // guarded by mutex
-    std::thread thread;    // last
+    DeviceThread thread;
 };

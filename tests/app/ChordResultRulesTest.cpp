@@ -7,6 +7,8 @@
 #include "app/TrackBar.h"
 #include "history/HistoryDatabase.h"
 
+#include <QElapsedTimer>
+
 #include <filesystem>
 
 namespace {
@@ -148,6 +150,25 @@ TEST_F(ChordResultRules, AFootSwitchPluggedBackInWorksByItself)
     fakeInputs.Press(true);
     fakeInputs.Press(false);
     EXPECT_NE(window->Timeline().GetState(), PracticeTimeline::Idle) << "the pedal starts the run again";
+}
+
+// A MIDI server that answers nothing (a stopped JACK server) holds neither the window nor its going.
+TEST_F(ChordResultRules, AHungMidiServerHoldsNeitherTheWindowNorTheExit)
+{
+    fakeInputs.Hang();
+    window->MenuCommand(Cmd::FootSwitch)->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(100);
+    window->OnStart(); // the window goes on meanwhile
+    EXPECT_NE(window->Timeline().GetState(), PracticeTimeline::Idle);
+    EXPECT_TRUE(shownDialogs.empty()) << "the dialog waits for the ports";
+    clock.restart();
+    window.reset();
+    EXPECT_LT(clock.elapsed(), 2000) << "the window's going waited for the server";
+    fakeInputs.GoOn(); // the thread given up on ends, and what it brings is dropped
+    QTest::qWait(100);
+    EXPECT_TRUE(shownDialogs.empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -81,8 +82,23 @@ public:
     }
     std::vector<std::string> MidiInputs() override
     {
-        const std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
+        answering.wait(lock, [this] { return !hung; }); // as a stopped JACK server keeps a new client waiting
         return ports;
+    }
+    // The MIDI server stops answering, and goes on.
+    void Hang()
+    {
+        const std::lock_guard lock(mutex);
+        hung = true;
+    }
+    void GoOn()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            hung = false;
+        }
+        answering.notify_all();
     }
     std::unique_ptr<FootSwitch> OpenFootSwitch(const std::string& port, FootSwitch::OnPedal onPedal,
                                                std::string& reason) override
@@ -129,6 +145,8 @@ public:
 
 private:
     std::mutex mutex;
+    std::condition_variable answering;
+    bool hung = false;
     std::vector<std::string> ports;
     FakeFootSwitch* footSwitch = nullptr; // the one open now
 };
