@@ -331,10 +331,8 @@ void COstrelDlg::UpdateControlStates()
 
 void COstrelDlg::FillChordFlavorsList()
 {
-    for (int row = 0; row < kFlavorCount; ++row) {
-        // The dominant seventh reads better as a word than as a bare "7".
-        chordFlavorsList->addItem(row == 1 ? QStringLiteral("Dom7") : QString::fromUtf8(kFlavorTable[row].suffix));
-    }
+    for (int row = 0; row < kFlavorCount; ++row)
+        chordFlavorsList->addItem(QString::fromUtf8(FlavorRowName(row)));
 }
 
 void COstrelDlg::FillStringsList()

@@ -4,12 +4,17 @@
 // the right shape, also while the player's last chord still rings, and five kinds of wrong one; silence, noise
 // alone, and the same chord left ringing with nothing new played. For the one-note-off strums it also counts how
 // often the note is marked as misplayed with the pitch played, and for the right ones how often nothing is marked.
+// The listener is read as the window reads it: after every 50 ms block, through the chord's outcome (which shows a
+// mark only once it holds), and a mark counts on a right strum if it shows at any reading; slips are judged at the
+// end of the guess time (1 s after the strum). "Last chord ringing": another shape strummed 1-2 s before the
+// change, 3-9 dB below the new strum, still ringing on every string the new one does not strike.
 // Even-numbered chords were used to set the listener's thresholds; the odd-numbered ones are held out, and their
 // figures are the ones that count.
 // Usage: listen_bench [CHORDS]   (default 1040: 520 held out)
 
 #include "listen/ChordListener.h"
 #include "midi/FluidSynthEngine.h"
+#include "practice/ChordOutcome.h"
 #include "theory/ChordFlavor.h"
 #include "theory/ChordVoicer.h"
 
@@ -28,9 +33,9 @@
 namespace {
 
 constexpr double kRate = 48000;
-constexpr double kLeadIn = 0.3;  // seconds of noise before the strum
-constexpr double kAfter = 1.0;   // the strum must be found within this
-constexpr double kRinging = 1.5; // how long the last chord has rung when the new one is shown
+constexpr double kLeadIn = 0.3;      // seconds of noise before the strum
+constexpr double kAfter = 1.0;       // the strum must be found within this
+constexpr std::size_t kBlock = 2400; // what the capture hands on at a time: 50 ms
 
 enum Kind {
     Right,
@@ -38,6 +43,8 @@ enum Kind {
     SemitoneOff,
     WholeToneOff,
     OctaveOff,
+    SemitoneOffOverRinging,
+    OctaveOffOverRinging,
     OtherShape,
     NoiseAlone,
     Silence,
@@ -49,6 +56,8 @@ const char* const kKindNames[KindCount] = {"right shape",
                                            "one note a semitone off",
                                            "one note a whole tone off",
                                            "one note an octave off",
+                                           "a semitone off, last chord ringing",
+                                           "an octave off, last chord ringing",
                                            "another inversion or string set",
                                            "noise alone",
                                            "silence",
@@ -59,7 +68,16 @@ bool ShouldBeFound(int kind)
 }
 bool OneNoteOff(int kind)
 {
-    return kind == SemitoneOff || kind == WholeToneOff || kind == OctaveOff;
+    return kind == SemitoneOff || kind == WholeToneOff || kind == OctaveOff || kind == SemitoneOffOverRinging ||
+           kind == OctaveOffOverRinging;
+}
+bool OverRinging(int kind)
+{
+    return kind == RightOverRinging || kind == SemitoneOffOverRinging || kind == OctaveOffOverRinging;
+}
+int StepOf(int kind)
+{
+    return kind == SemitoneOff || kind == SemitoneOffOverRinging ? 1 : kind == WholeToneOff ? 2 : 12;
 }
 
 using Notes = ChordListener::Notes;
@@ -105,8 +123,9 @@ public:
     bool Ready() const { return engine != nullptr; }
 
     // The strum (notes < 0 are left out) after the lead-in, then kAfter + 0.2 s more. With a last chord, that
-    // chord is strummed kRinging s before the lead-in and rings on, but for the strings the new one frets.
-    std::vector<float> Strum(const Chord& last, const Chord& chord, int program, std::mt19937& random)
+    // chord is strummed 1-2 s before the chord change, lastDb below, and rings on but for the strings the new one
+    // strikes.
+    std::vector<float> Strum(const Chord& last, const Chord& chord, int program, double lastDb, std::mt19937& random)
     {
         Flush();
         std::uniform_int_distribution<int> cents(-15, 15);
@@ -120,9 +139,14 @@ public:
         std::vector<float> out;
         std::array<int, kStringCount> sounding{};
         sounding.fill(-1);
+        // Channel volume (CC 7) is 40 log10(v / 127) dB in FluidSynth's default modulators.
+        const auto volume = static_cast<unsigned>(std::lround(127 * std::pow(10.0, -lastDb / 40)));
+        for (int channel = 0; channel < kStringCount; ++channel)
+            engine->Handle(0xB0u | static_cast<unsigned>(channel) | 7u << 8 | volume << 16);
         const double ringing = PlayStrum(out, last, sounding, random);
         out.clear();
-        Render(out, kRinging - ringing - kLeadIn);
+        std::uniform_real_distribution<double> before(1.0, 2.0);
+        Render(out, before(random) - ringing - kLeadIn);
         out.clear(); // what sounded before the chord change
         Render(out, kLeadIn);
         const double played = PlayStrum(out, chord, sounding, random);
@@ -151,6 +175,7 @@ private:
             const auto string = static_cast<unsigned>(chord.strings[i]);
             if (sounding[string] >= 0)
                 engine->Handle(0x80u | string | static_cast<unsigned>(sounding[string]) << 8);
+            engine->Handle(0xB0u | string | 7u << 8 | 127u << 16); // a string struck again sounds at full level
             engine->Handle(0x90u | string | static_cast<unsigned>(chord.notes[i]) << 8 |
                            static_cast<unsigned>(velocity(random)) << 16);
             sounding[string] = chord.notes[i];
@@ -196,7 +221,8 @@ void AddNoise(std::vector<float>& signal, double rms, std::mt19937& random)
 struct Tally {
     int cases = 0;
     int found = 0;
-    int marked = 0;         // a one-note-off strum marked with the pitch played; a right one marked at all
+    int marked = 0;         // a one-note-off strum marked with the pitch played; a right one marked at any reading
+    int rawMarked = 0;      // a right one the listener itself marked at some reading (what a mark without hold shows)
     int hidden = 0;         // a one-note-off strum whose wrong pitch lies octaves above another note of the chord
     int markedTellable = 0; // of the others, those marked with the pitch played
     int wrong = 0;          // a one-note-off strum with a mark on another string or pitch
@@ -245,7 +271,7 @@ int main(int argc, char** argv)
             Chord played = target;
             std::size_t which = 0;
             if (OneNoteOff(kind)) {
-                const int step = kind == SemitoneOff ? 1 : kind == WholeToneOff ? 2 : 12;
+                const int step = StepOf(kind);
                 which = static_cast<std::size_t>(pick4(random));
                 Notes& notes = played.notes;
                 int moved = notes[which] + (random() % 2 ? step : -step);
@@ -259,33 +285,44 @@ int main(int argc, char** argv)
             } else if (kind == NoiseAlone || kind == Silence || kind == StillRinging) {
                 played = kNothing;
             }
-            const Chord& before = kind == RightOverRinging ? last : kind == StillRinging ? target : kNothing;
+            const Chord& before = OverRinging(kind) ? last : kind == StillRinging ? target : kNothing;
+            std::uniform_real_distribution<double> quieter(3.0, 9.0);
+            const double lastDb = kind == StillRinging ? 0.0 : quieter(random);
 
-            std::vector<float> signal = renderer.Strum(before, played, program, random);
+            std::vector<float> signal = renderer.Strum(before, played, program, lastDb, random);
             const auto start = static_cast<std::size_t>(kLeadIn * kRate);
             // Noise 30 dB under the chord; noise alone at the level it has under a chord of middle loudness.
             const double level = kind == NoiseAlone ? 0.05 : Rms(signal, start);
             if (kind != Silence)
                 AddNoise(signal, level * std::pow(10.0, -30.0 / 20.0), random);
 
+            // The window's side: the chord's outcome, fed a reading after every block, as the capture feeds it.
             listener.Listen(target.notes, {true, true, true, true});
+            ChordOutcome outcome(PracticeClock{[] { return std::int64_t{0}; }, [] { return std::int64_t{0}; }});
+            outcome.SetListening(true);
+            outcome.Begin(ChordStart{{}, {true, true, true, true}});
             const double cpuStart = ThreadCpuSeconds();
             const std::size_t deadline = start + static_cast<std::size_t>(kAfter * kRate);
-            bool found = false;
-            for (std::size_t at = 0; at < signal.size() && at < deadline; at += 480) {
-                listener.Feed(signal.data() + at, std::min<std::size_t>(480, signal.size() - at));
-                found = found || listener.Found();
+            bool found = false, everMarked = false, rawMarked = false;
+            for (std::size_t at = 0; at < signal.size() && at < deadline; at += kBlock) {
+                listener.Feed(signal.data() + at, std::min({kBlock, signal.size() - at, deadline - at}));
+                const ChordListener::Hearing& now = listener.Now();
+                outcome.Hear(HeardNow{now.heard, now.found, now.misplayed, now.audioMs});
+                found = found || outcome.Found();
+                everMarked = everMarked || outcome.Marks() != std::array<int, 4>{};
+                rawMarked = rawMarked || (!found && now.misplayed != std::array<int, 4>{});
             }
+            outcome.EndGuessTime();
+            everMarked = everMarked || outcome.Marks() != std::array<int, 4>{};
             analysisCpu += ThreadCpuSeconds() - cpuStart;
             analysedSeconds += static_cast<double>(std::min(deadline, signal.size())) / kRate;
-            const ChordListener::Hearing& hearing = listener.Now();
             Tally& t = tally[heldOut][static_cast<std::size_t>(kind)];
             ++t.cases;
             t.found += found;
             if (OneNoteOff(kind)) {
                 std::array<int, 4> right{};
                 right[which] = played.notes[which];
-                const bool markedRight = hearing.misplayed == right;
+                const bool markedRight = outcome.Marks() == right;
                 const bool hidden = std::any_of(played.notes.begin(), played.notes.end(), [&](int other) {
                     const int moved = played.notes[which];
                     return other != moved && moved > other && (moved - other) % 12 == 0;
@@ -293,9 +330,11 @@ int main(int argc, char** argv)
                 t.marked += markedRight;
                 t.hidden += hidden;
                 t.markedTellable += markedRight && !hidden;
-                t.wrong += !markedRight && hearing.misplayed != std::array<int, 4>{};
-            } else if (ShouldBeFound(kind))
-                t.marked += hearing.misplayed != std::array<int, 4>{};
+                t.wrong += !markedRight && outcome.Marks() != std::array<int, 4>{};
+            } else if (ShouldBeFound(kind)) {
+                t.marked += everMarked;
+                t.rawMarked += rawMarked;
+            }
         }
     }
 
@@ -315,7 +354,8 @@ int main(int argc, char** argv)
                             100.0 * t.marked / t.cases, t.hidden, 100.0 * t.markedTellable / (t.cases - t.hidden),
                             100.0 * t.wrong / t.cases);
             else if (ShouldBeFound(kind))
-                std::printf("; nothing marked %5.1f %%  goal >= 99 %%", 100.0 - 100.0 * t.marked / t.cases);
+                std::printf("; never marked %5.1f %%  goal >= 99 %% (the listener's own readings: %.1f %%)",
+                            100.0 - 100.0 * t.marked / t.cases, 100.0 - 100.0 * t.rawMarked / t.cases);
             std::printf("\n");
         }
     }

@@ -8,9 +8,7 @@
 
 const char* FlavorWord(int flavor)
 {
-    if (flavor < 0 || flavor >= kFlavorCount)
-        return "?";
-    return flavor == 1 ? "Dom7" : kFlavorTable[static_cast<std::size_t>(flavor)].suffix;
+    return FlavorRowName(flavor);
 }
 
 const char* BassStringWord(int stringSet)

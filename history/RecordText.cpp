@@ -1,6 +1,6 @@
 #include "history/RecordText.h"
 
-#include "display/ShapeWords.h"
+#include "theory/ChordFlavor.h"
 
 #include <ctime>
 #include <string_view>
@@ -40,7 +40,7 @@ RecordFields FieldsOf(const ChordRecord& r)
 {
     return {LocalTimeText(r.shownAt),
             r.root,
-            FlavorWord(r.flavor),
+            FlavorRowName(r.flavor),
             std::to_string(r.stringSet),
             std::to_string(r.inversion),
             std::to_string(r.guessSeconds),

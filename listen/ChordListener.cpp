@@ -168,7 +168,7 @@ void ChordListener::AnalyseFrame(const float* frame)
             Notes chord = notes;
             chord[i] = pitch;
             // A wrong note is a whole chord heard: the pitch in the note's place and, with it there, the others.
-            const bool itself = NoteHeard(chord, static_cast<int>(i), floor);
+            const bool itself = NoteHeard(chord, static_cast<int>(i), floor, c > 0);
             int missing = 0;
             for (std::size_t j = 0; c > 0 && itself && missing <= 1 && j < kNotes; ++j)
                 missing += j != i && wanted[j] && !NoteHeard(chord, static_cast<int>(j), floor);
@@ -288,7 +288,7 @@ bool ChordListener::OtherNoteHasPartialAt(const Notes& chord, double frequency, 
     return false;
 }
 
-bool ChordListener::NoteHeard(const Notes& chord, int index, double floor) const
+bool ChordListener::NoteHeard(const Notes& chord, int index, double floor, bool slip) const
 {
     const int note = chord[static_cast<std::size_t>(index)];
     const double lobe = 2 * sampleRate / static_cast<double>(frameSize);
@@ -310,6 +310,20 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, double floor) const
     }
     if (present < 2 || (own >= 2 && presentOwn < 2))
         return false;
+    // A wrong note played sounds its lowest partials strongly. High ones alone can be other sounds' partials met
+    // within tuning (a slip a semitone up from D5 to Eb5 has partials near C5's third and sixth, among the
+    // chord's), and must not name a pitch nobody played.
+    if (slip) {
+        bool lowToTell = false, lowThere = false;
+        for (int h : {1, 2}) {
+            if (otherHasPartialAt(h * f0))
+                continue;
+            lowToTell = true;
+            lowThere = lowThere || partial[static_cast<std::size_t>(h)] > kPresent * floor;
+        }
+        if (lowToTell && !lowThere)
+            return false;
+    }
 
     // Against the note an octave up, which has only the even harmonics: the odd ones that no other note of the
     // chord puts there must be heard. When other notes explain them all, the octave cannot be told.

@@ -61,7 +61,8 @@ private:
     double Partial(double frequency) const; // in what rose since the chord change
     double RawPartial(double frequency) const;
     double Floor() const;
-    bool NoteHeard(const Notes& chord, int note, double floor) const;
+    // slip: the note is a pitch that may sound in a wanted note's place, not a wanted note.
+    bool NoteHeard(const Notes& chord, int note, double floor, bool slip = false) const;
     static bool OtherNoteHasPartialAt(const Notes& chord, double frequency, int note, double lobe);
 
     const double sampleRate;

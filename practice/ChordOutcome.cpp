@@ -41,6 +41,7 @@ void ChordOutcome::Begin(const ChordStart& start)
     onShow = true;
     guessOver = false;
     audioCame = false;
+    heardAudioMs = 0;
     countedListened = false;
     countedFound = false;
     ClearHearing();
@@ -62,6 +63,7 @@ bool ChordOutcome::Hear(const HeardNow& now)
         return false;
     Listened();
     heard = now.heard;
+    heardAudioMs = now.audioMs;
     for (std::size_t i = 0; i < marks.size(); ++i) {
         if (now.misplayed[i] != pendingMarks[i]) {
             pendingMarks[i] = now.misplayed[i];
@@ -93,8 +95,9 @@ void ChordOutcome::EndGuessTime()
     if (!InGuessTime())
         return;
     guessOver = true;
-    // The last word on a wrong pitch is what held at the end, however briefly.
-    marks = pendingMarks;
+    // The last word on a wrong pitch: what held at the end, if not only for a moment.
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        marks[i] = heardAudioMs - pendingSinceMs[i] >= kLastMarkHoldMs ? pendingMarks[i] : 0;
     if (listening && audioCame && record.result == ChordResult::Ungraded)
         record.result = ChordResult::NotFound;
 }

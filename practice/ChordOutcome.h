@@ -37,9 +37,11 @@ struct ChordStart {
 // sound server gone, it stays ungraded, and it counts in neither figure of "found by ear".
 class ChordOutcome {
 public:
-    // A mark is shown once its pitch has held for this much sound, or when the guess time ends: a right strum
-    // passes through a wrong-looking spectrum now and then before it is found.
+    // A mark is shown once its pitch has held for this much sound: a right strum passes through a wrong-looking
+    // spectrum now and then before it is found.
     static constexpr std::int64_t kMarkHoldMs = 500;
+    // At the end of the guess time, a pitch that has held at least this long is shown: it will not change now.
+    static constexpr std::int64_t kLastMarkHoldMs = 250;
 
     explicit ChordOutcome(PracticeClock clock = PracticeClock::System());
 
@@ -93,6 +95,7 @@ private:
     std::array<int, 4> marks{};
     std::array<int, 4> pendingMarks{};
     std::array<std::int64_t, 4> pendingSinceMs{};
+    std::int64_t heardAudioMs = 0; // the sound listened to at the last hearing
     int chordsFound = 0;
     int chordsListened = 0;
 };

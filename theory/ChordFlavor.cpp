@@ -30,3 +30,10 @@ void ChordSymbol(int root, int flavorRow, bool useFlats, std::string& symbol)
     PitchClassName(root, useFlats, symbol);
     symbol += FlavorRow(flavorRow).suffix;
 }
+
+const char* FlavorRowName(int flavorRow)
+{
+    if (flavorRow < 0 || flavorRow >= kFlavorCount)
+        return "?";
+    return flavorRow == 1 ? "Dom7" : kFlavorTable[static_cast<std::size_t>(flavorRow)].suffix;
+}

@@ -40,6 +40,10 @@ inline constexpr std::array<ChordFlavor, kFlavorCount> kFlavorTable{{
 // The flavor row's family; rows outside the table give the seventh family.
 ChordFamily FamilyOfFlavor(int flavorRow);
 
+// The flavor as the Chord Flavors list names it: the chord symbol's suffix, but "Dom7" for the dominant seventh,
+// which reads better as a word than a bare "7"; "?" outside the table.
+const char* FlavorRowName(int flavorRow);
+
 // The chord's four pitch classes in tone order; a flavor row outside the table reads as row 0.
 std::array<int, 4> FlavorPitchClasses(int root, int flavorRow);
 

@@ -131,6 +131,11 @@ TEST(HearingTheShape, AWrongNoteIsNamedInItsPlace)
         {{48, 53, 57, 64}, {60, 53, 57, 64}, {60, 0, 0, 0}},
         {{48, 53, 57, 64}, {48, 52, 57, 64}, {0, 52, 0, 0}, 24},
         {kG7, {43, 50, 51, 59}, {0, 0, 51, 0}, 27},
+        // Cmin9's D played as the Eb an octave above the chord's own: its partials are all that Eb's, so nothing
+        // can be named, and no pitch that nobody played (a C whose high partials lie near the chord's) is.
+        {{58, 63, 67, 74}, {58, 63, 67, 75}, {0, 0, 0, 0}, 24},
+        {{58, 63, 67, 74}, {58, 63, 67, 75}, {0, 0, 0, 0}, 26},
+        {{58, 63, 67, 74}, {58, 63, 67, 75}, {0, 0, 0, 0}, 27},
     };
     ChordListener listener(48000);
     for (const auto& c : cases) {
