@@ -17,7 +17,7 @@ class ChordResultRules : public WindowTest {
 protected:
     void SetUp() override
     {
-        std::filesystem::remove_all(std::filesystem::path(Path()).parent_path());
+        std::filesystem::remove_all(std::filesystem::path(HistoryPath()).parent_path());
         inputs = &fakeInputs;
         WindowTest::SetUp();
         SelectOnly(Ctl::Roots, {0});
@@ -26,19 +26,11 @@ protected:
         SelectOnly(Ctl::Inversions, {0});
         Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(3);
     }
-    static std::string Path()
-    {
-        return (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/ostrel/history.sqlite")
-            .toStdString();
-    }
+    // What the record holds once the window is gone (what waited is written).
     std::vector<ChordRecord> Records()
     {
-        window.reset(); // what waits is written
-        std::string message;
-        std::vector<ChordRecord> records;
-        if (auto history = HistoryDatabase::OpenToRead(Path(), message))
-            history->ForEach([&records](const ChordRecord& r) { records.push_back(r); });
-        return records;
+        window.reset();
+        return HistoryRecords();
     }
     void ListenAndKeepHistory()
     {

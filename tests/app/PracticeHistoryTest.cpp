@@ -29,21 +29,16 @@ class PracticeHistory : public WindowTest {
 protected:
     void SetUp() override
     {
-        std::filesystem::remove_all(std::filesystem::path(Path()).parent_path());
+        std::filesystem::remove_all(std::filesystem::path(HistoryPath()).parent_path());
         WindowTest::SetUp();
-    }
-    static std::string Path()
-    {
-        return (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/ostrel/history.sqlite")
-            .toStdString();
     }
     // Records as an earlier Ostrel wrote them.
     static void Write(const std::vector<ChordRecord>& records)
     {
         HistoryDatabase::Problem problem{};
         std::string message;
-        std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
-        const auto history = HistoryDatabase::Open(Path(), problem, message);
+        std::filesystem::create_directories(std::filesystem::path(HistoryPath()).parent_path());
+        const auto history = HistoryDatabase::Open(HistoryPath(), problem, message);
         ASSERT_NE(history, nullptr) << message;
         for (const ChordRecord& record : records)
             ASSERT_TRUE(history->Append(record, message)) << message;
@@ -56,14 +51,6 @@ protected:
                 return label;
         }
         return nullptr;
-    }
-    std::vector<ChordRecord> Records() const
-    {
-        std::string message;
-        std::vector<ChordRecord> records;
-        if (auto history = HistoryDatabase::OpenToRead(Path(), message))
-            history->ForEach([&records](const ChordRecord& r) { records.push_back(r); });
-        return records;
     }
     // One shape, so the records can be checked: Cmaj7 drop 2 from the A string, root position, sharps.
     void OneShape()
@@ -91,7 +78,7 @@ TEST_F(PracticeHistory, OffByDefaultNothingIsWritten)
     NextChord();
     window->OnStop();
     window->MenuCommand(Cmd::Exit)->trigger();
-    EXPECT_FALSE(std::filesystem::exists(Path()));
+    EXPECT_FALSE(std::filesystem::exists(HistoryPath()));
     EXPECT_FALSE(ReadSettingsFile().contains("keepHistory"));
 }
 
@@ -113,7 +100,7 @@ TEST_F(PracticeHistory, EachChordIsARecordGradedWithTheKeys)
     EXPECT_TRUE(ReadSettingsFile().contains("keepHistory=1"));
     window.reset(); // all written
 
-    const std::vector<ChordRecord> records = Records();
+    const std::vector<ChordRecord> records = HistoryRecords();
     ASSERT_EQ(records.size(), 3u);
     const ChordResult results[] = {ChordResult::Knew, ChordResult::Missed, ChordResult::Ungraded};
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -131,8 +118,8 @@ TEST_F(PracticeHistory, EachChordIsARecordGradedWithTheKeys)
 
 TEST_F(PracticeHistory, ADamagedFileIsMovedAsideWithOneMessageAndTheRunGoesOn)
 {
-    std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
-    std::ofstream(Path()) << "not a database";
+    std::filesystem::create_directories(std::filesystem::path(HistoryPath()).parent_path());
+    std::ofstream(HistoryPath()) << "not a database";
     Item()->trigger();
     OneShape();
     window->OnStart();
@@ -143,9 +130,9 @@ TEST_F(PracticeHistory, ADamagedFileIsMovedAsideWithOneMessageAndTheRunGoesOn)
     window->OnStop();
     window->MenuCommand(Cmd::Exit)->trigger();
     window.reset();
-    EXPECT_EQ(Records().size(), 2u) << "the new file keeps the run";
+    EXPECT_EQ(HistoryRecords().size(), 2u) << "the new file keeps the run";
     int aside = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Path()).parent_path()))
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(HistoryPath()).parent_path()))
         aside += entry.path().filename().string().find("history.sqlite.damaged-") == 0;
     EXPECT_EQ(aside, 1);
 }
@@ -182,7 +169,7 @@ TEST_F(PracticeHistory, FocusOnWeakShapesBringsBackTheMissedShapeFirst)
     window->OnStop();
     window->MenuCommand(Cmd::Exit)->trigger();
     EXPECT_TRUE(ReadSettingsFile().contains("focusWeakShapes=1"));
-    EXPECT_FALSE(std::filesystem::exists(Path())) << "the schedule keeps no file of its own";
+    EXPECT_FALSE(std::filesystem::exists(HistoryPath())) << "the schedule keeps no file of its own";
 }
 
 // The schedule starts from the record, read beside the window: a shape missed in earlier runs comes first.
@@ -242,7 +229,7 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     QTest::keyClick(window.get(), Qt::Key_F8);
     NextChord();
     window->OnStop();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Records().size() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return HistoryRecords().size() == 3; }, 3000));
 
     window->MenuCommand(Cmd::Progress)->trigger();
     CProgressDlg* progress = window->ProgressWindow();
@@ -276,14 +263,14 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
 // a damaged file aside.
 TEST_F(PracticeHistory, ProgressSaysWhenTheRecordCannotBeRead)
 {
-    std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
-    std::ofstream(Path()) << "not a database";
+    std::filesystem::create_directories(std::filesystem::path(HistoryPath()).parent_path());
+    std::ofstream(HistoryPath()) << "not a database";
     window->MenuCommand(Cmd::Progress)->trigger();
     CProgressDlg* progress = window->ProgressWindow();
     ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
-    EXPECT_EQ(progress->Summary()->text().toStdString(),
-              "The practice record cannot be read: " + Path() + " is not a practice history: file is not a database.");
-    std::ifstream file(Path());
+    EXPECT_EQ(progress->Summary()->text().toStdString(), "The practice record cannot be read: " + HistoryPath() +
+                                                             " is not a practice history: file is not a database.");
+    std::ifstream file(HistoryPath());
     std::string text;
     std::getline(file, text);
     EXPECT_EQ(text, "not a database");

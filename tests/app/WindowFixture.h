@@ -6,6 +6,7 @@
 #include "app/COstrelDlg.h"
 #include "app/ListRows.h"
 #include "app/ModalSeam.h"
+#include "history/HistoryDatabase.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -53,6 +54,21 @@ protected:
         // The device opens from the event loop once the window is shown: paint it and let the open run.
         window->grab();
         QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    }
+
+    // The practice record's file, and what it holds now.
+    static std::string HistoryPath()
+    {
+        return (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/ostrel/history.sqlite")
+            .toStdString();
+    }
+    static std::vector<ChordRecord> HistoryRecords()
+    {
+        std::string message;
+        std::vector<ChordRecord> records;
+        if (auto history = HistoryDatabase::OpenToRead(HistoryPath(), message))
+            history->ForEach([&records](const ChordRecord& r) { records.push_back(r); });
+        return records;
     }
 
     static QString SettingsPath()
