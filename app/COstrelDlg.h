@@ -62,8 +62,9 @@ public:
     void UpdateControlStates();
     int GetMidiDevice() const { return midiDeviceNumber; }
 
-    // For tests: the draws of chord selection.
+    // For tests: the draws of chord selection, and the one-second timer, stopped so that only the test ticks.
     RandomSource& Random() { return random; }
+    void StopTimer() { timer999.stop(); }
 
     // Handlers, named after the events they answer.
     void OnStart();

@@ -20,6 +20,7 @@ protected:
         std::filesystem::remove_all(std::filesystem::path(HistoryPath()).parent_path());
         inputs = &fakeInputs;
         WindowTest::SetUp();
+        window->StopTimer(); // the test's ticks alone: its waits for other threads move no chord on
         SelectOnly(Ctl::Roots, {0});
         SelectOnly(Ctl::ChordFlavors, {0});
         SelectOnly(Ctl::Strings, {1});
@@ -112,6 +113,7 @@ TEST_F(ChordResultRules, AHoldOfTheFootSwitchWritesNoExtraChord)
     fakeInputs.SetPorts({"Pedal Board"});
     WriteSettingsFile("[tesk]\nfootSwitch=Pedal Board\nkeepHistory=1\n");
     Restart();
+    window->StopTimer();
     ASSERT_TRUE(QTest::qWaitFor([this] { return fakeInputs.SwitchOpen(); }, 3000));
     fakeInputs.Press(true);
     fakeInputs.Press(false);
@@ -129,6 +131,7 @@ TEST_F(ChordResultRules, AFootSwitchPluggedBackInWorksByItself)
     fakeInputs.SetPorts({"Pedal Board:Pedal 20:0"});
     WriteSettingsFile("[tesk]\nfootSwitch=Pedal Board:Pedal 20:0\n");
     Restart();
+    window->StopTimer();
     item = window->MenuCommand(Cmd::FootSwitch);
     ASSERT_TRUE(QTest::qWaitFor([item] { return item->text() == "&Foot Switch: Pedal Board:Pedal 20:0..."; }, 3000));
     fakeInputs.SetPorts({});
