@@ -33,9 +33,10 @@
 namespace {
 
 constexpr double kRate = 48000;
-constexpr double kLeadIn = 0.3;      // seconds of noise before the strum
-constexpr double kAfter = 1.0;       // the strum must be found within this
-constexpr std::size_t kBlock = 2400; // what the capture hands on at a time: 50 ms
+constexpr double kLeadIn = 0.3;        // seconds of noise before the strum
+constexpr double kAfter = 1.0;         // the strum must be found within this
+constexpr std::size_t kBlock = 2400;   // what the capture hands on at a time: 50 ms
+constexpr unsigned kLastChannels = 10; // the last chord's strings: channels 10-15 (9 is General MIDI's drums)
 
 enum Kind {
     Right,
@@ -129,27 +130,30 @@ public:
     {
         Flush();
         std::uniform_int_distribution<int> cents(-15, 15);
-        for (int channel = 0; channel < kStringCount; ++channel) {
-            engine->Handle(0xC0u | static_cast<unsigned>(channel) | static_cast<unsigned>(program) << 8);
-            // Pitch bend spans 2 semitones each way: 4096 per semitone.
+        // Channel volume (CC 7) is 40 log10(v / 127) dB in FluidSynth's default modulators. The last chord sounds
+        // on channels of its own, so that no level changes under a note already sounding.
+        const auto quieter = static_cast<unsigned>(std::lround(127 * std::pow(10.0, -lastDb / 40)));
+        for (int string = 0; string < kStringCount; ++string) {
+            // Pitch bend spans 2 semitones each way: 4096 per semitone; a string is out of tune for both chords.
             const int bend = 8192 + cents(random) * 4096 / 100;
-            engine->Handle(0xE0u | static_cast<unsigned>(channel) | static_cast<unsigned>(bend & 0x7F) << 8 |
-                           static_cast<unsigned>(bend >> 7) << 16);
+            for (unsigned base : {0u, kLastChannels}) {
+                const unsigned channel = base + static_cast<unsigned>(string);
+                engine->Handle(0xC0u | channel | static_cast<unsigned>(program) << 8);
+                engine->Handle(0xE0u | channel | static_cast<unsigned>(bend & 0x7F) << 8 |
+                               static_cast<unsigned>(bend >> 7) << 16);
+                engine->Handle(0xB0u | channel | 7u << 8 | (base == 0 ? 127u : quieter) << 16);
+            }
         }
         std::vector<float> out;
-        std::array<int, kStringCount> sounding{};
+        std::array<int, kStringCount> sounding{}; // per string, the channel and note sounding there (-1: none)
         sounding.fill(-1);
-        // Channel volume (CC 7) is 40 log10(v / 127) dB in FluidSynth's default modulators.
-        const auto volume = static_cast<unsigned>(std::lround(127 * std::pow(10.0, -lastDb / 40)));
-        for (int channel = 0; channel < kStringCount; ++channel)
-            engine->Handle(0xB0u | static_cast<unsigned>(channel) | 7u << 8 | volume << 16);
-        const double ringing = PlayStrum(out, last, sounding, random);
+        const double ringing = PlayStrum(out, last, kLastChannels, sounding, random);
         out.clear();
         std::uniform_real_distribution<double> before(1.0, 2.0);
         Render(out, before(random) - ringing - kLeadIn);
         out.clear(); // what sounded before the chord change
         Render(out, kLeadIn);
-        const double played = PlayStrum(out, chord, sounding, random);
+        const double played = PlayStrum(out, chord, 0, sounding, random);
         Render(out, kAfter + 0.2 - played);
         return out;
     }
@@ -163,28 +167,32 @@ private:
         for (std::size_t i = 0; i < frames; ++i)
             out.push_back(0.5f * (left[i] + right[i]));
     }
-    // Strums the chord low to high, stopping what its strings sounded; returns the seconds it took.
-    double PlayStrum(std::vector<float>& out, const Chord& chord, std::array<int, kStringCount>& sounding,
-                     std::mt19937& random)
+    // Strums the chord low to high on the channels from base, stopping what its strings sounded; returns the
+    // seconds it took.
+    double PlayStrum(std::vector<float>& out, const Chord& chord, unsigned base,
+                     std::array<int, kStringCount>& sounding, std::mt19937& random)
     {
         std::uniform_int_distribution<int> gap(10, 40), velocity(60, 120);
         double played = 0;
         for (std::size_t i = 0; i < 4; ++i) {
             if (chord.notes[i] < 0)
                 continue;
-            const auto string = static_cast<unsigned>(chord.strings[i]);
-            if (sounding[string] >= 0)
-                engine->Handle(0x80u | string | static_cast<unsigned>(sounding[string]) << 8);
-            engine->Handle(0xB0u | string | 7u << 8 | 127u << 16); // a string struck again sounds at full level
-            engine->Handle(0x90u | string | static_cast<unsigned>(chord.notes[i]) << 8 |
+            const auto string = static_cast<std::size_t>(chord.strings[i]);
+            if (sounding[string] >= 0) {
+                const auto was = static_cast<unsigned>(sounding[string]);
+                engine->Handle(0x80u | (was >> 8) | (was & 0xFFu) << 8);
+            }
+            const unsigned channel = base + static_cast<unsigned>(string);
+            engine->Handle(0x90u | channel | static_cast<unsigned>(chord.notes[i]) << 8 |
                            static_cast<unsigned>(velocity(random)) << 16);
-            sounding[string] = chord.notes[i];
+            sounding[string] = static_cast<int>(channel << 8 | static_cast<unsigned>(chord.notes[i]));
             const double wait = gap(random) / 1000.0;
             Render(out, wait);
             played += wait;
         }
         return played;
     }
+
     void Flush()
     {
         engine->AllSoundsOff();
