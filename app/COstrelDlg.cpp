@@ -450,7 +450,7 @@ void COstrelDlg::showEvent(QShowEvent* event)
         return;
     midiOpenPending = false;
     QMetaObject::invokeMethod(this, &COstrelDlg::OpenMidiAtStart, Qt::QueuedConnection);
-    if (listenToGuitar)
+    if (Listening())
         QMetaObject::invokeMethod(this, &COstrelDlg::EnsureGuitarListener, Qt::QueuedConnection);
     if (!footSwitchPort.empty())
         QMetaObject::invokeMethod(this, &COstrelDlg::OpenFootSwitch, Qt::QueuedConnection);

@@ -185,6 +185,8 @@ private:
     void StartListening();
     void StopListening();
     void UpdateCounterReadout();
+    // Listen to Guitar is ticked: the chord's outcome keeps it, as it decides what a guess time's sound means.
+    bool Listening() const { return session.Outcome().Listening(); }
 
     // Controls, owned by the client area.
     QWidget* clientArea = nullptr;
@@ -233,7 +235,6 @@ private:
     QTimer timer999;
     ProfileText settingsFile; // the file's text while it is read or written
 
-    bool listenToGuitar = false;    // the Run menu's item is ticked
     QLabel* foundReadout = nullptr; // "Found by ear: 2 of 3", shown while listening
     std::string guitarInputName;    // the input listened to; empty for the desktop's default
     QProgressBar* inputLevel = nullptr;

@@ -165,7 +165,7 @@ void COstrelDlg::OnGrade(bool knew)
 // Without listening, the grade keys and this chord's grade, where the count of finds would be.
 void COstrelDlg::UpdateGradeReadout()
 {
-    const bool grading = (historyWriter || focusOn) && !listenToGuitar;
+    const bool grading = (historyWriter || focusOn) && !Listening();
     gradeReadout->setVisible(grading);
     knewKey->setEnabled(grading);
     missedKey->setEnabled(grading);

@@ -56,7 +56,7 @@ void COstrelDlg::DisableListening(const QString& reason)
     if (item->isChecked()) {
         const QSignalBlocker quiet(item);
         item->setChecked(false);
-        listenToGuitar = false;
+        session.Outcome().SetListening(false);
         UpdateCounterReadout();
     }
     item->setEnabled(false);
@@ -100,7 +100,7 @@ void COstrelDlg::OnGuitarInput()
     QAction* item = MenuCommand(Cmd::ListenToGuitar);
     item->setEnabled(true);
     ShowListenItemState({}, {});
-    if (listenToGuitar) {
+    if (Listening()) {
         EnsureGuitarListener();
         StartListening();
     }
@@ -109,8 +109,8 @@ void COstrelDlg::OnGuitarInput()
 
 void COstrelDlg::ShowInputLevel()
 {
-    const bool shown = listenToGuitar && guitarListener &&
-                       guitarListener->GetAvailability() == GuitarListening::Availability::Available;
+    const bool shown =
+        Listening() && guitarListener && guitarListener->GetAvailability() == GuitarListening::Availability::Available;
     inputLevel->setVisible(shown);
     if (!shown)
         return;
@@ -120,7 +120,6 @@ void COstrelDlg::ShowInputLevel()
 
 void COstrelDlg::OnListenToGuitar(bool on)
 {
-    listenToGuitar = on;
     session.Outcome().SetListening(on);
     UpdateGradeReadout();
     if (on) {
@@ -136,7 +135,7 @@ void COstrelDlg::OnListenToGuitar(bool on)
 
 void COstrelDlg::StartListening()
 {
-    if (!listenToGuitar || !guitarListener || !session.Outcome().InGuessTime())
+    if (!Listening() || !guitarListener || !session.Outcome().InGuessTime())
         return;
     ChordListener::Notes notes{};
     ChordListener::Flags wanted{};
@@ -158,7 +157,7 @@ void COstrelDlg::StopListening()
 void COstrelDlg::OnGuitarHeard()
 {
     UpdateListenItem();
-    if (!listenToGuitar || !guitarListener)
+    if (!Listening() || !guitarListener)
         return;
     const ChordListener::Hearing hearing = guitarListener->Now();
     ChordOutcome& outcome = session.Outcome();
@@ -185,9 +184,9 @@ void COstrelDlg::OnGuitarHeard()
 void COstrelDlg::UpdateCounterReadout()
 {
     counterReadout->setText(QString::number(session.ChordsPracticed()));
-    foundReadout->setVisible(listenToGuitar);
-    if (listenToGuitar != levelTimer.isActive()) {
-        if (listenToGuitar)
+    foundReadout->setVisible(Listening());
+    if (Listening() != levelTimer.isActive()) {
+        if (Listening())
             levelTimer.start(100);
         else
             levelTimer.stop();

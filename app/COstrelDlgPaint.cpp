@@ -34,7 +34,7 @@ void COstrelDlg::OnPaint(QPainter& painter)
     state.stringSetLabel = QString::fromStdString(StringSetLabel());
     state.outerToneText = QString::fromStdString(OuterToneText());
     state.legendFamily = session.LegendFamily();
-    state.found = listenToGuitar && session.Outcome().Found();
+    state.found = Listening() && session.Outcome().Found();
     state.text = ClientArea()->palette().color(QPalette::WindowText);
     PaintDisplay(painter, ClientArea()->size(), state);
 }
@@ -120,7 +120,7 @@ void COstrelDlg::Repaint()
         QString::fromStdString(stringSetLabel + (stringSetLabel.empty() ? "" : ", ") + OuterToneText());
     if (!notes.isEmpty())
         description += QStringLiteral(". Revealed: ") + notes.join(QStringLiteral(", "));
-    if (listenToGuitar) {
+    if (Listening()) {
         const QStringList heard = SlotNames(HeardSlots());
         if (!heard.isEmpty())
             description += QStringLiteral(". Heard: ") + heard.join(QStringLiteral(", "));

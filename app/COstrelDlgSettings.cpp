@@ -122,7 +122,7 @@ void COstrelDlg::LoadSettings()
         }
     }
     // What the ticked items stand for, as their handlers would have set it.
-    listenToGuitar = MenuCommand(Cmd::ListenToGuitar)->isChecked();
+    session.Outcome().SetListening(MenuCommand(Cmd::ListenToGuitar)->isChecked());
     startStopKey->setEnabled(MenuCommand(Cmd::StartStopKey)->isChecked());
     if (MenuCommand(Cmd::KeepHistory)->isChecked())
         OnKeepHistory(true);

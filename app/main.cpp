@@ -1,8 +1,8 @@
 // Ostrel: practise drop-2 and drop-3 chord shapes all over the neck.
 
 #include "app/COstrelDlg.h"
-#include "app/InputDevices.h"
 #include "app/DialogStyle.h"
+#include "app/InputDevices.h"
 #include "app/QuitSignals.h"
 #include "app/module/ModuleLoader.h"
 #include "midi/SystemMidiOut.h"

@@ -78,6 +78,19 @@ TEST_F(ChordResultRules, AFindAfterTheInputCameBackCountsAsListened)
     EXPECT_EQ(records[0].result, ChordResult::Found);
 }
 
+// Ticked in the settings file, listening counts from the first chord, as ticked by hand.
+TEST_F(ChordResultRules, ListeningTickedInTheFileCountsFinds)
+{
+    WriteSettingsFile("[tesk]\nlistenToGuitar=1\n");
+    Restart();
+    window->StopTimer();
+    ASSERT_NE(fakeInputs.listener, nullptr);
+    window->OnStart();
+    fakeInputs.listener->Hears(Sound(200));
+    fakeInputs.listener->Hears(Sound(700, true));
+    EXPECT_EQ(FoundText(), "Found by ear: 1 of 1");
+}
+
 // With the input lost, nobody listened: no "not heard" rings, nothing counted, and the record has no grade.
 TEST_F(ChordResultRules, AChordWithNoSoundIsUngraded)
 {
