@@ -64,11 +64,31 @@ int Execute(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// A prepared statement with one owner: finalized however the code that uses it ends.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+        : code(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr))
+    {
+    }
+    ~Statement() { sqlite3_finalize(statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // SQLITE_OK when it was prepared.
+    int Prepared() const { return code; }
+    operator sqlite3_stmt*() const { return statement; }
+
+private:
+    sqlite3_stmt* statement = nullptr;
+    int code;
+};
+
 // The first column of a one-row query as a number.
 int QueryInt(sqlite3* db, const char* sql, int& value)
 {
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    const Statement statement(db, sql);
+    int code = statement.Prepared();
     if (code == SQLITE_OK) {
         code = sqlite3_step(statement);
         if (code == SQLITE_ROW) {
@@ -76,7 +96,6 @@ int QueryInt(sqlite3* db, const char* sql, int& value)
             code = SQLITE_OK;
         }
     }
-    sqlite3_finalize(statement);
     return code;
 }
 
@@ -275,10 +294,8 @@ bool HistoryDatabase::Migrate(Problem& problem, std::string& message)
         return false;
     }
     // WAL lets two programs write one file and a reader read while a record is written.
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr) == SQLITE_OK)
-        sqlite3_step(statement);
-    sqlite3_finalize(statement);
+    if (const Statement wal(db, "PRAGMA journal_mode=WAL"); wal.Prepared() == SQLITE_OK)
+        sqlite3_step(wal);
     Execute(db, "PRAGMA synchronous=FULL"); // a record written stays written, power cut or not
 
     while (code == SQLITE_OK && version < kSchemaVersion) {
@@ -324,15 +341,14 @@ bool HistoryDatabase::Migrate(Problem& problem, std::string& message)
 bool HistoryDatabase::Check(std::string& report) const
 {
     const auto quickCheck = [this](std::string& first) {
-        sqlite3_stmt* statement = nullptr;
-        int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+        const Statement statement(db, "PRAGMA quick_check");
+        int code = statement.Prepared();
         if (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
             first = text ? text : "";
         } else {
             first = sqlite3_errstr(code);
         }
-        sqlite3_finalize(statement);
         return first == "ok";
     };
     std::string first;
@@ -346,11 +362,9 @@ bool HistoryDatabase::Check(std::string& report) const
 
 bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)
 {
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db,
-                                  "INSERT INTO chords (shown_at, root, flavor, string_set, inversion, guess_seconds,"
-                                  " hint_seconds, result, find_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                  -1, &statement, nullptr);
+    const Statement statement(db, "INSERT INTO chords (shown_at, root, flavor, string_set, inversion, guess_seconds,"
+                                  " hint_seconds, result, find_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    int code = statement.Prepared();
     if (code == SQLITE_OK) {
         sqlite3_bind_int64(statement, 1, record.shownAt);
         sqlite3_bind_text(statement, 2, record.root.c_str(), -1, SQLITE_TRANSIENT);
@@ -366,7 +380,6 @@ bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)
             sqlite3_bind_null(statement, 9);
         code = sqlite3_step(statement);
     }
-    sqlite3_finalize(statement);
     lastProblem = code == SQLITE_DONE ? Problem::None : ProblemOf(code);
     if (code != SQLITE_DONE) {
         message = std::string("a practice record could not be written: ") + ErrorText(db);
@@ -377,11 +390,9 @@ bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)
 
 std::int64_t HistoryDatabase::ForEach(const std::function<void(const ChordRecord&)>& visit, std::int64_t after) const
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT shown_at, root, flavor, string_set, inversion, guess_seconds, hint_seconds,"
-                           " result, find_ms, id FROM chords WHERE id > ? ORDER BY id",
-                           -1, &statement, nullptr) != SQLITE_OK) {
+    const Statement statement(db, "SELECT shown_at, root, flavor, string_set, inversion, guess_seconds, hint_seconds,"
+                                  " result, find_ms, id FROM chords WHERE id > ? ORDER BY id");
+    if (statement.Prepared() != SQLITE_OK) {
         readError = "the practice history cannot be read: " + ErrorText(db);
         return after;
     }
@@ -413,28 +424,21 @@ std::int64_t HistoryDatabase::ForEach(const std::function<void(const ChordRecord
                          : "the practice history was read only in part (") +
                     ErrorText(db) + ")";
     }
-    sqlite3_finalize(statement);
     return last;
 }
 
 std::int64_t HistoryDatabase::ShownAt(std::int64_t number) const
 {
-    sqlite3_stmt* statement = nullptr;
+    const Statement statement(db, "SELECT shown_at FROM chords WHERE id = ?");
     std::int64_t shownAt = -1;
-    if (sqlite3_prepare_v2(db, "SELECT shown_at FROM chords WHERE id = ?", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_bind_int64(statement, 1, number) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+    if (statement.Prepared() == SQLITE_OK && sqlite3_bind_int64(statement, 1, number) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
         shownAt = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
     return shownAt;
 }
 
 int HistoryDatabase::Count() const
 {
-    sqlite3_stmt* statement = nullptr;
     int count = 0;
-    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM chords", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        count = sqlite3_column_int(statement, 0);
-    sqlite3_finalize(statement);
-    return count;
+    return QueryInt(db, "SELECT COUNT(*) FROM chords", count) == SQLITE_OK ? count : 0;
 }
