@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -250,6 +251,42 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const std::string& path, 
                   movedTo + " and a new one was started";
     }
     return history;
+}
+
+std::unique_ptr<HistoryDatabase> HistoryDatabase::Rebuild(const std::string& path, std::string& message)
+{
+    std::vector<ChordRecord> readable;
+    std::string damage;
+    if (const auto damaged = OpenToRead(path, message)) {
+        damaged->ForEach([&readable](const ChordRecord& record) { readable.push_back(record); });
+        damage = damaged->ReadError();
+    }
+    const std::string movedTo = MoveAside(path, message);
+    if (movedTo.empty())
+        return nullptr;
+    Problem problem = Problem::None;
+    std::unique_ptr<HistoryDatabase> fresh = Open(path, problem, message);
+    if (!fresh)
+        return nullptr;
+    // One transaction: a hundred thousand records kept one by one would wait for the disk as often.
+    bool kept = Execute(fresh->db, "BEGIN IMMEDIATE") == SQLITE_OK;
+    for (const ChordRecord& record : readable) {
+        if (!kept)
+            break;
+        kept = fresh->Append(record, message);
+    }
+    if (kept)
+        kept = Execute(fresh->db, "COMMIT") == SQLITE_OK;
+    if (!kept) {
+        Execute(fresh->db, "ROLLBACK");
+        message = "the practice history " + path + " was damaged and moved to " + movedTo +
+                  "; its records could not be copied into the new one: " + ErrorText(fresh->db);
+        return fresh;
+    }
+    message = "the practice history " + path + " was damaged (" + (damage.empty() ? "a page records go to" : damage) +
+              "): the " + std::to_string(readable.size()) + " records that could be read are kept in a new one, and " +
+              "the damaged file was moved to " + movedTo;
+    return fresh;
 }
 
 std::unique_ptr<HistoryDatabase> HistoryDatabase::OpenToRead(const std::string& path, std::string& message)

@@ -37,6 +37,11 @@ public:
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
+    // The file at path, found damaged where records are written: what can be read of it goes into a new file in
+    // its place, and the damaged one is moved aside whole (never deleted). The new file, with a line saying what
+    // happened; nullptr with the reason when that cannot be done.
+    static std::unique_ptr<HistoryDatabase> Rebuild(const std::string& path, std::string& message);
+
     // Opens an existing file only to read it: nothing is created, moved or migrated. nullptr with the message when
     // there is no such file, it is not a practice history (nor a regular file), or it is from a newer Ostrel.
     static std::unique_ptr<HistoryDatabase> OpenToRead(const std::string& path, std::string& message);

@@ -73,6 +73,15 @@ void HistoryWriter::Run(const std::string& path)
             ChordRecord record = queue.front();
             lock.unlock();
             written = history->Append(record, message);
+            std::string report;
+            // Damage where records go: kept elsewhere, what can be read goes on in a new file.
+            if (!written && history->LastProblem() == HistoryDatabase::Problem::NotADatabase &&
+                !history->Check(report)) {
+                history = HistoryDatabase::Rebuild(path, message);
+                if (history && onProblem)
+                    onProblem(message);
+                written = history && history->Append(record, message);
+            }
             if (!written) {
                 trouble(message + "; it waits with the records after it and is written once it can be");
                 history.reset(); // opened afresh next time: the file may have been replaced, or space freed

@@ -348,6 +348,50 @@ TEST_F(History, TheWriterKeepsWhatALockRefusesAndWritesItLater)
     EXPECT_NE(said[0].find("written once it can be"), std::string::npos) << said[0];
 }
 
+// Damage where new records go: the writer checks the file, keeps what can be read in a new one, moves the damaged
+// file aside whole, says so once, and writes on.
+TEST_F(History, TheWriterRebuildsAFileDamagedWhereRecordsGo)
+{
+    {
+        Problem problem;
+        std::string message;
+        auto history = Open(problem, message);
+        ASSERT_TRUE(history) << message;
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_TRUE(history->Append(Record("C", i % 18, i % 3, i % 4, ChordResult::Knew), message)) << message;
+    }
+    const int pageSize = QueryInt(File(), "PRAGMA page_size");
+    const int pages = QueryInt(File(), "PRAGMA page_count");
+    {
+        std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(pages - 1) * pageSize); // the last leaf: where a new row goes
+        const std::string garbage(static_cast<std::size_t>(pageSize), '\xff');
+        file.write(garbage.data(), pageSize);
+    }
+    std::vector<std::string> said;
+    {
+        HistoryWriter writer(File().string(), [&said](const std::string& line) { said.push_back(line); });
+        writer.Append(Record("D", 5, 0, 0, ChordResult::Found, 800));
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("moved to"), std::string::npos) << said[0];
+    Problem problem;
+    std::string message;
+    auto history = Open(problem, message);
+    ASSERT_TRUE(history) << message;
+    const std::vector<ChordRecord> records = ReadAll(*history);
+    EXPECT_TRUE(history->ReadError().empty()) << history->ReadError();
+    ASSERT_GT(records.size(), 900u) << "what could be read was kept";
+    EXPECT_LT(records.size(), 1001u);
+    EXPECT_EQ(records.back().root, "D") << "and the new record written after it";
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(File().parent_path())) {
+        const std::string name = entry.path().filename().string();
+        aside += name.starts_with("history.sqlite.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm");
+    }
+    EXPECT_EQ(aside, 1) << "one damaged file moved aside (with its journal beside it)";
+}
+
 // Two Ostrels writing at once: both sets of records are kept.
 TEST_F(History, TwoWritersAtOnceKeepEveryRecord)
 {
