@@ -14,13 +14,17 @@ FootSwitchWatch::FootSwitchWatch(InputDevices& devices, std::string port, FootSw
         std::unique_ptr<FootSwitch> open;
         std::optional<bool> told; // what the window was told last
         std::string reason;
+        int missed = 0; // listings in a row without the port: one can fail for a moment (a busy MIDI server)
         do {
             if (!open) {
                 open = devices.OpenFootSwitch(port, pedal, reason);
+                missed = 0;
             } else {
                 const std::vector<std::string> ports = devices.MidiInputs();
-                if (std::none_of(ports.begin(), ports.end(),
-                                 [&port](const std::string& p) { return SameMidiPort(p, port); })) {
+                const bool there = std::any_of(ports.begin(), ports.end(),
+                                               [&port](const std::string& p) { return SameMidiPort(p, port); });
+                missed = there ? 0 : missed + 1;
+                if (missed >= 2) {
                     open.reset();
                     reason = "the MIDI input " + port + " went away; it is used again once it is back";
                 }

@@ -7,9 +7,9 @@
 #include <string>
 
 // Keeps a foot switch's port open on a thread of its own: opens it when it is there, notices when it goes (a USB
-// pedal unplugged) and opens it again when it comes back. The MIDI server is asked only on that thread, so a hung
-// one never holds the window nor the exit. Qt-free: the window is told through the callbacks, from that thread or
-// the MIDI library's, never once the watch is gone.
+// pedal unplugged: missing from two listings a second apart) and opens it again when it comes back. The MIDI server is
+// asked only on that thread, so a hung one never holds the window nor the exit. Qt-free: the window is told through the
+// callbacks, from that thread or the MIDI library's, never once the watch is gone.
 class FootSwitchWatch {
 public:
     // connected, and why not when not.

@@ -148,7 +148,8 @@ TEST_F(ChordResultRules, AFootSwitchPluggedBackInWorksByItself)
     item = window->MenuCommand(Cmd::FootSwitch);
     ASSERT_TRUE(QTest::qWaitFor([item] { return item->text() == "&Foot Switch: Pedal Board:Pedal 20:0..."; }, 3000));
     fakeInputs.SetPorts({});
-    ASSERT_TRUE(QTest::qWaitFor([item] { return item->text() == "&Foot Switch (Not Connected)..."; }, 3000));
+    // Missing from two listings a second apart.
+    ASSERT_TRUE(QTest::qWaitFor([item] { return item->text() == "&Foot Switch (Not Connected)..."; }, 5000));
     EXPECT_TRUE(item->toolTip().contains("went away")) << item->toolTip().toStdString();
     fakeInputs.Press(true); // nothing there to press
     EXPECT_EQ(window->Timeline().GetState(), PracticeTimeline::Idle);
