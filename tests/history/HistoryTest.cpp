@@ -105,6 +105,26 @@ protected:
     }
     fs::path File() const { return fs::path(dir) / "ostrel" / "history.sqlite"; }
 
+    // A record of that many chords, closed (its log folded back into the file).
+    void WriteChords(int count) const
+    {
+        Problem problem;
+        std::string message;
+        auto history = Open(problem, message);
+        ASSERT_TRUE(history) << message;
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(history->Append(Record("C", i % 18, i % 3, i % 4, ChordResult::Knew), message)) << message;
+    }
+    // Overwrites one page of the file (0 the first) with bytes no page holds.
+    void DamagePage(int page) const
+    {
+        const int pageSize = QueryInt(File(), "PRAGMA page_size");
+        std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(page) * pageSize);
+        const std::string garbage(static_cast<std::size_t>(pageSize), '\xff');
+        file.write(garbage.data(), pageSize);
+    }
+
     std::string dir;
 };
 
@@ -199,22 +219,9 @@ TEST_F(History, WhatIsNotARegularFileIsNeverOpened)
 // for the whole.
 TEST_F(History, ADamagedPageIsSaidWhereverTheRecordIsRead)
 {
-    {
-        Problem problem;
-        std::string message;
-        auto history = Open(problem, message);
-        ASSERT_TRUE(history) << message;
-        for (int i = 0; i < 1000; ++i)
-            ASSERT_TRUE(history->Append(Record("C", i % 18, i % 3, i % 4, ChordResult::Knew), message)) << message;
-    }
-    const int pageSize = QueryInt(File(), "PRAGMA page_size");
+    WriteChords(1000);
     ASSERT_GT(QueryInt(File(), "PRAGMA page_count"), 8);
-    {
-        std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(5 * pageSize);
-        const std::string garbage(static_cast<std::size_t>(pageSize), '\xff');
-        file.write(garbage.data(), pageSize);
-    }
+    DamagePage(5);
     std::string message;
     auto history = HistoryDatabase::OpenToRead(File().string(), message);
     ASSERT_TRUE(history) << message;
@@ -352,22 +359,8 @@ TEST_F(History, TheWriterKeepsWhatALockRefusesAndWritesItLater)
 // file aside whole, says so once, and writes on.
 TEST_F(History, TheWriterRebuildsAFileDamagedWhereRecordsGo)
 {
-    {
-        Problem problem;
-        std::string message;
-        auto history = Open(problem, message);
-        ASSERT_TRUE(history) << message;
-        for (int i = 0; i < 1000; ++i)
-            ASSERT_TRUE(history->Append(Record("C", i % 18, i % 3, i % 4, ChordResult::Knew), message)) << message;
-    }
-    const int pageSize = QueryInt(File(), "PRAGMA page_size");
-    const int pages = QueryInt(File(), "PRAGMA page_count");
-    {
-        std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(pages - 1) * pageSize); // the last leaf: where a new row goes
-        const std::string garbage(static_cast<std::size_t>(pageSize), '\xff');
-        file.write(garbage.data(), pageSize);
-    }
+    WriteChords(1000);
+    DamagePage(QueryInt(File(), "PRAGMA page_count") - 1); // the last leaf: where a new row goes
     std::vector<std::string> said;
     {
         HistoryWriter writer(File().string(), [&said](const std::string& line) { said.push_back(line); });
