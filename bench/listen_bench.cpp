@@ -10,7 +10,8 @@
 // change, 3-9 dB below the new strum, still ringing on every string the new one does not strike.
 // Even-numbered chords were used to set the listener's thresholds; the odd-numbered ones are held out, and their
 // figures are the ones that count.
-// Usage: listen_bench [CHORDS]   (default 1040: 520 held out)
+// Usage: listen_bench [CHORDS] [--kinds 0,1,...] [--threads N] [--verbose]   (default 1040 chords: 520 held out;
+// every kind; two threads). Each case draws from a generator of its own, so any kinds give the same cases.
 
 #include "listen/ChordListener.h"
 #include "midi/FluidSynthEngine.h"
@@ -26,8 +27,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -234,123 +237,227 @@ struct Tally {
     int hidden = 0;         // a one-note-off strum whose wrong pitch lies octaves above another note of the chord
     int markedTellable = 0; // of the others, those marked with the pitch played
     int wrong = 0;          // a one-note-off strum with a mark on another string or pitch
+    void Add(const Tally& other)
+    {
+        cases += other.cases;
+        found += other.found;
+        marked += other.marked;
+        rawMarked += other.rawMarked;
+        hidden += other.hidden;
+        markedTellable += other.markedTellable;
+        wrong += other.wrong;
+    }
 };
+using Tallies = std::array<std::array<Tally, KindCount>, 2>; // [held out][kind]
+
+constexpr std::array<int, 4> kPrograms{24, 25, 26, 27}; // nylon, steel, jazz, clean electric
+constexpr unsigned kSeed = 20261216;
+
+struct Options {
+    int chords = 1040;
+    unsigned threads = 2;
+    std::array<bool, KindCount> kinds{};
+    bool verbose = false; // names each case that missed its goal
+};
+
+struct Worker {
+    std::vector<Renderer> renderers;
+    ChordListener listener{kRate};
+    ChordVoicer voicer;
+    Tallies tally{};
+    double analysedSeconds = 0, analysisCpu = 0;
+};
+
+// One chord index, every kind asked for. Each case draws from a generator of its own, so a case is the same
+// whichever kinds are run and on whichever thread.
+void RunChord(Worker& w, int index, const Options& options)
+{
+    std::uniform_int_distribution<int> pick12(0, 11), pickFlavor(0, kFlavorCount - 1), pick3(0, 2), pick4(0, 3);
+    std::seed_seq chordSeed{kSeed, static_cast<unsigned>(index)};
+    std::mt19937 chordRandom(chordSeed);
+    const int root = pick12(chordRandom), flavor = pickFlavor(chordRandom), stringSet = pick3(chordRandom),
+              inversion = pick4(chordRandom);
+    const Chord target = Voice(w.voicer, root, flavor, stringSet, inversion);
+    // Both halves get every soundfont and program alike.
+    Renderer& renderer = w.renderers[static_cast<std::size_t>(index / 2) % w.renderers.size()];
+    const int program = kPrograms[static_cast<std::size_t>(index / 4) % kPrograms.size()];
+    const bool heldOut = index % 2 == 1;
+    // The player's last chord: another shape anywhere on the neck.
+    const Chord last = Voice(w.voicer, pick12(chordRandom), pickFlavor(chordRandom), pick3(chordRandom),
+                             pick4(chordRandom));
+
+    for (int kind = Right; kind < KindCount; ++kind) {
+        if (!options.kinds[static_cast<std::size_t>(kind)])
+            continue;
+        std::seed_seq seed{kSeed, static_cast<unsigned>(index), static_cast<unsigned>(kind) + 1};
+        std::mt19937 random(seed);
+        Chord played = target;
+        std::size_t which = 0;
+        if (OneNoteOff(kind)) {
+            const int step = StepOf(kind);
+            which = static_cast<std::size_t>(pick4(random));
+            Notes& notes = played.notes;
+            int moved = notes[which] + (random() % 2 ? step : -step);
+            if (moved < 40 || moved > 88 || std::count(notes.begin(), notes.end(), moved))
+                moved = notes[which] - (moved > notes[which] ? step : -step);
+            notes[which] = moved;
+        } else if (kind == OtherShape) {
+            do {
+                played = Voice(w.voicer, root, flavor, pick3(random), pick4(random));
+            } while (SamePitches(played.notes, target.notes));
+        } else if (kind == NoiseAlone || kind == Silence || kind == StillRinging) {
+            played = kNothing;
+        }
+        const Chord& before = OverRinging(kind) ? last : kind == StillRinging ? target : kNothing;
+        std::uniform_real_distribution<double> quieter(3.0, 9.0);
+        const double lastDb = kind == StillRinging ? 0.0 : quieter(random);
+
+        std::vector<float> signal = renderer.Strum(before, played, program, lastDb, random);
+        const auto start = static_cast<std::size_t>(kLeadIn * kRate);
+        // Noise 30 dB under the chord; noise alone at the level it has under a chord of middle loudness.
+        const double level = kind == NoiseAlone ? 0.05 : Rms(signal, start);
+        if (kind != Silence)
+            AddNoise(signal, level * std::pow(10.0, -30.0 / 20.0), random);
+
+        // The window's side: the chord's outcome, fed a reading after every block, as the capture feeds it.
+        ChordListener& listener = w.listener;
+        listener.Listen(target.notes, {true, true, true, true});
+        ChordOutcome outcome(PracticeClock{[] { return std::int64_t{0}; }, [] { return std::int64_t{0}; }});
+        outcome.SetListening(true);
+        outcome.Begin(ChordStart{{}, {true, true, true, true}});
+        const double cpuStart = ThreadCpuSeconds();
+        const std::size_t deadline = start + static_cast<std::size_t>(kAfter * kRate);
+        bool found = false, everMarked = false, rawMarked = false;
+        for (std::size_t at = 0; at < signal.size() && at < deadline; at += kBlock) {
+            listener.Feed(signal.data() + at, std::min({kBlock, signal.size() - at, deadline - at}));
+            const ChordListener::Hearing& now = listener.Now();
+            outcome.Hear(HeardNow{now.heard, now.found, now.misplayed, now.audioMs});
+            found = found || outcome.Found();
+            everMarked = everMarked || outcome.Marks() != std::array<int, 4>{};
+            rawMarked = rawMarked || (!found && now.misplayed != std::array<int, 4>{});
+        }
+        outcome.EndGuessTime();
+        everMarked = everMarked || outcome.Marks() != std::array<int, 4>{};
+        w.analysisCpu += ThreadCpuSeconds() - cpuStart;
+        w.analysedSeconds += static_cast<double>(std::min(deadline, signal.size())) / kRate;
+        Tally& t = w.tally[heldOut][static_cast<std::size_t>(kind)];
+        ++t.cases;
+        t.found += found;
+        bool missed = ShouldBeFound(kind) ? !found : found;
+        if (OneNoteOff(kind)) {
+            std::array<int, 4> right{};
+            right[which] = played.notes[which];
+            const bool markedRight = outcome.Marks() == right;
+            const bool hidden = std::any_of(played.notes.begin(), played.notes.end(), [&](int other) {
+                const int moved = played.notes[which];
+                return other != moved && moved > other && (moved - other) % 12 == 0;
+            });
+            t.marked += markedRight;
+            t.hidden += hidden;
+            t.markedTellable += markedRight && !hidden;
+            t.wrong += !markedRight && outcome.Marks() != std::array<int, 4>{};
+            missed = missed || !markedRight;
+        } else if (ShouldBeFound(kind)) {
+            t.marked += everMarked;
+            t.rawMarked += rawMarked;
+            missed = missed || everMarked;
+        }
+        if (options.verbose && missed) {
+            const auto& marks = outcome.Marks();
+            std::printf("case %d %s (%s): wanted %d %d %d %d played %d %d %d %d program %d%s found %d marks %d %d %d %d\n",
+                        index, heldOut ? "held out" : "tuning", kKindNames[kind], target.notes[0], target.notes[1],
+                        target.notes[2], target.notes[3], played.notes[0], played.notes[1], played.notes[2],
+                        played.notes[3], program, OverRinging(kind) ? " over a ringing chord" : "", found, marks[0],
+                        marks[1], marks[2], marks[3]);
+        }
+    }
+}
+
+bool ParseKinds(const std::string& list, std::array<bool, KindCount>& kinds)
+{
+    kinds.fill(false);
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const int kind = std::atoi(list.substr(from, comma - from).c_str());
+        if (kind < 0 || kind >= KindCount)
+            return false;
+        kinds[static_cast<std::size_t>(kind)] = true;
+        from = comma + 1;
+    }
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int chords = argc > 1 ? std::atoi(argv[1]) : 1040;
+    Options options;
+    options.kinds.fill(true);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--kinds" && i + 1 < argc) {
+            if (!ParseKinds(argv[++i], options.kinds)) {
+                std::fprintf(stderr, "--kinds takes numbers 0-%d, comma-separated\n", KindCount - 1);
+                return 2;
+            }
+        } else if (arg == "--threads" && i + 1 < argc) {
+            options.threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else if (!arg.empty() && arg[0] != '-') {
+            options.chords = std::atoi(arg.c_str());
+        } else {
+            std::fprintf(stderr, "usage: listen_bench [CHORDS] [--kinds 0,1,...] [--threads N] [--verbose]\n");
+            for (int kind = 0; kind < KindCount; ++kind)
+                std::fprintf(stderr, "  kind %d: %s\n", kind, kKindNames[kind]);
+            return 2;
+        }
+    }
     std::vector<std::string> soundFonts;
     for (const char* path : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
         if (std::filesystem::is_regular_file(path))
             soundFonts.push_back(path);
     }
-    std::vector<Renderer> renderers;
-    for (const std::string& path : soundFonts)
-        renderers.emplace_back(path);
-    if (renderers.empty() ||
-        !std::all_of(renderers.begin(), renderers.end(), [](const Renderer& r) { return r.Ready(); })) {
-        std::fprintf(stderr, "both GM soundfonts are needed (fluid-soundfont-gm, timgm6mb-soundfont)\n");
-        return 1;
-    }
-    constexpr std::array<int, 4> kPrograms{24, 25, 26, 27}; // nylon, steel, jazz, clean electric
-
-    std::mt19937 random(20261216);
-    ChordVoicer voicer;
-    ChordListener listener(kRate);
-    std::array<std::array<Tally, KindCount>, 2> tally{}; // [held out][kind]
-    double analysedSeconds = 0, analysisCpu = 0;
-
-    for (int index = 0; index < chords; ++index) {
-        std::uniform_int_distribution<int> pick12(0, 11), pickFlavor(0, kFlavorCount - 1), pick3(0, 2), pick4(0, 3);
-        const int root = pick12(random), flavor = pickFlavor(random), stringSet = pick3(random),
-                  inversion = pick4(random);
-        const Chord target = Voice(voicer, root, flavor, stringSet, inversion);
-        // Both halves get every soundfont and program alike.
-        Renderer& renderer = renderers[static_cast<std::size_t>(index / 2) % renderers.size()];
-        const int program = kPrograms[static_cast<std::size_t>(index / 4) % kPrograms.size()];
-        const bool heldOut = index % 2 == 1;
-
-        // The player's last chord: another shape anywhere on the neck.
-        const Chord last = Voice(voicer, pick12(random), pickFlavor(random), pick3(random), pick4(random));
-
-        for (int kind = Right; kind < KindCount; ++kind) {
-            Chord played = target;
-            std::size_t which = 0;
-            if (OneNoteOff(kind)) {
-                const int step = StepOf(kind);
-                which = static_cast<std::size_t>(pick4(random));
-                Notes& notes = played.notes;
-                int moved = notes[which] + (random() % 2 ? step : -step);
-                if (moved < 40 || moved > 88 || std::count(notes.begin(), notes.end(), moved))
-                    moved = notes[which] - (moved > notes[which] ? step : -step);
-                notes[which] = moved;
-            } else if (kind == OtherShape) {
-                do {
-                    played = Voice(voicer, root, flavor, pick3(random), pick4(random));
-                } while (SamePitches(played.notes, target.notes));
-            } else if (kind == NoiseAlone || kind == Silence || kind == StillRinging) {
-                played = kNothing;
-            }
-            const Chord& before = OverRinging(kind) ? last : kind == StillRinging ? target : kNothing;
-            std::uniform_real_distribution<double> quieter(3.0, 9.0);
-            const double lastDb = kind == StillRinging ? 0.0 : quieter(random);
-
-            std::vector<float> signal = renderer.Strum(before, played, program, lastDb, random);
-            const auto start = static_cast<std::size_t>(kLeadIn * kRate);
-            // Noise 30 dB under the chord; noise alone at the level it has under a chord of middle loudness.
-            const double level = kind == NoiseAlone ? 0.05 : Rms(signal, start);
-            if (kind != Silence)
-                AddNoise(signal, level * std::pow(10.0, -30.0 / 20.0), random);
-
-            // The window's side: the chord's outcome, fed a reading after every block, as the capture feeds it.
-            listener.Listen(target.notes, {true, true, true, true});
-            ChordOutcome outcome(PracticeClock{[] { return std::int64_t{0}; }, [] { return std::int64_t{0}; }});
-            outcome.SetListening(true);
-            outcome.Begin(ChordStart{{}, {true, true, true, true}});
-            const double cpuStart = ThreadCpuSeconds();
-            const std::size_t deadline = start + static_cast<std::size_t>(kAfter * kRate);
-            bool found = false, everMarked = false, rawMarked = false;
-            for (std::size_t at = 0; at < signal.size() && at < deadline; at += kBlock) {
-                listener.Feed(signal.data() + at, std::min({kBlock, signal.size() - at, deadline - at}));
-                const ChordListener::Hearing& now = listener.Now();
-                outcome.Hear(HeardNow{now.heard, now.found, now.misplayed, now.audioMs});
-                found = found || outcome.Found();
-                everMarked = everMarked || outcome.Marks() != std::array<int, 4>{};
-                rawMarked = rawMarked || (!found && now.misplayed != std::array<int, 4>{});
-            }
-            outcome.EndGuessTime();
-            everMarked = everMarked || outcome.Marks() != std::array<int, 4>{};
-            analysisCpu += ThreadCpuSeconds() - cpuStart;
-            analysedSeconds += static_cast<double>(std::min(deadline, signal.size())) / kRate;
-            Tally& t = tally[heldOut][static_cast<std::size_t>(kind)];
-            ++t.cases;
-            t.found += found;
-            if (OneNoteOff(kind)) {
-                std::array<int, 4> right{};
-                right[which] = played.notes[which];
-                const bool markedRight = outcome.Marks() == right;
-                const bool hidden = std::any_of(played.notes.begin(), played.notes.end(), [&](int other) {
-                    const int moved = played.notes[which];
-                    return other != moved && moved > other && (moved - other) % 12 == 0;
-                });
-                t.marked += markedRight;
-                t.hidden += hidden;
-                t.markedTellable += markedRight && !hidden;
-                t.wrong += !markedRight && outcome.Marks() != std::array<int, 4>{};
-            } else if (ShouldBeFound(kind)) {
-                t.marked += everMarked;
-                t.rawMarked += rawMarked;
-            }
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (unsigned t = 0; t < options.threads; ++t) {
+        auto worker = std::make_unique<Worker>();
+        for (const std::string& path : soundFonts)
+            worker->renderers.emplace_back(path);
+        if (soundFonts.size() < 2 || !std::all_of(worker->renderers.begin(), worker->renderers.end(),
+                                                  [](const Renderer& r) { return r.Ready(); })) {
+            std::fprintf(stderr, "both GM soundfonts are needed (fluid-soundfont-gm, timgm6mb-soundfont)\n");
+            return 1;
         }
+        workers.push_back(std::move(worker));
+    }
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned t = 0; t < options.threads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int index = static_cast<int>(t); index < options.chords;
+                     index += static_cast<int>(options.threads))
+                    RunChord(*workers[t], index, options);
+            });
+        }
+    }
+    Tallies tally{};
+    double analysedSeconds = 0, analysisCpu = 0;
+    for (const auto& worker : workers) {
+        for (std::size_t part = 0; part < 2; ++part)
+            for (std::size_t kind = 0; kind < KindCount; ++kind)
+                tally[part][kind].Add(worker->tally[part][kind]);
+        analysedSeconds += worker->analysedSeconds;
+        analysisCpu += worker->analysisCpu;
     }
 
     for (int part = 1; part >= 0; --part) {
         std::printf("%s (%d chords, both soundfonts, nylon/steel/jazz/clean):\n", part ? "held out" : "used for tuning",
-                    tally[part][Right].cases);
+                    (options.chords + 1 - part) / 2);
         for (int kind = Right; kind < KindCount; ++kind) {
             const Tally& t = tally[part][static_cast<std::size_t>(kind)];
+            if (t.cases == 0)
+                continue;
             std::printf("  %-34s found %5.1f %%  (%d of %d)%s", kKindNames[kind], 100.0 * t.found / t.cases, t.found,
                         t.cases,
                         ShouldBeFound(kind)                                             ? "  goal >= 95 %"
