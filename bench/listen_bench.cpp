@@ -10,9 +10,10 @@
 // change, 3-9 dB below the new strum, still ringing on every string the new one does not strike.
 // Even-numbered chords were used to set the listener's thresholds; the odd-numbered ones are held out, and their
 // figures are the ones that count.
-// Usage: listen_bench [CHORDS] [--kinds 0,1,...] [--threads N] [--verbose]   (default 1040 chords: 520 held out;
-// every kind; two threads). Each case draws from a generator of its own, so any kinds give the same cases.
+// Usage: listen_bench [CHORDS] [--kinds 0,1,...] [--jobs N] [--verbose] [--only INDEX]   (default 1040 chords: 520 held out;
+// every kind; two processes). Each case draws from a generator of its own, so any kinds give the same cases.
 
+#include "Colouring.h"
 #include "listen/ChordListener.h"
 #include "midi/FluidSynthEngine.h"
 #include "practice/ChordOutcome.h"
@@ -23,6 +24,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -30,8 +32,10 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,10 +130,14 @@ public:
     }
     bool Ready() const { return engine != nullptr; }
 
-    // The strum (notes < 0 are left out) after the lead-in, then kAfter + 0.2 s more. With a last chord, that
-    // chord is strummed 1-2 s before the chord change, lastDb below, and rings on but for the strings the new one
-    // strikes.
-    std::vector<float> Strum(const Chord& last, const Chord& chord, int program, double lastDb, std::mt19937& random)
+    // What is heard from the last chord on: with a last chord, that chord is strummed 1-2 s before the chord
+    // change, lastDb below, and rings on but for the strings the new one strikes. The strum (notes < 0 are left
+    // out) comes kLeadIn after the change, then kAfter + 0.2 s more. changeAt: the chord change's sample.
+    struct Rendered {
+        std::vector<float> signal;
+        std::size_t changeAt = 0;
+    };
+    Rendered Strum(const Chord& last, const Chord& chord, int program, double lastDb, std::mt19937& random)
     {
         Flush();
         std::uniform_int_distribution<int> cents(-15, 15);
@@ -147,18 +155,18 @@ public:
                 engine->Handle(0xB0u | channel | 7u << 8 | (base == 0 ? 127u : quieter) << 16);
             }
         }
-        std::vector<float> out;
+        Rendered rendered;
+        std::vector<float>& out = rendered.signal;
         std::array<int, kStringCount> sounding{}; // per string, the channel and note sounding there (-1: none)
         sounding.fill(-1);
         const double ringing = PlayStrum(out, last, kLastChannels, sounding, random);
-        out.clear();
         std::uniform_real_distribution<double> before(1.0, 2.0);
         Render(out, before(random) - ringing - kLeadIn);
-        out.clear(); // what sounded before the chord change
+        rendered.changeAt = out.size();
         Render(out, kLeadIn);
         const double played = PlayStrum(out, chord, 0, sounding, random);
         Render(out, kAfter + 0.2 - played);
-        return out;
+        return rendered;
     }
 
 private:
@@ -198,7 +206,7 @@ private:
 
     void Flush()
     {
-        engine->AllSoundsOff();
+        engine->Reset();
         std::vector<float> discard;
         Render(discard, 0.5);
     }
@@ -255,13 +263,55 @@ constexpr unsigned kSeed = 20261216;
 
 struct Options {
     int chords = 1040;
-    unsigned threads = 2;
+    unsigned jobs = 2;    // processes, each with its share of the chords
     std::array<bool, KindCount> kinds{};
     bool verbose = false; // names each case that missed its goal
+    int only = -1;        // one chord index alone
+    std::string colouring = "none";
+    std::string saveTo; // a folder: each case's input as a WAV file, from the chord change to the guess time's end
 };
+
+// 16-bit PCM, mono, 48 kHz; a signal louder than full scale (a driven amp's output) is scaled down to fit.
+void SaveWav(const std::string& path, std::vector<float> signal)
+{
+    float peak = 0;
+    for (float sample : signal)
+        peak = std::max(peak, std::abs(sample));
+    if (peak > 0.9f) {
+        for (float& sample : signal)
+            sample *= 0.9f / peak;
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::perror(path.c_str());
+        return;
+    }
+    const auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            std::fputc(static_cast<int>(value >> (8 * i) & 0xFF), file);
+    };
+    const auto data = static_cast<std::uint32_t>(signal.size() * 2);
+    std::fputs("RIFF", file);
+    put(36 + data, 4);
+    std::fputs("WAVEfmt ", file);
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(static_cast<std::uint32_t>(kRate), 4);
+    put(static_cast<std::uint32_t>(kRate) * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    std::fputs("data", file);
+    put(data, 4);
+    for (float sample : signal)
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767))),
+            2);
+    std::fclose(file);
+}
 
 struct Worker {
     std::vector<Renderer> renderers;
+    std::unique_ptr<Colouring> colouring; // none: the sound as rendered
     ChordListener listener{kRate};
     ChordVoicer voicer;
     Tallies tally{};
@@ -312,12 +362,24 @@ void RunChord(Worker& w, int index, const Options& options)
         std::uniform_real_distribution<double> quieter(3.0, 9.0);
         const double lastDb = kind == StillRinging ? 0.0 : quieter(random);
 
-        std::vector<float> signal = renderer.Strum(before, played, program, lastDb, random);
+        Renderer::Rendered rendered = renderer.Strum(before, played, program, lastDb, random);
         const auto start = static_cast<std::size_t>(kLeadIn * kRate);
-        // Noise 30 dB under the chord; noise alone at the level it has under a chord of middle loudness.
-        const double level = kind == NoiseAlone ? 0.05 : Rms(signal, start);
+        // Noise 30 dB under the chord; noise alone at the level it has under a chord of middle loudness. It comes
+        // with the guitar's sound, before any amplifier or microphone.
+        const double level = kind == NoiseAlone ? 0.05 : Rms(rendered.signal, rendered.changeAt + start);
         if (kind != Silence)
-            AddNoise(signal, level * std::pow(10.0, -30.0 / 20.0), random);
+            AddNoise(rendered.signal, level * std::pow(10.0, -30.0 / 20.0), random);
+        if (w.colouring)
+            w.colouring->Apply(rendered.signal);
+        const std::vector<float> signal(rendered.signal.begin() + static_cast<std::ptrdiff_t>(rendered.changeAt),
+                                        rendered.signal.end());
+
+        const std::size_t deadline = start + static_cast<std::size_t>(kAfter * kRate);
+        if (!options.saveTo.empty())
+            SaveWav(options.saveTo + "/" + options.colouring + "-" + std::to_string(index) + "-" + std::to_string(kind) +
+                        ".wav",
+                    std::vector<float>(signal.begin(),
+                                       signal.begin() + static_cast<std::ptrdiff_t>(std::min(deadline, signal.size()))));
 
         // The window's side: the chord's outcome, fed a reading after every block, as the capture feeds it.
         ChordListener& listener = w.listener;
@@ -326,7 +388,6 @@ void RunChord(Worker& w, int index, const Options& options)
         outcome.SetListening(true);
         outcome.Begin(ChordStart{{}, {true, true, true, true}});
         const double cpuStart = ThreadCpuSeconds();
-        const std::size_t deadline = start + static_cast<std::size_t>(kAfter * kRate);
         bool found = false, everMarked = false, rawMarked = false;
         for (std::size_t at = 0; at < signal.size() && at < deadline; at += kBlock) {
             listener.Feed(signal.data() + at, std::min({kBlock, signal.size() - at, deadline - at}));
@@ -362,9 +423,9 @@ void RunChord(Worker& w, int index, const Options& options)
             t.rawMarked += rawMarked;
             missed = missed || everMarked;
         }
-        if (options.verbose && missed) {
+        if (options.verbose && (missed || std::getenv("LDBG"))) {
             const auto& marks = outcome.Marks();
-            std::printf("case %d %s (%s): wanted %d %d %d %d played %d %d %d %d program %d%s found %d marks %d %d %d %d\n",
+            std::fprintf(stderr, "case %d %s (%s): wanted %d %d %d %d played %d %d %d %d program %d%s found %d marks %d %d %d %d\n",
                         index, heldOut ? "held out" : "tuning", kKindNames[kind], target.notes[0], target.notes[1],
                         target.notes[2], target.notes[3], played.notes[0], played.notes[1], played.notes[2],
                         played.notes[3], program, OverRinging(kind) ? " over a ringing chord" : "", found, marks[0],
@@ -401,14 +462,22 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "--kinds takes numbers 0-%d, comma-separated\n", KindCount - 1);
                 return 2;
             }
-        } else if (arg == "--threads" && i + 1 < argc) {
-            options.threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        } else if (arg == "--jobs" && i + 1 < argc) {
+            options.jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        } else if (arg == "--only" && i + 1 < argc) {
+            options.only = std::atoi(argv[++i]);
+            options.jobs = 1;
+        } else if (arg == "--colour" && i + 1 < argc) {
+            options.colouring = argv[++i];
+        } else if (arg == "--save" && i + 1 < argc) {
+            options.saveTo = argv[++i];
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (!arg.empty() && arg[0] != '-') {
             options.chords = std::atoi(arg.c_str());
         } else {
-            std::fprintf(stderr, "usage: listen_bench [CHORDS] [--kinds 0,1,...] [--threads N] [--verbose]\n");
+            std::fprintf(stderr, "usage: listen_bench [CHORDS] [--kinds 0,1,...] [--jobs N] [--colour NAME] "
+                                 "[--verbose] [--only INDEX] [--save FOLDER]\n");
             for (int kind = 0; kind < KindCount; ++kind)
                 std::fprintf(stderr, "  kind %d: %s\n", kind, kKindNames[kind]);
             return 2;
@@ -419,41 +488,86 @@ int main(int argc, char** argv)
         if (std::filesystem::is_regular_file(path))
             soundFonts.push_back(path);
     }
-    std::vector<std::unique_ptr<Worker>> workers;
-    for (unsigned t = 0; t < options.threads; ++t) {
-        auto worker = std::make_unique<Worker>();
-        for (const std::string& path : soundFonts)
-            worker->renderers.emplace_back(path);
-        if (soundFonts.size() < 2 || !std::all_of(worker->renderers.begin(), worker->renderers.end(),
-                                                  [](const Renderer& r) { return r.Ready(); })) {
-            std::fprintf(stderr, "both GM soundfonts are needed (fluid-soundfont-gm, timgm6mb-soundfont)\n");
+    // One process a share of the chords: the amp plugin keeps state of its own that two threads must not share.
+    struct Share {
+        Tallies tally{};
+        double analysedSeconds = 0, analysisCpu = 0;
+        int status = 0;
+    };
+    std::vector<std::pair<pid_t, int>> children; // process, and the pipe its share comes through
+    for (unsigned t = 0; t < options.jobs; ++t) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            std::perror("pipe");
             return 1;
         }
-        workers.push_back(std::move(worker));
-    }
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned t = 0; t < options.threads; ++t) {
-            threads.emplace_back([&, t] {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            Share share;
+            Worker worker;
+            for (const std::string& path : soundFonts)
+                worker.renderers.emplace_back(path);
+            std::string reason;
+            worker.colouring = MakeColouring(options.colouring, reason);
+            if (soundFonts.size() < 2 || !std::all_of(worker.renderers.begin(), worker.renderers.end(),
+                                                      [](const Renderer& r) { return r.Ready(); })) {
+                std::fprintf(stderr, "both GM soundfonts are needed (fluid-soundfont-gm, timgm6mb-soundfont)\n");
+                share.status = 1;
+            } else if (!worker.colouring) {
+                std::fprintf(stderr, "%s\n", reason.c_str());
+                for (const auto& [name, what] : ColouringNames())
+                    std::fprintf(stderr, "  %-13s %s\n", name.c_str(), what.c_str());
+                share.status = 2;
+            } else {
                 for (int index = static_cast<int>(t); index < options.chords;
-                     index += static_cast<int>(options.threads))
-                    RunChord(*workers[t], index, options);
-            });
+                     index += static_cast<int>(options.jobs)) {
+                    if (options.only < 0 || index == options.only)
+                        RunChord(worker, index, options);
+                }
+                share.tally = worker.tally;
+                share.analysedSeconds = worker.analysedSeconds;
+                share.analysisCpu = worker.analysisCpu;
+            }
+            std::fflush(stdout);
+            const bool sent = write(pipeEnds[1], &share, sizeof share) == static_cast<ssize_t>(sizeof share);
+            _exit(sent ? 0 : 1);
         }
+        close(pipeEnds[1]);
+        children.emplace_back(child, pipeEnds[0]);
     }
     Tallies tally{};
     double analysedSeconds = 0, analysisCpu = 0;
-    for (const auto& worker : workers) {
+    int status = 0;
+    for (const auto& [child, from] : children) {
+        Share share;
+        std::size_t got = 0;
+        while (got < sizeof share) {
+            const ssize_t n = read(from, reinterpret_cast<char*>(&share) + got, sizeof share - got);
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        close(from);
+        int exited = 0;
+        waitpid(child, &exited, 0);
+        if (got < sizeof share || !WIFEXITED(exited) || WEXITSTATUS(exited) != 0) {
+            std::fprintf(stderr, "a share of the chords did not come back\n");
+            return 1;
+        }
+        status = std::max(status, share.status);
         for (std::size_t part = 0; part < 2; ++part)
             for (std::size_t kind = 0; kind < KindCount; ++kind)
-                tally[part][kind].Add(worker->tally[part][kind]);
-        analysedSeconds += worker->analysedSeconds;
-        analysisCpu += worker->analysisCpu;
+                tally[part][kind].Add(share.tally[part][kind]);
+        analysedSeconds += share.analysedSeconds;
+        analysisCpu += share.analysisCpu;
     }
+    if (status != 0)
+        return status;
 
     for (int part = 1; part >= 0; --part) {
-        std::printf("%s (%d chords, both soundfonts, nylon/steel/jazz/clean):\n", part ? "held out" : "used for tuning",
-                    (options.chords + 1 - part) / 2);
+        std::printf("%s (%d chords, both soundfonts, nylon/steel/jazz/clean; colouring: %s):\n",
+                    part ? "held out" : "used for tuning", (options.chords + 1 - part) / 2, options.colouring.c_str());
         for (int kind = Right; kind < KindCount; ++kind) {
             const Tally& t = tally[part][static_cast<std::size_t>(kind)];
             if (t.cases == 0)

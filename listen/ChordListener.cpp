@@ -35,6 +35,13 @@ constexpr int kRecentFrames = 5;
 constexpr int kFramesHeard = 3;
 
 constexpr int kHighestPitch = 100; // above the 24th fret of the high E string
+// Below 200 Hz the floor is under this share of the middle's: the input has lost its lows.
+constexpr double kLowsTakenDown = 0.5;
+// The whitening's strength: a band's level is raised to this power (1 leaves it as it is, 0 flattens it).
+constexpr double kWhitening = 0.5;
+// The whitened bands: a third of an octave apart over the guitar's partials.
+constexpr double kFirstBandHz = 50;
+constexpr double kLastBandHz = 8000;
 // The constants were set on the even-numbered chords of bench/listen_bench's corpus only.
 
 // FFTW's planner is not thread-safe; making and destroying plans is serialised.
@@ -73,6 +80,30 @@ ChordListener::ChordListener(double rate)
         window[i] =
             static_cast<float>(0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / static_cast<double>(frameSize)));
     pending.reserve(frameSize + 8192);
+    // Each band's triangular response reaches the centres either side (Klapuri's whitening).
+    const double binWidth = rate / static_cast<double>(fftSize), third = std::pow(2.0, 1.0 / 3);
+    std::vector<double> centres;
+    for (double centre = kFirstBandHz; centre < kLastBandHz; centre *= third)
+        centres.push_back(centre);
+    for (const double centre : centres) {
+        const double low = centre / third, high = centre * third;
+        Band band;
+        band.first = static_cast<std::size_t>(std::ceil(low / binWidth));
+        for (std::size_t k = band.first; static_cast<double>(k) * binWidth < high; ++k) {
+            const double f = static_cast<double>(k) * binWidth;
+            band.weights.push_back(static_cast<float>(f < centre ? (f - low) / (centre - low) : (high - f) / (high - centre)));
+        }
+        bands.push_back(std::move(band));
+    }
+    bandGain.resize(bands.size());
+    binBand.resize(magnitude.size());
+    for (std::size_t k = 0, b = 0; k < magnitude.size(); ++k) {
+        const double f = static_cast<double>(k) * binWidth;
+        while (b + 2 < centres.size() && centres[b + 1] < f)
+            ++b;
+        const double share = std::log(f / centres[b]) / std::log(centres[b + 1] / centres[b]);
+        binBand[k] = {b, static_cast<float>(std::clamp(f > 0 ? share : 0.0, 0.0, 1.0))};
+    }
     const std::lock_guard lock(plannerMutex);
     plan->spectrum = fftwf_alloc_complex(fftSize / 2 + 1);
     plan->plan = fftwf_plan_dft_r2c_1d(static_cast<int>(fftSize), input.data(), plan->spectrum, FFTW_ESTIMATE);
@@ -144,14 +175,18 @@ void ChordListener::AnalyseFrame(const float* frame)
     // Only what rose since the chord change is analysed: each bin less the lowest it has been since. Sound that
     // was there and is dying away (the program's own last chord, its reverb, strings left ringing) falls to
     // nothing, and a strum stands out whole, also of notes that were ringing before it.
-    if (firstFrame)
+    if (firstFrame) {
         lowest = magnitude;
+        whiten = LowsTakenDown();
+    }
     for (std::size_t k = 0; k < magnitude.size(); ++k) {
         const float raw = magnitude[k];
         rawMagnitude[k] = raw;
         magnitude[k] = std::max(0.0f, raw - lowest[k]);
         lowest[k] = std::min(lowest[k], raw);
     }
+    if (whiten)
+        Whiten();
 
     const double floor = Floor();
     // A chord is found when each wanted note holds in most of the last few frames: one frame can be fooled by a
@@ -221,6 +256,46 @@ void ChordListener::AnalyseFrame(const float* frame)
     for (std::size_t i = 0; i < kNotes; ++i)
         hearing.heard[i] = withChord[i][0].frames > 0 && hearing.misplayed[i] == 0;
     firstFrame = false;
+}
+
+// Whether the floor below 200 Hz lies well under the floor in the middle (in the frame's whole spectrum).
+bool ChordListener::LowsTakenDown() const
+{
+    const double binWidth = sampleRate / static_cast<double>(fftSize);
+    const auto median = [&](double from, double to) {
+        thread_local std::vector<float> band;
+        band.assign(magnitude.begin() + static_cast<std::ptrdiff_t>(from / binWidth),
+                    magnitude.begin() + static_cast<std::ptrdiff_t>(to / binWidth));
+        auto middle = band.begin() + static_cast<std::ptrdiff_t>(band.size() / 2);
+        std::nth_element(band.begin(), middle, band.end());
+        return static_cast<double>(*middle);
+    };
+    return median(90, 180) < kLowsTakenDown * median(500, 2000);
+}
+
+// Each bin of the risen spectrum (and of the whole, alike) scaled by its band's level to the power kWhitening - 1,
+// relative to the level over all the bands: a flat spectrum stays as it is, so the floor keeps its meaning.
+void ChordListener::Whiten()
+{
+    double all = 0, allWeight = 0;
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        double sum = 0, weight = 0;
+        for (std::size_t i = 0; i < bands[b].weights.size() && bands[b].first + i < magnitude.size(); ++i) {
+            const double value = magnitude[bands[b].first + i];
+            sum += bands[b].weights[i] * value * value;
+            weight += bands[b].weights[i];
+        }
+        all += sum;
+        allWeight += weight;
+        bandGain[b] = std::pow(std::sqrt(sum / std::max(weight, 1e-12)) + 1e-9, kWhitening - 1);
+    }
+    const double whole = std::pow(std::sqrt(all / std::max(allWeight, 1e-12)) + 1e-9, kWhitening - 1);
+    for (std::size_t k = 0; k < magnitude.size(); ++k) {
+        const auto [b, share] = binBand[k];
+        const double gain = (bandGain[b] * (1 - share) + bandGain[b + 1] * share) / whole;
+        magnitude[k] = static_cast<float>(magnitude[k] * gain);
+        rawMagnitude[k] = static_cast<float>(rawMagnitude[k] * gain);
+    }
 }
 
 // The bins within tuning of a frequency, first and last; none (first > last) beyond the spectrum.

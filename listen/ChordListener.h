@@ -18,6 +18,11 @@
 // notes is. Until the chord is found, a pitch a semitone or two either side of a note or an octave away that holds
 // in its place, in more frames than the note itself, is reported as misplayed; also when the note was never heard
 // and that pitch held with all but one of the other notes.
+//
+// An input that has lost its lows on the way in (a laptop's microphone, with its high-pass and automatic gain), known
+// by a floor below 200 Hz well under the floor in the middle when the chord changes, has the risen spectrum
+// whitened in part (Klapuri's spectral whitening, 2006) for that chord, so that the low partials weigh as at the
+// guitar.
 class ChordListener {
 public:
     static constexpr int kNotes = 4;
@@ -56,6 +61,8 @@ public:
 
 private:
     void AnalyseFrame(const float* frame);
+    bool LowsTakenDown() const;
+    void Whiten();
     bool AboveAnother(int pitch, std::size_t index, int semitones) const;
     std::pair<std::size_t, std::size_t> BinsNear(double frequency) const;
     double Partial(double frequency) const; // in what rose since the chord change
@@ -75,6 +82,15 @@ private:
     std::vector<float> rawMagnitude; // the last frame's, per bin
     std::vector<float> lowest;       // per bin, the least since Listen
     std::vector<float> pending;      // samples not yet analysed
+    // The whitening's bands: per band its bins and their triangular weights; per bin the two nearest band
+    // centres and the share of the upper one.
+    struct Band {
+        std::size_t first = 0;
+        std::vector<float> weights;
+    };
+    std::vector<Band> bands;
+    std::vector<std::pair<std::size_t, float>> binBand; // lower band, the upper's share
+    std::vector<double> bandGain;
     struct Plan;
     std::unique_ptr<Plan> plan;
 
@@ -82,6 +98,7 @@ private:
     Flags wanted{};
     Hearing hearing;
     bool firstFrame = true;
+    bool whiten = false; // this chord's input has lost its lows
     std::size_t samplesFed = 0;
     // How a pitch was heard in a note's place since Listen.
     struct Evidence {

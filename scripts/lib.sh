@@ -9,7 +9,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev lib
     timgm6mb-soundfont fluid-soundfont-gm)
 # What the tests and benchmarks need on top: an X server and a window manager to drive the real window in, the
 # accessibility bus to read it as a screen reader does, the package validators, the fuzzing compiler.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev liblilv-dev
     xvfb xdotool x11-utils openbox imagemagick libx11-dev
     dbus-x11 at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
