@@ -1,5 +1,6 @@
 #include "PrivatePulseServer.h"
 #include "RenderedStrum.h"
+#include "WavClip.h"
 #include "listen/ChordListener.h"
 #include "listen/GuitarListener.h"
 #include "midi/FluidSynthEngine.h"
@@ -271,3 +272,31 @@ TEST(ListeningWithAHungServer, TheListenerGoesWithoutWaitingForTheServer)
 }
 
 } // namespace
+
+// Strums as a laptop's built-in microphone takes them (two 250 Hz high-passes, then automatic gain: listen_bench
+// --colour laptop, saved with --save), fed as the capture feeds them, 50 ms at a time from the chord change.
+// Without its lows weighed up, the right strum was not found and a wrong note was marked on it, and the slip was
+// named as a pitch nobody played.
+TEST(HearingTheShape, ThroughALaptopsMicrophone)
+{
+    const struct {
+        const char* clip;
+        ChordListener::Notes wanted;
+        bool found;
+        std::array<int, 4> misplayed;
+    } cases[] = {
+        {"laptop-right.wav", {45, 53, 60, 62}, true, {}},
+        {"laptop-b3-played-as-c4.wav", {44, 53, 59, 62}, false, {0, 0, 60, 0}},
+        {"laptop-noise.wav", {45, 53, 60, 62}, false, {}},
+    };
+    ChordListener listener(48000);
+    for (const auto& c : cases) {
+        const std::vector<float> signal = WavClip(std::string(OSTREL_CLIPS) + "/" + c.clip);
+        ASSERT_FALSE(signal.empty()) << c.clip;
+        listener.Listen(c.wanted, kAll);
+        for (std::size_t at = 0; at < signal.size(); at += 2400)
+            listener.Feed(signal.data() + at, std::min<std::size_t>(2400, signal.size() - at));
+        EXPECT_EQ(listener.Found(), c.found) << c.clip;
+        EXPECT_EQ(listener.Now().misplayed, c.misplayed) << c.clip;
+    }
+}
