@@ -10,11 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <unistd.h>
-#include <fcntl.h>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -164,8 +164,8 @@ private:
                 const std::string symbol = lilv_node_as_string(lilv_port_get_symbol(plugin, port));
                 const auto set = stage.controls.find(symbol);
                 added.controls[i] = set != stage.controls.end() ? set->second
-                                    : std::isnan(defaults[i]) ? 0.0f
-                                                              : defaults[i];
+                                    : std::isnan(defaults[i])   ? 0.0f
+                                                                : defaults[i];
                 controlPorts.emplace_back(i, isInput);
             } else if (lilv_port_is_a(plugin, port, atom)) {
                 (isInput ? added.atomInputs : added.atomOutputs).push_back(i);
@@ -356,17 +356,29 @@ const std::vector<Named>& Settings()
     // Drive in the plugin's own units. The distortion each gives a strum is what colour --thd prints.
     static const std::vector<Named> settings{
         {"none", "the signal as rendered", {}, {}},
-        {"clean", "guitarix amp, 12AX7 at its default gain, Twin Reverb tone stack, Twin cabinet",
-         {{kAmp, {{"model", 0}, {"t_model", 2}, {"c_model", 6}}}}, {}},
-        {"crunch", "guitarix amp, 12AX7 driven harder, JCM-800 tone stack, Marshall cabinet",
-         {{kAmp, {{"model", 0}, {"t_model", 4}, {"c_model", 8}, {"PreGain", 6}, {"Drive", 0.5f}}}}, {}},
-        {"clean-other", "guitarix amp, 12AT7, Fender tone stack, 1x12 cabinet",
-         {{kAmp, {{"model", 2}, {"t_model", 23}, {"c_model", 2}}}}, {}},
-        {"crunch-other", "guitarix amp, 12AX7 into a 6V6 master, AC-30 tone stack, AC30 cabinet",
-         {{kAmp, {{"model", 10}, {"t_model", 8}, {"c_model", 9}, {"PreGain", 4}, {"Drive", 0.45f}}}}, {}},
-        {"laptop", "two 250 Hz high-passes, then automatic gain (3:1 above -30 dBFS, 5 ms / 300 ms)", {},
+        {"clean",
+         "guitarix amp, 12AX7 at its default gain, Twin Reverb tone stack, Twin cabinet",
+         {{kAmp, {{"model", 0}, {"t_model", 2}, {"c_model", 6}}}},
+         {}},
+        {"crunch",
+         "guitarix amp, 12AX7 driven harder, JCM-800 tone stack, Marshall cabinet",
+         {{kAmp, {{"model", 0}, {"t_model", 4}, {"c_model", 8}, {"PreGain", 6}, {"Drive", 0.5f}}}},
+         {}},
+        {"clean-other",
+         "guitarix amp, 12AT7, Fender tone stack, 1x12 cabinet",
+         {{kAmp, {{"model", 2}, {"t_model", 23}, {"c_model", 2}}}},
+         {}},
+        {"crunch-other",
+         "guitarix amp, 12AX7 into a 6V6 master, AC-30 tone stack, AC30 cabinet",
+         {{kAmp, {{"model", 10}, {"t_model", 8}, {"c_model", 9}, {"PreGain", 4}, {"Drive", 0.45f}}}},
+         {}},
+        {"laptop",
+         "two 250 Hz high-passes, then automatic gain (3:1 above -30 dBFS, 5 ms / 300 ms)",
+         {},
          {250, 5, 300, 3, -30}},
-        {"laptop-other", "two 300 Hz high-passes, then automatic gain (4:1 above -36 dBFS, 2 ms / 150 ms)", {},
+        {"laptop-other",
+         "two 300 Hz high-passes, then automatic gain (4:1 above -36 dBFS, 2 ms / 150 ms)",
+         {},
          {300, 2, 150, 4, -36}},
     };
     return settings;

@@ -10,8 +10,13 @@
 // change, 3-9 dB below the new strum, still ringing on every string the new one does not strike.
 // Even-numbered chords were used to set the listener's thresholds; the odd-numbered ones are held out, and their
 // figures are the ones that count.
-// Usage: listen_bench [CHORDS] [--kinds 0,1,...] [--jobs N] [--verbose] [--only INDEX]   (default 1040 chords: 520 held out;
-// every kind; two processes). Each case draws from a generator of its own, so any kinds give the same cases.
+// --colour NAME sends the whole sound (the last chord, the noise, the strum) through an amplifier or a laptop's
+// microphone first (Colouring.h; bench/colour prints what each does to a note).
+// Usage: listen_bench [CHORDS] [--kinds 0,1,...] [--colour NAME] [--jobs N] [--verbose] [--only INDEX]
+//                     [--save FOLDER]
+// Default: 1040 chords (520 held out), every kind, no colouring, two processes. Each case draws from a generator
+// of its own and starts from a reset synthesizer, so a case is the same whichever kinds are run, and in any share.
+// --verbose names each case that missed its goal; --save writes each case's input as a WAV file.
 
 #include "Colouring.h"
 #include "listen/ChordListener.h"
@@ -263,7 +268,7 @@ constexpr unsigned kSeed = 20261216;
 
 struct Options {
     int chords = 1040;
-    unsigned jobs = 2;    // processes, each with its share of the chords
+    unsigned jobs = 2; // processes, each with its share of the chords
     std::array<bool, KindCount> kinds{};
     bool verbose = false; // names each case that missed its goal
     int only = -1;        // one chord index alone
@@ -333,8 +338,8 @@ void RunChord(Worker& w, int index, const Options& options)
     const int program = kPrograms[static_cast<std::size_t>(index / 4) % kPrograms.size()];
     const bool heldOut = index % 2 == 1;
     // The player's last chord: another shape anywhere on the neck.
-    const Chord last = Voice(w.voicer, pick12(chordRandom), pickFlavor(chordRandom), pick3(chordRandom),
-                             pick4(chordRandom));
+    const Chord last =
+        Voice(w.voicer, pick12(chordRandom), pickFlavor(chordRandom), pick3(chordRandom), pick4(chordRandom));
 
     for (int kind = Right; kind < KindCount; ++kind) {
         if (!options.kinds[static_cast<std::size_t>(kind)])
@@ -376,10 +381,10 @@ void RunChord(Worker& w, int index, const Options& options)
 
         const std::size_t deadline = start + static_cast<std::size_t>(kAfter * kRate);
         if (!options.saveTo.empty())
-            SaveWav(options.saveTo + "/" + options.colouring + "-" + std::to_string(index) + "-" + std::to_string(kind) +
-                        ".wav",
-                    std::vector<float>(signal.begin(),
-                                       signal.begin() + static_cast<std::ptrdiff_t>(std::min(deadline, signal.size()))));
+            SaveWav(options.saveTo + "/" + options.colouring + "-" + std::to_string(index) + "-" +
+                        std::to_string(kind) + ".wav",
+                    std::vector<float>(signal.begin(), signal.begin() + static_cast<std::ptrdiff_t>(
+                                                                            std::min(deadline, signal.size()))));
 
         // The window's side: the chord's outcome, fed a reading after every block, as the capture feeds it.
         ChordListener& listener = w.listener;
@@ -425,11 +430,13 @@ void RunChord(Worker& w, int index, const Options& options)
         }
         if (options.verbose && (missed || std::getenv("LDBG"))) {
             const auto& marks = outcome.Marks();
-            std::fprintf(stderr, "case %d %s (%s): wanted %d %d %d %d played %d %d %d %d program %d%s found %d marks %d %d %d %d\n",
-                        index, heldOut ? "held out" : "tuning", kKindNames[kind], target.notes[0], target.notes[1],
-                        target.notes[2], target.notes[3], played.notes[0], played.notes[1], played.notes[2],
-                        played.notes[3], program, OverRinging(kind) ? " over a ringing chord" : "", found, marks[0],
-                        marks[1], marks[2], marks[3]);
+            std::fprintf(
+                stderr,
+                "case %d %s (%s): wanted %d %d %d %d played %d %d %d %d program %d%s found %d marks %d %d %d %d\n",
+                index, heldOut ? "held out" : "tuning", kKindNames[kind], target.notes[0], target.notes[1],
+                target.notes[2], target.notes[3], played.notes[0], played.notes[1], played.notes[2], played.notes[3],
+                program, OverRinging(kind) ? " over a ringing chord" : "", found, marks[0], marks[1], marks[2],
+                marks[3]);
         }
     }
 }
@@ -520,8 +527,7 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "  %-13s %s\n", name.c_str(), what.c_str());
                 share.status = 2;
             } else {
-                for (int index = static_cast<int>(t); index < options.chords;
-                     index += static_cast<int>(options.jobs)) {
+                for (int index = static_cast<int>(t); index < options.chords; index += static_cast<int>(options.jobs)) {
                     if (options.only < 0 || index == options.only)
                         RunChord(worker, index, options);
                 }

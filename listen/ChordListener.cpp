@@ -91,7 +91,8 @@ ChordListener::ChordListener(double rate)
         band.first = static_cast<std::size_t>(std::ceil(low / binWidth));
         for (std::size_t k = band.first; static_cast<double>(k) * binWidth < high; ++k) {
             const double f = static_cast<double>(k) * binWidth;
-            band.weights.push_back(static_cast<float>(f < centre ? (f - low) / (centre - low) : (high - f) / (high - centre)));
+            band.weights.push_back(
+                static_cast<float>(f < centre ? (f - low) / (centre - low) : (high - f) / (high - centre)));
         }
         bands.push_back(std::move(band));
     }
