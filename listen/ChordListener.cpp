@@ -14,7 +14,9 @@ constexpr int kHarmonics = 8;
 // A partial is looked for within this many cents of where the pitch puts it: strings up to 15 cents out of tune,
 // and a stiff string's upper partials a little sharp.
 constexpr double kToleranceCents = 35;
-// Above the frame's noise floor (the median of its spectrum) by this factor, a partial is there.
+// Above the frame's noise floor near it (the median of the spectrum an octave wide around it) by this factor, a
+// partial is there. A floor of its own region, not the whole spectrum's: an amplifier's distortion fills the low
+// and middle range with sum and difference tones, and a cabinet or a microphone tilts the spectrum.
 constexpr double kPresent = 5;
 // A note's resolved partials together against its semitone neighbours' (those that are not notes of the chord).
 constexpr double kOverNeighbour = 0.85;
@@ -42,6 +44,10 @@ constexpr double kWhitening = 0.5;
 // The whitened bands: a third of an octave apart over the guitar's partials.
 constexpr double kFirstBandHz = 50;
 constexpr double kLastBandHz = 8000;
+// The floor is measured around centres this far apart, each over an octave, and read between them.
+constexpr double kFloorFirstHz = 60;
+constexpr double kFloorLastHz = 8000;
+constexpr double kFloorStepsPerOctave = 6;
 // The constants were set on the even-numbered chords of bench/listen_bench's corpus only.
 
 // FFTW's planner is not thread-safe; making and destroying plans is serialised.
@@ -97,6 +103,12 @@ ChordListener::ChordListener(double rate)
         bands.push_back(std::move(band));
     }
     bandGain.resize(bands.size());
+    for (double centre = kFloorFirstHz; centre < kFloorLastHz; centre *= std::pow(2.0, 1 / kFloorStepsPerOctave)) {
+        const auto first = static_cast<std::size_t>(centre / std::sqrt(2.0) / binWidth);
+        const auto last = std::min(magnitude.size(), static_cast<std::size_t>(centre * std::sqrt(2.0) / binWidth));
+        floorBands.emplace_back(first, last);
+    }
+    floors.resize(floorBands.size());
     binBand.resize(magnitude.size());
     for (std::size_t k = 0, b = 0; k < magnitude.size(); ++k) {
         const double f = static_cast<double>(k) * binWidth;
@@ -189,7 +201,7 @@ void ChordListener::AnalyseFrame(const float* frame)
     if (whiten)
         Whiten();
 
-    const double floor = Floor();
+    MeasureFloors();
     // A chord is found when each wanted note holds in most of the last few frames: one frame can be fooled by a
     // strum's attack or by a partial of another note.
     bool all = true;
@@ -204,10 +216,10 @@ void ChordListener::AnalyseFrame(const float* frame)
             Notes chord = notes;
             chord[i] = pitch;
             // A wrong note is a whole chord heard: the pitch in the note's place and, with it there, the others.
-            const bool itself = NoteHeard(chord, static_cast<int>(i), floor, c > 0);
+            const bool itself = NoteHeard(chord, static_cast<int>(i), c > 0);
             int missing = 0;
             for (std::size_t j = 0; c > 0 && itself && missing <= 1 && j < kNotes; ++j)
-                missing += j != i && wanted[j] && !NoteHeard(chord, static_cast<int>(j), floor);
+                missing += j != i && wanted[j] && !NoteHeard(chord, static_cast<int>(j));
             withChord[i][c].Add(itself && missing == 0);
             if (c > 0)
                 withAllButOne[i][c].Add(itself && missing <= 1);
@@ -334,18 +346,36 @@ double ChordListener::Partial(double frequency) const
     return *peak;
 }
 
-// The median magnitude over the guitar's range: what the frame has everywhere, noise and room.
-double ChordListener::Floor() const
+// Around each centre, the median magnitude an octave wide: what the frame has there, noise, room and what an
+// amplifier adds; and the median over the guitar's range.
+void ChordListener::MeasureFloors()
 {
-    const double binWidth = sampleRate / static_cast<double>(fftSize);
-    const auto first = static_cast<std::ptrdiff_t>(60 / binWidth);
-    const auto last = static_cast<std::ptrdiff_t>(std::min(4000 / binWidth, static_cast<double>(magnitude.size() - 1)));
     thread_local std::vector<float> scratch;
-    scratch.assign(magnitude.begin() + first, magnitude.begin() + last);
-    auto middle = scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2);
-    std::nth_element(scratch.begin(), middle, scratch.end());
+    const auto median = [&](std::size_t first, std::size_t last) {
+        scratch.assign(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
+                       magnitude.begin() + static_cast<std::ptrdiff_t>(last));
+        auto middle = scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2);
+        std::nth_element(scratch.begin(), middle, scratch.end());
+        return *middle;
+    };
+    for (std::size_t b = 0; b < floorBands.size(); ++b)
+        floors[b] = median(floorBands[b].first, floorBands[b].second);
+    const double binWidth = sampleRate / static_cast<double>(fftSize);
+    wholeFloor = median(static_cast<std::size_t>(60 / binWidth),
+                        std::min(magnitude.size() - 1, static_cast<std::size_t>(4000 / binWidth)));
+}
+
+// A note of the chord is weighed against the floor of its own region. A pitch that may sound in a note's place is
+// weighed against the whole range's, which is higher where the spectrum is sparse: a low note's faint high
+// partials, met within tuning where a slip would have its own, must not name a pitch that nobody played.
+double ChordListener::FloorAt(double frequency, bool slip) const
+{
+    const double steps = std::log2(std::max(frequency, kFloorFirstHz) / kFloorFirstHz) * kFloorStepsPerOctave;
+    const std::size_t b = std::min(static_cast<std::size_t>(steps), floors.size() - 2);
+    const double share = std::min(1.0, steps - static_cast<double>(b));
+    const double floor = slip ? wholeFloor : floors[b] * (1 - share) + floors[b + 1] * share;
     // A silent input still has a floor: a partial must also be louder than -70 dBFS.
-    return std::max(static_cast<double>(*middle), 3e-4 * static_cast<double>(frameSize) / 4 / kPresent);
+    return std::max(floor, 3e-4 * static_cast<double>(frameSize) / 4 / kPresent);
 }
 
 // Whether a partial of another note of the chord lies near the frequency, within tuning or within the window's
@@ -364,7 +394,7 @@ bool ChordListener::OtherNoteHasPartialAt(const Notes& chord, double frequency, 
     return false;
 }
 
-bool ChordListener::NoteHeard(const Notes& chord, int index, double floor, bool slip) const
+bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
 {
     const int note = chord[static_cast<std::size_t>(index)];
     const double lobe = 2 * sampleRate / static_cast<double>(frameSize);
@@ -377,7 +407,7 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, double floor, bool 
     int present = 0, presentOwn = 0, own = 0;
     for (int h = 1; h <= kHarmonics; ++h) {
         partial[static_cast<std::size_t>(h)] = Partial(h * f0);
-        const bool there = partial[static_cast<std::size_t>(h)] > kPresent * floor;
+        const bool there = partial[static_cast<std::size_t>(h)] > kPresent * FloorAt(h * f0, slip);
         present += there;
         if (!otherHasPartialAt(h * f0)) {
             ++own;
@@ -395,7 +425,7 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, double floor, bool 
             if (otherHasPartialAt(h * f0))
                 continue;
             lowToTell = true;
-            lowThere = lowThere || partial[static_cast<std::size_t>(h)] > kPresent * floor;
+            lowThere = lowThere || partial[static_cast<std::size_t>(h)] > kPresent * FloorAt(h * f0, slip);
         }
         if (lowToTell && !lowThere)
             return false;
@@ -404,15 +434,16 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, double floor, bool 
     // Against the note an octave up, which has only the even harmonics: the odd ones that no other note of the
     // chord puts there must be heard. When other notes explain them all, the octave cannot be told.
     double odd = 0;
-    bool oddToTell = false;
+    bool oddToTell = false, oddThere = false;
     for (int h : {1, 3, 5}) {
         if (otherHasPartialAt(h * f0))
             continue;
         oddToTell = true;
         odd = std::max(odd, partial[static_cast<std::size_t>(h)]);
+        oddThere = oddThere || partial[static_cast<std::size_t>(h)] > kPresent * FloorAt(h * f0, slip);
     }
     const double even = std::max(partial[2], partial[4]);
-    if (oddToTell && (odd < kPresent * floor || odd < kOddShare * even))
+    if (oddToTell && (!oddThere || odd < kOddShare * even))
         return false;
 
     // Only partials that the frame resolves from the neighbour's count: a semitone apart by more than the
@@ -424,7 +455,7 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, double floor, bool 
         double mine = 0, theirs = 0;
         for (int h = 1; h <= kHarmonics; ++h) {
             if (h * std::abs(fn - f0) < 1.5 * lobe || otherHasPartialAt(h * fn) ||
-                partial[static_cast<std::size_t>(h)] < kPresent * floor)
+                partial[static_cast<std::size_t>(h)] < kPresent * FloorAt(h * f0, slip))
                 continue;
             mine += partial[static_cast<std::size_t>(h)];
             theirs += Partial(h * fn);
@@ -445,7 +476,7 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, double floor, bool 
             if (rose > kSubNewShare * RawPartial(h * f0))
                 sub = std::max(sub, rose);
         }
-        if (sub > std::max(kSubOctave * partial[1], kSubPresent * floor))
+        if (sub > std::max(kSubOctave * partial[1], kSubPresent * FloorAt(f0 / 2, slip)))
             return false;
     }
     return true;

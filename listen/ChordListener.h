@@ -67,9 +67,10 @@ private:
     std::pair<std::size_t, std::size_t> BinsNear(double frequency) const;
     double Partial(double frequency) const; // in what rose since the chord change
     double RawPartial(double frequency) const;
-    double Floor() const;
+    void MeasureFloors();
+    double FloorAt(double frequency, bool slip) const;
     // slip: the note is a pitch that may sound in a wanted note's place, not a wanted note.
-    bool NoteHeard(const Notes& chord, int note, double floor, bool slip = false) const;
+    bool NoteHeard(const Notes& chord, int note, bool slip = false) const;
     static bool OtherNoteHasPartialAt(const Notes& chord, double frequency, int note, double lobe);
 
     const double sampleRate;
@@ -91,6 +92,9 @@ private:
     std::vector<Band> bands;
     std::vector<std::pair<std::size_t, float>> binBand; // lower band, the upper's share
     std::vector<double> bandGain;
+    std::vector<std::pair<std::size_t, std::size_t>> floorBands; // per floor centre, its first and end bins
+    std::vector<float> floors;                                   // this frame's, per floor centre
+    double wholeFloor = 0;                                       // this frame's, over the guitar's range
     struct Plan;
     std::unique_ptr<Plan> plan;
 
