@@ -28,6 +28,8 @@ constexpr double kSubOctave = 0.04;
 constexpr double kSubPresent = 3;
 // The share of such a partial that must have risen since the chord change.
 constexpr double kSubNewShare = 0.7;
+// The share of a note's strongest partial that must have risen since the chord change.
+constexpr double kNewShare = 0.6;
 constexpr int kLowestGuitarNote = 40; // E2, the open low E string
 // How far up another note's partials are followed. A low note's reach far: the 9th of a note ten semitones down
 // lies within tuning of this note's 5th, and would pass for this note's odd partial when it is played an octave up.
@@ -245,17 +247,19 @@ void ChordListener::AnalyseFrame(const float* frame)
         }
     }
     // A wrong note often hides one other note in the frames where it shows (its partials fall among that note's,
-    // or a weak high note drops out). Without a slip held with the whole chord, a note never heard whose slip held
-    // with all but one of the others is taken as slipped, unless the slip's partials are all another note's: it
-    // lies three or five times as high as one, or octaves above that (their partials beyond the ones followed, too).
+    // or a weak high note drops out). Without a slip held with the whole chord, a note that never held whose slip
+    // held with all but one of the others, in more frames than the note was heard, is taken as slipped, unless the
+    // slip's partials are all another note's: it lies three or five times as high as one, or octaves above that
+    // (their partials beyond the ones followed, too).
     const bool noSlipWithChord = best == kNotes;
     for (std::size_t i = 0; i < kNotes && !hearing.found && noSlipWithChord; ++i) {
-        if (withChord[i][0].frames > 0)
+        if (withChord[i][0].held)
             continue;
         for (std::size_t c = 1; c < kCandidates; ++c) {
             const Evidence& slip = withAllButOne[i][c];
             const int pitch = notes[i] + kOffsets[c];
-            if (slip.held && slip.frames > bestFrames && !AboveAnother(pitch, i, 19) && !AboveAnother(pitch, i, 28)) {
+            if (slip.held && slip.frames > std::max(bestFrames, withChord[i][0].frames) &&
+                !AboveAnother(pitch, i, 19) && !AboveAnother(pitch, i, 28)) {
                 best = i;
                 bestCandidate = c;
                 bestFrames = slip.frames;
@@ -415,6 +419,11 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
         }
     }
     if (present < 2 || (own >= 2 && presentOwn < 2))
+        return false;
+    // Its strongest partial must be mostly new: sound that was there only grew (an input's automatic gain
+    // raising a dying chord back up, as a laptop's does), nothing was struck.
+    const auto strongest = std::max_element(partial.begin() + 1, partial.end());
+    if (*strongest < kNewShare * RawPartial(static_cast<double>(strongest - partial.begin()) * f0))
         return false;
     // A wrong note played sounds its lowest partials strongly. High ones alone can be other sounds' partials met
     // within tuning (a slip a semitone up from D5 to Eb5 has partials near C5's third and sixth, among the
