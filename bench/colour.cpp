@@ -46,7 +46,7 @@ int main(int argc, char** argv)
         for (const auto& [name, what] : ColouringNames())
             names.push_back(name);
     }
-    // A strum of the corpus peaks near 0.3 and has an RMS of 0.03-0.1 in its first second.
+    // A strum of the corpus peaks at 0.3-0.55, with an RMS of 0.06-0.13 over its first second.
     constexpr double kFrequency = 196; // G3, an integer number of cycles in the steady second
     std::printf("%-14s %s\n", "colouring", "distortion (and gain) of a 196 Hz sine at peak 0.05 / 0.1 / 0.2 / 0.4");
     for (const std::string& name : names) {

@@ -39,7 +39,10 @@ protected:
             openedDocuments.push_back(url);
             return true;
         });
-        QFile::remove(SettingsPath()); // every test starts as a first run
+        // Every test starts as a first run, in a settings folder (the test's own) with nothing left by another.
+        QDir folder(QFileInfo(SettingsPath()).absolutePath());
+        folder.removeRecursively();
+        QDir().mkpath(folder.path());
         Restart();
     }
 
