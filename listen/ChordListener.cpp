@@ -247,19 +247,17 @@ void ChordListener::AnalyseFrame(const float* frame)
         }
     }
     // A wrong note often hides one other note in the frames where it shows (its partials fall among that note's,
-    // or a weak high note drops out). Without a slip held with the whole chord, a note that never held whose slip
-    // held with all but one of the others, in more frames than the note was heard, is taken as slipped, unless the
-    // slip's partials are all another note's: it lies three or five times as high as one, or octaves above that
-    // (their partials beyond the ones followed, too).
+    // or a weak high note drops out). Without a slip held with the whole chord, a note never heard whose slip held
+    // with all but one of the others is taken as slipped, unless the slip's partials are all another note's: it
+    // lies three or five times as high as one, or octaves above that (their partials beyond the ones followed, too).
     const bool noSlipWithChord = best == kNotes;
     for (std::size_t i = 0; i < kNotes && !hearing.found && noSlipWithChord; ++i) {
-        if (withChord[i][0].held)
+        if (withChord[i][0].frames > 0)
             continue;
         for (std::size_t c = 1; c < kCandidates; ++c) {
             const Evidence& slip = withAllButOne[i][c];
             const int pitch = notes[i] + kOffsets[c];
-            if (slip.held && slip.frames > std::max(bestFrames, withChord[i][0].frames) &&
-                !AboveAnother(pitch, i, 19) && !AboveAnother(pitch, i, 28)) {
+            if (slip.held && slip.frames > bestFrames && !AboveAnother(pitch, i, 19) && !AboveAnother(pitch, i, 28)) {
                 best = i;
                 bestCandidate = c;
                 bestFrames = slip.frames;

@@ -16,8 +16,8 @@
 // Only notes that start after the chord change count: the spectrum analysed is what rose since, so a chord still
 // ringing (the program's own, its reverb, strings left sounding) is never heard, while a new strum of the same
 // notes is. Until the chord is found, a pitch a semitone or two either side of a note or an octave away that holds
-// in its place, in more frames than the note itself, is reported as misplayed; also when the note never held and
-// that pitch held with all but one of the other notes, in more frames than the note was heard.
+// in its place, in more frames than the note itself, is reported as misplayed; also when the note was never heard
+// and that pitch held with all but one of the other notes.
 //
 // An input that has lost its lows on the way in (a laptop's microphone, with its high-pass and automatic gain), known
 // by a floor below 200 Hz well under the floor in the middle when the chord changes, has the risen spectrum
