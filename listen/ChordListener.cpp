@@ -273,19 +273,23 @@ void ChordListener::AnalyseFrame(const float* frame)
     firstFrame = false;
 }
 
+// The median magnitude of the bins from first to last (not included).
+double ChordListener::Median(std::size_t first, std::size_t last) const
+{
+    thread_local std::vector<float> scratch;
+    scratch.assign(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
+                   magnitude.begin() + static_cast<std::ptrdiff_t>(last));
+    auto middle = scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2);
+    std::nth_element(scratch.begin(), middle, scratch.end());
+    return *middle;
+}
+
 // Whether the floor below 200 Hz lies well under the floor in the middle (in the frame's whole spectrum).
 bool ChordListener::LowsTakenDown() const
 {
     const double binWidth = sampleRate / static_cast<double>(fftSize);
-    const auto median = [&](double from, double to) {
-        thread_local std::vector<float> band;
-        band.assign(magnitude.begin() + static_cast<std::ptrdiff_t>(from / binWidth),
-                    magnitude.begin() + static_cast<std::ptrdiff_t>(to / binWidth));
-        auto middle = band.begin() + static_cast<std::ptrdiff_t>(band.size() / 2);
-        std::nth_element(band.begin(), middle, band.end());
-        return static_cast<double>(*middle);
-    };
-    return median(90, 180) < kLowsTakenDown * median(500, 2000);
+    const auto bin = [binWidth](double frequency) { return static_cast<std::size_t>(frequency / binWidth); };
+    return Median(bin(90), bin(180)) < kLowsTakenDown * Median(bin(500), bin(2000));
 }
 
 // Each bin of the risen spectrum (and of the whole, alike) scaled by its band's level to the power kWhitening - 1,
@@ -352,18 +356,10 @@ double ChordListener::Partial(double frequency) const
 // amplifier adds; and the median over the guitar's range.
 void ChordListener::MeasureFloors()
 {
-    thread_local std::vector<float> scratch;
-    const auto median = [&](std::size_t first, std::size_t last) {
-        scratch.assign(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
-                       magnitude.begin() + static_cast<std::ptrdiff_t>(last));
-        auto middle = scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2);
-        std::nth_element(scratch.begin(), middle, scratch.end());
-        return *middle;
-    };
     for (std::size_t b = 0; b < floorBands.size(); ++b)
-        floors[b] = median(floorBands[b].first, floorBands[b].second);
+        floors[b] = static_cast<float>(Median(floorBands[b].first, floorBands[b].second));
     const double binWidth = sampleRate / static_cast<double>(fftSize);
-    wholeFloor = median(static_cast<std::size_t>(60 / binWidth),
+    wholeFloor = Median(static_cast<std::size_t>(60 / binWidth),
                         std::min(magnitude.size() - 1, static_cast<std::size_t>(4000 / binWidth)));
 }
 

@@ -61,6 +61,7 @@ public:
 
 private:
     void AnalyseFrame(const float* frame);
+    double Median(std::size_t first, std::size_t last) const;
     bool LowsTakenDown() const;
     void Whiten();
     bool AboveAnother(int pitch, std::size_t index, int semitones) const;
