@@ -428,7 +428,7 @@ void RunChord(Worker& w, int index, const Options& options)
             t.rawMarked += rawMarked;
             missed = missed || everMarked;
         }
-        if (options.verbose && (missed || std::getenv("LDBG"))) {
+        if (options.verbose && missed) {
             const auto& marks = outcome.Marks();
             std::fprintf(
                 stderr,

@@ -298,7 +298,9 @@ TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
     watch.start(20);
     // Three chord changes, in real time: each chord's guess time begins four seconds after its whole chord sounded.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.ChordsPracticed() == 3; }, 60000));
-    QTest::qWait(1200); // the last guess time, listened to
+    // The last guess time, listened to once sound comes for it (later on a busy machine) and a second more.
+    QTest::qWaitFor([&] { return window.Outcome().ChordsListened() > 3; }, 5000);
+    QTest::qWait(1000);
     window.OnStop();
     EXPECT_FALSE(heardAny);
     EXPECT_EQ(window.Outcome().ChordsFound(), 0);

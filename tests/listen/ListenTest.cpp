@@ -274,10 +274,10 @@ TEST(ListeningWithAHungServer, TheListenerGoesWithoutWaitingForTheServer)
 } // namespace
 
 // Strums as a laptop's built-in microphone takes them (two 250 Hz high-passes, then automatic gain: listen_bench
-// --colour laptop, saved with --save), fed as the capture feeds them, 50 ms at a time from the chord change.
-// Without its lows weighed up, the right strum was not found and a wrong note was marked on it, and the slip was
-// named as a pitch nobody played.
-TEST(HearingTheShape, ThroughALaptopsMicrophone)
+// --colour laptop) and through a clean amplifier (guitarix's, --colour clean), saved with --save and fed as the
+// capture feeds them, 50 ms at a time from the chord change. Without the laptop's lows weighed up, its right strum
+// was not found and a wrong note was marked on it, and its slip was named as a pitch nobody played.
+TEST(HearingTheShape, ThroughALaptopsMicrophoneAndACleanAmp)
 {
     const struct {
         const char* clip;
@@ -288,6 +288,9 @@ TEST(HearingTheShape, ThroughALaptopsMicrophone)
         {"laptop-right.wav", {45, 53, 60, 62}, true, {}},
         {"laptop-b3-played-as-c4.wav", {44, 53, 59, 62}, false, {0, 0, 60, 0}},
         {"laptop-noise.wav", {45, 53, 60, 62}, false, {}},
+        {"clean-amp-right.wav", {51, 57, 59, 65}, true, {}},
+        {"clean-amp-eb3-played-as-e3.wav", {51, 57, 59, 65}, false, {52, 0, 0, 0}},
+        {"clean-amp-noise.wav", {51, 57, 59, 65}, false, {}},
     };
     ChordListener listener(48000);
     for (const auto& c : cases) {
