@@ -41,6 +41,12 @@ void OnJackInfo(const char*)
 }
 #endif
 
+#ifndef _WIN32
+// FluidSynth's JACK driver would otherwise start a server and stall for seconds before failing. Set before main:
+// setenv on the synthesizer's thread raced every getenv of the others (the sound server's client reads several).
+[[maybe_unused]] const bool noJackServerStarted = setenv("JACK_NO_START_SERVER", "1", 0) == 0;
+#endif
+
 } // namespace
 
 void RouteAudioLibraryLogs()
@@ -53,10 +59,6 @@ void RouteAudioLibraryLogs()
 #ifdef OSTREL_HAVE_JACK
         jack_set_error_function(OnJackError);
         jack_set_info_function(OnJackInfo);
-#endif
-#ifndef _WIN32
-        // FluidSynth's JACK driver would otherwise start a server and stall for seconds before failing.
-        setenv("JACK_NO_START_SERVER", "1", 0);
 #endif
     });
 }
