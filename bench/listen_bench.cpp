@@ -125,13 +125,9 @@ class Renderer {
 public:
     explicit Renderer(const std::string& soundFont)
     {
-        SynthConfig config;
         config.soundFonts = {soundFont};
         config.sampleRate = kRate;
-        std::string reason;
-        engine = FluidSynthEngine::Create(config, reason);
-        if (!engine)
-            std::fprintf(stderr, "%s: %s\n", soundFont.c_str(), reason.c_str());
+        Flush();
     }
     bool Ready() const { return engine != nullptr; }
 
@@ -209,13 +205,18 @@ private:
         return played;
     }
 
+    // Each case on a synthesizer of its own: one reset keeps its reverb's modulation running and its place in the
+    // blocks of 64 frames it renders (a note starts at the next), and a case would sound as the cases before it
+    // left it.
     void Flush()
     {
-        engine->Reset();
-        std::vector<float> discard;
-        Render(discard, 0.5);
+        std::string reason;
+        engine = FluidSynthEngine::Create(config, reason);
+        if (!engine)
+            std::fprintf(stderr, "%s: %s\n", config.soundFonts.front().c_str(), reason.c_str());
     }
 
+    SynthConfig config;
     std::unique_ptr<FluidSynthEngine> engine;
 };
 

@@ -26,6 +26,10 @@ constexpr double kOddShare = 0.10;
 // harmonic, and above the floor by this factor, that note is what sounds. A low string's fundamental is weak.
 constexpr double kSubOctave = 0.04;
 constexpr double kSubPresent = 3;
+// From here up a note played an octave down sounds its fundamental strongly: less than this share there is
+// something else (a string sounding in sympathy, the body), which a high note's sample often carries.
+constexpr double kStrongSubHz = 300;
+constexpr double kStrongSubOctave = 0.25;
 // The share of such a partial that must have risen since the chord change.
 constexpr double kSubNewShare = 0.7;
 // The share of a note's strongest partial that must have risen since the chord change.
@@ -244,6 +248,18 @@ void ChordListener::AnalyseFrame(const float* frame)
                 bestCandidate = c;
                 bestFrames = slip.frames;
             }
+        }
+    }
+    // A pitch an octave below another wanted note has all that note's partials: heard in another note's place, it
+    // makes that note seem heard too, whether it sounds or not. When the pitch also held as that note played an
+    // octave low, where what it leaves to hear is real, it is taken there.
+    constexpr std::size_t octaveDown = 5;
+    static_assert(kOffsets[octaveDown] == -12);
+    for (std::size_t j = 0; best < kNotes && bestCandidate != octaveDown && j < kNotes; ++j) {
+        if (j != best && notes[j] - 12 == notes[best] + kOffsets[bestCandidate] && withChord[j][octaveDown].held) {
+            best = j;
+            bestCandidate = octaveDown;
+            bestFrames = withChord[j][octaveDown].frames;
         }
     }
     // A wrong note often hides one other note in the frames where it shows (its partials fall among that note's,
@@ -479,7 +495,8 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
             if (rose > kSubNewShare * RawPartial(h * f0))
                 sub = std::max(sub, rose);
         }
-        if (sub > std::max(kSubOctave * partial[1], kSubPresent * FloorAt(f0 / 2, slip)))
+        const double subShare = f0 / 2 >= kStrongSubHz ? kStrongSubOctave : kSubOctave;
+        if (sub > std::max(subShare * partial[1], kSubPresent * FloorAt(f0 / 2, slip)))
             return false;
     }
     return true;

@@ -117,11 +117,6 @@ void FluidSynthEngine::AllSoundsOff()
     fluid_synth_all_sounds_off(synth.get(), -1);
 }
 
-void FluidSynthEngine::Reset()
-{
-    fluid_synth_system_reset(synth.get());
-}
-
 int FluidSynthEngine::ActiveVoices() const
 {
     return fluid_synth_get_active_voice_count(synth.get());

@@ -19,8 +19,6 @@ public:
     void Render(int frames, float* left, float* right, int step) override;
     void AllSoundsOff() override;
     int ActiveVoices() const override;
-    // Every channel and effect as the engine began: offline renderings that must not depend on what came before.
-    void Reset();
 
     fluid_settings_t* Settings() const { return settings.get(); }
 

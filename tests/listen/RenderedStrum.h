@@ -10,18 +10,16 @@
 
 // The notes (MIDI numbers, -1 for none) strummed low to high on the built-in synthesizer's jazz guitar (or another
 // General MIDI program), 25 ms apart, with 0.3 s before and 1.2 s after, optionally in white noise; mono at 48 kHz.
-// Empty without a soundfont.
+// Empty without a soundfont. Each strum on a synthesizer of its own: one used before would sound it as the strums
+// before left it (its reverb's modulation runs on).
 inline std::vector<float> RenderedStrum(const ChordListener::Notes& notes, double noiseRms = 0, unsigned program = 26)
 {
-    static const std::unique_ptr<FluidSynthEngine> engine = [] {
-        std::string reason;
-        SynthConfig config;
-        config.sampleRate = 48000;
-        return FluidSynthEngine::Create(config, reason);
-    }();
+    std::string reason;
+    SynthConfig config;
+    config.sampleRate = 48000;
+    const std::unique_ptr<FluidSynthEngine> engine = FluidSynthEngine::Create(config, reason);
     if (!engine)
         return {};
-    engine->AllSoundsOff();
     engine->Handle(0xC0u | program << 8);
     std::vector<float> out;
     const auto render = [&](double seconds) {
