@@ -15,7 +15,8 @@
 // Usage: listen_bench [CHORDS] [--kinds 0,1,...] [--colour NAME] [--jobs N] [--verbose] [--only INDEX]
 //                     [--save FOLDER]
 // Default: 1040 chords (520 held out), every kind, no colouring, two processes. Each case draws from a generator
-// of its own and starts from a reset synthesizer, so a case is the same whichever kinds are run, and in any share.
+// of its own and is rendered on a synthesizer of its own, so a case is the same whichever kinds are run, and in
+// any share.
 // --verbose names each case that missed its goal; --save writes each case's input as a WAV file.
 
 #include "Colouring.h"

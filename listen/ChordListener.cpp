@@ -32,6 +32,11 @@ constexpr double kStrongSubHz = 300;
 constexpr double kStrongSubOctave = 0.25;
 // The share of such a partial that must have risen since the chord change.
 constexpr double kSubNewShare = 0.7;
+// Nor one that the frame's intermodulation explains: it must be this many times what the sum and difference tones
+// of the chord's notes put there (an amplifier's distortion puts the difference of a note and its fifth an octave
+// below the note). At least this many tones where no note has a partial measure it.
+constexpr double kIntermodMargin = 3;
+constexpr std::size_t kIntermodProbes = 3;
 // The share of a note's strongest partial that must have risen since the chord change.
 constexpr double kNewShare = 0.6;
 constexpr int kLowestGuitarNote = 40; // E2, the open low E string
@@ -208,6 +213,7 @@ void ChordListener::AnalyseFrame(const float* frame)
         Whiten();
 
     MeasureFloors();
+    MeasureIntermodulation();
     // A chord is found when each wanted note holds in most of the last few frames: one frame can be fooled by a
     // strum's attack or by a partial of another note.
     bool all = true;
@@ -392,6 +398,80 @@ double ChordListener::FloorAt(double frequency, bool slip) const
     return std::max(floor, 3e-4 * static_cast<double>(frameSize) / 4 / kPresent);
 }
 
+// Whether two frequencies lie within tuning of each other, or within the window's main lobe.
+bool ChordListener::Near(double a, double b) const
+{
+    const double lobe = 2 * sampleRate / static_cast<double>(frameSize);
+    return std::abs(1200 * std::log2(a / b)) < 60 || std::abs(a - b) < 1.5 * lobe;
+}
+
+// What an amplifier's distortion puts where no note of the chord has a partial: the sum and difference tones of
+// two notes' first and second partials, against the product of those partials. Their lower quartile is the frame's
+// second-order intermodulation (a string of the last chord or a slip can sound at a few of them); a clean input has
+// next to none.
+void ChordListener::MeasureIntermodulation()
+{
+    intermod = 0;
+    const auto covered = [&](double f) {
+        for (int n : notes) {
+            // Its partials, and those of the note an octave down: a slip's, which would pass for the tones.
+            for (int h = 1; h <= 2 * kOtherNotesHarmonics; ++h)
+                if (Near(f, h * Frequency(n) / 2))
+                    return true;
+        }
+        return false;
+    };
+    std::array<double, 48> ratios{}; // at most two tones of four partial pairs of six note pairs
+    std::size_t count = 0;
+    for (std::size_t a = 0; a < kNotes; ++a) {
+        for (std::size_t b = a + 1; b < kNotes; ++b) {
+            for (int m = 1; m <= 2; ++m) {
+                for (int n = 1; n <= 2; ++n) {
+                    const double fa = m * Frequency(notes[a]), fb = n * Frequency(notes[b]);
+                    const double pa = Partial(fa), pb = Partial(fb);
+                    if (pa < kPresent * FloorAt(fa, false) || pb < kPresent * FloorAt(fb, false))
+                        continue;
+                    for (const double f : {std::abs(fb - fa), fa + fb}) {
+                        const auto [first, last] = BinsNear(f);
+                        if (f < kFloorFirstHz || first > last || covered(f))
+                            continue;
+                        const double there = *std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
+                                                                magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+                        // Sound that was there before the strum (a string of the last chord) is no tone of it.
+                        const bool rose = there > kSubNewShare * RawPartial(f);
+                        ratios[count++] = rose ? std::max(0.0, there - FloorAt(f, false)) / (pa * pb) : 0.0;
+                    }
+                }
+            }
+        }
+    }
+    if (count >= kIntermodProbes) {
+        const auto quartile = ratios.begin() + static_cast<std::ptrdiff_t>(count / 4);
+        std::nth_element(ratios.begin(), quartile, ratios.begin() + static_cast<std::ptrdiff_t>(count));
+        intermod = *quartile;
+    }
+}
+
+// The sum and difference tones the frame's intermodulation puts near the frequency, from the chord's notes.
+double ChordListener::IntermodAt(const Notes& chord, double frequency) const
+{
+    if (intermod <= 0)
+        return 0;
+    double expected = 0;
+    for (std::size_t a = 0; a < kNotes; ++a) {
+        for (std::size_t b = a + 1; b < kNotes; ++b) {
+            for (int m = 1; m <= 2; ++m) {
+                for (int n = 1; n <= 2; ++n) {
+                    const double fa = m * Frequency(chord[a]), fb = n * Frequency(chord[b]);
+                    if (Near(frequency, std::abs(fb - fa)) || Near(frequency, fa + fb))
+                        expected += Partial(fa) * Partial(fb);
+                }
+            }
+        }
+    }
+    return intermod * expected;
+}
+
 // Whether a partial of another note of the chord lies near the frequency, within tuning or within the window's
 // main lobe: what the spectrum has there says nothing of this note.
 bool ChordListener::OtherNoteHasPartialAt(const Notes& chord, double frequency, int note, double lobe)
@@ -492,7 +572,7 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
             // A string of the last chord still ringing there wobbles as it dies away, and its wobble rises: only
             // a partial that is mostly new speaks for a new note.
             const double rose = Partial(h * f0);
-            if (rose > kSubNewShare * RawPartial(h * f0))
+            if (rose > kSubNewShare * RawPartial(h * f0) && rose > kIntermodMargin * IntermodAt(chord, h * f0))
                 sub = std::max(sub, rose);
         }
         const double subShare = f0 / 2 >= kStrongSubHz ? kStrongSubOctave : kSubOctave;

@@ -69,6 +69,9 @@ private:
     double Partial(double frequency) const; // in what rose since the chord change
     double RawPartial(double frequency) const;
     void MeasureFloors();
+    void MeasureIntermodulation();
+    double IntermodAt(const Notes& chord, double frequency) const;
+    bool Near(double a, double b) const;
     double FloorAt(double frequency, bool slip) const;
     // slip: the note is a pitch that may sound in a wanted note's place, not a wanted note.
     bool NoteHeard(const Notes& chord, int note, bool slip = false) const;
@@ -96,6 +99,7 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> floorBands; // per floor centre, its first and end bins
     std::vector<float> floors;                                   // this frame's, per floor centre
     double wholeFloor = 0;                                       // this frame's, over the guitar's range
+    double intermod = 0; // this frame's second-order intermodulation, per product of two partials' magnitudes
     struct Plan;
     std::unique_ptr<Plan> plan;
 

@@ -292,6 +292,9 @@ TEST(HearingTheShape, ThroughALaptopsMicrophoneAndACleanAmp)
         {"laptop-b3-played-as-c4.wav", {44, 53, 59, 62}, false, {0, 0, 60, 0}},
         {"laptop-noise.wav", {45, 53, 60, 62}, false, {}},
         {"clean-amp-right.wav", {51, 57, 59, 65}, true, {}},
+        // The difference of the G and its fifth's octave falls an octave below the G, where the amp's distortion
+        // put it.
+        {"clean-amp-right-nylon.wav", {58, 63, 67, 71}, true, {}},
         {"clean-amp-eb3-played-as-e3.wav", {51, 57, 59, 65}, false, {52, 0, 0, 0}},
         {"clean-amp-noise.wav", {51, 57, 59, 65}, false, {}},
     };
