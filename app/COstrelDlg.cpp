@@ -123,6 +123,9 @@ void COstrelDlg::BuildWindow()
     MenuCommand(Cmd::FocusWeakShapes)->setCheckable(true);
     addCommand(run, "P&rogress...", Cmd::Progress);
     MenuCommand(Cmd::Progress)->setShortcut(QKeySequence(Qt::Key_F9));
+    addCommand(run, "Practice &View", Cmd::PracticeView);
+    MenuCommand(Cmd::PracticeView)->setCheckable(true);
+    MenuCommand(Cmd::PracticeView)->setShortcut(QKeySequence(Qt::Key_F11));
     knewKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
     missedKey = new QShortcut(QKeySequence(Qt::Key_F8), this);
     knewKey->setEnabled(false);
@@ -259,6 +262,7 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::KeepHistory), &QAction::toggled, this, &COstrelDlg::OnKeepHistory);
     connect(MenuCommand(Cmd::FocusWeakShapes), &QAction::toggled, this, &COstrelDlg::OnFocusWeakShapes);
     connect(MenuCommand(Cmd::Progress), &QAction::triggered, this, &COstrelDlg::OnProgress);
+    connect(MenuCommand(Cmd::PracticeView), &QAction::triggered, this, &COstrelDlg::OnPracticeView);
     connect(knewKey, &QShortcut::activated, this, [this] { OnGrade(true); });
     connect(missedKey, &QShortcut::activated, this, [this] { OnGrade(false); });
     connect(MenuCommand(Cmd::StartStopKey), &QAction::toggled, startStopKey, &QShortcut::setEnabled);

@@ -34,6 +34,9 @@ class HistoryWriter;
 class FocusShapes;
 class FootSwitchWatch;
 class CProgressDlg;
+class PracticeView;
+struct PracticeViewState;
+struct DisplayState;
 class KeptProgress;
 class QListWidget;
 class QMenu;
@@ -102,6 +105,9 @@ public:
     void OnKeepHistory(bool on);
     void OnFocusWeakShapes(bool on);
     void OnProgress();
+    // Run > Practice View: opens the view full screen, or closes it.
+    void OnPracticeView(bool on);
+    PracticeView* PracticeWindow() const;
     // The player's grade of the chord on show, when not listening: knew it, or missed it.
     void OnGrade(bool knew);
     void OnStartStopKey();
@@ -248,6 +254,9 @@ private:
     std::vector<ChordRecord> focusWaiting;        // results of chords that ended while it was read
     bool focusReading = false;                    // a reading of the record for it is under way
     QPointer<CProgressDlg> progressWindow;
+    QPointer<PracticeView> practiceView; // while Run > Practice View is ticked
+    PracticeViewState ReadPracticeView();
+    DisplayState ReadDisplay(qreal devicePixelRatio);
     std::shared_ptr<KeptProgress> keptProgress; // the record as Progress last read it, once opened or read ahead
     QShortcut* knewKey = nullptr;
     QShortcut* missedKey = nullptr;

@@ -4,6 +4,7 @@
 // Run > Progress... shows what the record holds.
 
 #include "app/COstrelDlg.h"
+#include "app/PracticeView.h"
 
 #include "app/CProgressDlg.h"
 #include "app/MainDialogTemplate.h"
@@ -165,6 +166,8 @@ void COstrelDlg::OnGrade(bool knew)
 // Without listening, the grade keys and this chord's grade, where the count of finds would be.
 void COstrelDlg::UpdateGradeReadout()
 {
+    if (practiceView)
+        practiceView->update();
     const bool grading = (historyWriter || focusOn) && !Listening();
     gradeReadout->setVisible(grading);
     knewKey->setEnabled(grading);

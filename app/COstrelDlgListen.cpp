@@ -2,6 +2,7 @@
 // first hint, the rings of the heard notes and the count of chords found.
 
 #include "app/COstrelDlg.h"
+#include "app/PracticeView.h"
 
 #include "app/CGuitarInputDlg.h"
 #include "app/MainDialogTemplate.h"
@@ -195,4 +196,6 @@ void COstrelDlg::UpdateCounterReadout()
     foundReadout->setText(QStringLiteral("Found by ear: %1 of %2")
                               .arg(session.Outcome().ChordsFound())
                               .arg(session.Outcome().ChordsListened()));
+    if (practiceView)
+        practiceView->update();
 }

@@ -3,11 +3,16 @@
 #include "app/COstrelDlg.h"
 
 #include "app/DisplayPainter.h"
+#include "app/MainDialogTemplate.h"
+#include "app/PracticeView.h"
 #include "display/FretboardGeometry.h"
 #include "display/ShapeWords.h"
 #include "display/ToneWords.h"
 
+#include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QShortcut>
 #include <QStringList>
 
 // Decoded when first painted, and only at the density the screen has: decoding both cost start-up 16 ms.
@@ -22,10 +27,10 @@ const QImage& COstrelDlg::FretboardPicture(qreal devicePixelRatio)
     return picture;
 }
 
-void COstrelDlg::OnPaint(QPainter& painter)
+DisplayState COstrelDlg::ReadDisplay(qreal devicePixelRatio)
 {
     DisplayState state;
-    state.picture = FretboardPicture(painter.device()->devicePixelRatioF());
+    state.picture = FretboardPicture(devicePixelRatio);
     state.slots = session.Hints();
     state.heard = HeardSlots();
     state.misplayed = MisplayedSlots();
@@ -36,7 +41,60 @@ void COstrelDlg::OnPaint(QPainter& painter)
     state.legendFamily = session.LegendFamily();
     state.found = Listening() && session.Outcome().Found();
     state.text = ClientArea()->palette().color(QPalette::WindowText);
-    PaintDisplay(painter, ClientArea()->size(), state);
+    return state;
+}
+
+void COstrelDlg::OnPaint(QPainter& painter)
+{
+    PaintDisplay(painter, ClientArea()->size(), ReadDisplay(painter.device()->devicePixelRatioF()));
+}
+
+// The view scales the picture up: the denser one, whatever the screen.
+PracticeViewState COstrelDlg::ReadPracticeView()
+{
+    PracticeViewState state;
+    state.display = ReadDisplay(2);
+    state.count = QStringLiteral("Chords: %1").arg(session.ChordsPracticed());
+    if (!foundReadout->isHidden())
+        state.found = foundReadout->text();
+    if (!gradeReadout->isHidden())
+        state.grade = gradeReadout->text();
+    return state;
+}
+
+PracticeView* COstrelDlg::PracticeWindow() const
+{
+    return practiceView;
+}
+
+void COstrelDlg::OnPracticeView(bool on)
+{
+    if (!on) {
+        if (practiceView)
+            practiceView->close();
+        return;
+    }
+    if (practiceView) {
+        practiceView->activateWindow();
+        return;
+    }
+    PracticeView::Actions actions;
+    actions.read = [this] { return ReadPracticeView(); };
+    actions.startStop = [this] { OnStartStopKey(); };
+    actions.next = [this] {
+        if (session.Running())
+            ShowTick(session.NextChordNow());
+    };
+    actions.grade = [this](bool knew) {
+        if (knewKey->isEnabled())
+            OnGrade(knew);
+    };
+    practiceView = new PracticeView(std::move(actions), this);
+    connect(practiceView, &QObject::destroyed, this, [this] { MenuCommand(Cmd::PracticeView)->setChecked(false); });
+    // The screen's size first: without a window manager (or with one that ignores it) full screen is only a wish.
+    practiceView->setGeometry(screen()->geometry());
+    practiceView->showFullScreen();
+    practiceView->activateWindow();
 }
 
 namespace {
@@ -144,4 +202,6 @@ void COstrelDlg::Repaint()
     }
     ClientArea()->setAccessibleDescription(description);
     ClientArea()->update();
+    if (practiceView)
+        practiceView->update();
 }

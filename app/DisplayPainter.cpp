@@ -156,12 +156,17 @@ void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot)
 
 void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& state)
 {
-    // Exact pixels at ratio 1: an unscaled copy. A 2x picture carries its ratio and covers the same 800 x 125.
-    painter.drawImage(QPoint(PictureLeft(client.width()), kPictureTop), state.picture);
-
     PaintTextBoxes(painter, state);
     if (state.found)
         PaintFoundFrame(painter);
+    PaintFretboard(painter, client, state);
+    PaintLegend(painter, state.legendFamily, state.text);
+}
+
+void PaintFretboard(QPainter& painter, const QSize& client, const DisplayState& state)
+{
+    // Exact pixels at ratio 1: an unscaled copy. A 2x picture carries its ratio and covers the same 800 x 125.
+    painter.drawImage(QPoint(PictureLeft(client.width()), kPictureTop), state.picture);
 
     painter.setFont(TimesFont(9));
     painter.setRenderHint(QPainter::Antialiasing);
@@ -182,5 +187,4 @@ void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& st
         if (!slot.Empty())
             PaintMisplayedMark(painter, client, slot);
     }
-    PaintLegend(painter, state.legendFamily, state.text);
 }

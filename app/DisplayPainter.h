@@ -33,6 +33,8 @@ struct DisplayState {
 // Paints the fretboard picture centred at the top, the three text boxes, the revealed notes in slot order and
 // the colour legend, on a client area of the given size.
 void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& state);
+// The fretboard picture and what lies on it: rings, dots and marks (the part the practice view scales).
+void PaintFretboard(QPainter& painter, const QSize& client, const DisplayState& state);
 // One heard note: a ring in its tone's colour around the place of its dot.
 void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot);
 // A pitch played in a wanted note's place: a white square, turned as a diamond, edged in red, with its name.

@@ -3,15 +3,17 @@
 #  1. a first start maps "Ostrel", then reports once over it that MIDI is unavailable; the window has an
 #     828 x 479 client area under its menu bar; a click on a list row and on a slider change them, and the close box saves them;
 #  2. the next start shows no message and the saved choices; Escape ends it without writing;
-#  3. a practice run paints its revealed notes where the chord's voicing puts them, and the close box ends
-#     the program cleanly;
+#  3. a practice run paints its revealed notes where the chord's voicing puts them; F11 opens the practice view
+#     over the whole screen with the four dots drawn large, Escape closes it and the main window goes on; the
+#     close box ends the program cleanly;
 #  4. SIGTERM and SIGINT save the session's changes as the close box does;
 #  5. Enter and Space on Start and then on Stop start and stop a run; the keypad's Enter quits as Return does.
-# Usage: real-window-test.sh OSTREL X11_CLOSE_WINDOW [SCREENSHOT.png]
+# Usage: real-window-test.sh OSTREL X11_CLOSE_WINDOW [SCREENSHOT.png [VIEW-SCREENSHOT.png]]
 set -euo pipefail
 ostrel=$1
 closer=$2
 screenshot=${3:-}
+viewshot=${4:-}
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -106,6 +108,23 @@ for dot in "174 100 #00FF00" "289 79 #FFFF00" "233 58 #00FFFF" "289 36 #FF00FF";
     [ "$colour" = "$3" ] || fail "the dot at ($1, $2) is $colour, not $3"
 done
 [ -z "$screenshot" ] || import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" "$screenshot"
+xdotool windowfocus --sync "$win" key F11
+view=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ostrel Practice View$' | head -1) ||
+    fail "F11 opened no practice view"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$view" | sed 's/^/VIEW_/')"
+[ "$VIEW_WIDTH" -eq 1280 ] && [ "$VIEW_HEIGHT" -eq 800 ] || fail "the view is $VIEW_WIDTH x $VIEW_HEIGHT, not the screen"
+import -window root "$work/view.png"
+[ -z "$viewshot" ] || cp "$work/view.png" "$viewshot"
+# Each tone's dot, 37 pixels across at this size: a thousand pixels of its colour, less its name.
+for colour in '#00FF00' '#FFFF00' '#00FFFF' '#FF00FF'; do
+    count=$(convert "$work/view.png" -format %c histogram:info:- | grep -i "$colour" | awk -F: '{s += $1} END {print s + 0}')
+    ((count >= 600)) || fail "the view shows $count pixels of $colour, not a large dot"
+done
+xdotool key Escape
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^Ostrel Practice View$' >/dev/null || break; sleep 0.05; done
+xdotool search --onlyvisible --name '^Ostrel Practice View$' >/dev/null && fail "Escape left the view open"
+kill -0 "$app" 2>/dev/null || fail "Escape in the view ended the program"
 close_box
 
 # 4. A logout's SIGTERM (and Ctrl+C's SIGINT) ends it as the close box does: the session's change is saved.

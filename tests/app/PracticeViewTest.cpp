@@ -1,0 +1,112 @@
+// Run > Practice View through the real window: F11 opens it full screen over the main window, its keys run the
+// practice, Escape closes it and nothing else; painted at 1920 x 1080 its symbol and dots are readable from 2 m.
+
+#include "WindowFixture.h"
+
+#include "app/MainDialogTemplate.h"
+#include "app/PracticeView.h"
+#include "app/TrackBar.h"
+#include "display/FretboardGeometry.h"
+
+#include <QPainter>
+
+namespace {
+
+class PracticeViewWindow : public WindowTest {
+protected:
+    QAction* Item() const { return window->MenuCommand(Cmd::PracticeView); }
+    QWidget* View() const { return window->PracticeWindow(); }
+};
+
+// The height of what is painted in a rectangle, in rows that differ from the background; 0 for nothing.
+int InkHeight(const QImage& image, const QRect& within, QRgb background)
+{
+    int first = -1, last = -1;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (image.pixel(x, y) != background) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST(PracticeViewPicture, TheSymbolAndTheDotsAreReadableFromTheMusicStand)
+{
+    const QSize screen(1920, 1080);
+    PracticeViewState state;
+    state.display.chordTitle = QStringLiteral("Cmaj7");
+    state.display.stringSetLabel = QStringLiteral("A string");
+    state.display.outerToneText = QStringLiteral("Root on the bass");
+    ClearHintSlots(state.display.slots);
+    SetHintSlot(state.display.slots, 0, 1, 3, 0, NoteName{'C'});
+    state.count = QStringLiteral("Chords: 3");
+    QImage image(screen, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintPracticeView(painter, screen, state);
+    }
+    const PracticeViewLayout layout = LayOutPracticeView(screen);
+    EXPECT_GE(InkHeight(image, layout.title, qRgb(255, 255, 255)), screen.height() / 10) << "the symbol's glyphs";
+
+    // The root's dot, in the root's colour, across the row through its centre.
+    int dotWidth = 0;
+    const QRgb root = image.pixel(layout.fretboard.left() + static_cast<int>(kFretX[3] * layout.scale),
+                                  layout.fretboard.top() + static_cast<int>((kStringY[1] + 3) * layout.scale));
+    const int row = layout.fretboard.top() + static_cast<int>((kStringY[1] + 3) * layout.scale);
+    for (int x = layout.fretboard.left(); x <= layout.fretboard.right(); ++x)
+        dotWidth += image.pixel(x, row) == root;
+    EXPECT_NE(root, qRgb(255, 255, 255));
+    EXPECT_GE(dotWidth, screen.width() * 25 / 1000) << "the dot, 2.5 % of the width at least";
+    EXPECT_LE(layout.fretboard.right(), screen.width());
+    EXPECT_NEAR(static_cast<double>(layout.fretboard.width()) / layout.fretboard.height(),
+                static_cast<double>(kPictureWidth) / (kPictureTop + kPictureHeight), 0.02)
+        << "the fretboard keeps its proportions";
+}
+
+TEST_F(PracticeViewWindow, F11OpensItFullScreenItsKeysRunThePracticeAndEscapeLeavesIt)
+{
+    ASSERT_NE(Item(), nullptr);
+    EXPECT_FALSE(Item()->isChecked());
+    EXPECT_EQ(View(), nullptr);
+    window->MenuCommand(Cmd::KeepHistory)->trigger(); // grading by hand: F7 and F8 mean something
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(2);
+
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    ASSERT_NE(View(), nullptr);
+    EXPECT_TRUE(Item()->isChecked());
+    EXPECT_TRUE(View()->isFullScreen());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(View()));
+
+    QTest::keyClick(View(), Qt::Key_Space);
+    EXPECT_TRUE((window->Timeline().GetState() != PracticeTimeline::Idle)) << "Space starts the run from the view";
+    const std::string first = window->ChordTitle();
+    EXPECT_FALSE(first.empty());
+    QTest::keyClick(View(), Qt::Key_F7);
+    EXPECT_EQ(window->Outcome().Result(), ChordResult::Knew);
+    const int practised = window->ChordsPracticed();
+    QTest::keyClick(View(), Qt::Key_Right);
+    EXPECT_EQ(window->ChordsPracticed(), practised + 1) << "the right arrow brings the next chord";
+    QTest::keyClick(View(), Qt::Key_Space);
+    EXPECT_FALSE((window->Timeline().GetState() != PracticeTimeline::Idle)) << "and Space stops it";
+
+    const QPointer<QWidget> view = View();
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return view.isNull(); }, 3000));
+    EXPECT_FALSE(Item()->isChecked());
+    EXPECT_TRUE(window->isVisible()) << "Escape leaves the view, never the program";
+
+    Item()->trigger();
+    ASSERT_NE(View(), nullptr);
+    QTest::keyClick(View(), Qt::Key_F11);
+    const QPointer<QWidget> again = View();
+    ASSERT_TRUE(QTest::qWaitFor([&again] { return again.isNull(); }, 3000)) << "F11 leaves it too";
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_FALSE(ReadSettingsFile().contains("ractice")) << "the view is kept in no setting";
+}
+
+} // namespace
