@@ -123,6 +123,8 @@ void COstrelDlg::BuildWindow()
     MenuCommand(Cmd::FocusWeakShapes)->setCheckable(true);
     addCommand(run, "P&rogress...", Cmd::Progress);
     MenuCommand(Cmd::Progress)->setShortcut(QKeySequence(Qt::Key_F9));
+    addCommand(run, "Guess Time &Countdown", Cmd::GuessCountdown);
+    MenuCommand(Cmd::GuessCountdown)->setCheckable(true);
     addCommand(run, "Practice &View", Cmd::PracticeView);
     MenuCommand(Cmd::PracticeView)->setCheckable(true);
     MenuCommand(Cmd::PracticeView)->setShortcut(QKeySequence(Qt::Key_F11));
@@ -263,6 +265,8 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::FocusWeakShapes), &QAction::toggled, this, &COstrelDlg::OnFocusWeakShapes);
     connect(MenuCommand(Cmd::Progress), &QAction::triggered, this, &COstrelDlg::OnProgress);
     connect(MenuCommand(Cmd::PracticeView), &QAction::triggered, this, &COstrelDlg::OnPracticeView);
+    connect(MenuCommand(Cmd::GuessCountdown), &QAction::triggered, this, [this] { StartCountdown(); });
+    connect(&countdownTimer, &QTimer::timeout, this, &COstrelDlg::ShowCountdown);
     connect(knewKey, &QShortcut::activated, this, [this] { OnGrade(true); });
     connect(missedKey, &QShortcut::activated, this, [this] { OnGrade(false); });
     connect(MenuCommand(Cmd::StartStopKey), &QAction::toggled, startStopKey, &QShortcut::setEnabled);

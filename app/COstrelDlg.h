@@ -11,6 +11,7 @@
 #include "profile/SettingKeys.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
@@ -108,6 +109,8 @@ public:
     // Run > Practice View: opens the view full screen, or closes it.
     void OnPracticeView(bool on);
     PracticeView* PracticeWindow() const;
+    // Run > Guess Time Countdown: how much of the chord's guess time is left, 1 to 0; below 0 while no bar shows.
+    double GuessLeft() const;
     // The player's grade of the chord on show, when not listening: knew it, or missed it.
     void OnGrade(bool knew);
     void OnStartStopKey();
@@ -255,6 +258,11 @@ private:
     bool focusReading = false;                    // a reading of the record for it is under way
     QPointer<CProgressDlg> progressWindow;
     QPointer<PracticeView> practiceView; // while Run > Practice View is ticked
+    QElapsedTimer guessClock;            // since the chord on show began
+    qint64 guessMs = 0;                  // its guess time, to the tick that reveals its first hint
+    QTimer countdownTimer;               // repaints the countdown while it runs
+    void StartCountdown();
+    void ShowCountdown();
     PracticeViewState ReadPracticeView();
     DisplayState ReadDisplay(qreal devicePixelRatio);
     std::shared_ptr<KeptProgress> keptProgress; // the record as Progress last read it, once opened or read ahead

@@ -41,6 +41,7 @@ DisplayState COstrelDlg::ReadDisplay(qreal devicePixelRatio)
     state.legendFamily = session.LegendFamily();
     state.found = Listening() && session.Outcome().Found();
     state.text = ClientArea()->palette().color(QPalette::WindowText);
+    state.guessLeft = GuessLeft();
     return state;
 }
 

@@ -4,12 +4,17 @@
 #include "app/COstrelDlg.h"
 
 #include "app/ListRows.h"
+#include "app/MainDialogTemplate.h"
+#include "app/PracticeView.h"
 #include "app/TrackBar.h"
 #include "display/ToneWords.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QAction>
 #include <QListWidget>
+
+#include <algorithm>
 
 std::string COstrelDlg::StringSetLabel() const
 {
@@ -49,6 +54,7 @@ void COstrelDlg::OnStart()
     UpdateGradeReadout();
     UpdateControlStates();
     StartListening();
+    StartCountdown();
     Repaint();
 }
 
@@ -63,6 +69,38 @@ void COstrelDlg::StopRun(bool withdrawChord)
     session.Stop(withdrawChord);
     UpdateControlStates();
     player.SilenceAll();
+}
+
+// The first hint comes with a tick of the one-second timer, the first of those left whenever the timer next fires.
+void COstrelDlg::StartCountdown()
+{
+    if (!MenuCommand(Cmd::GuessCountdown)->isChecked() || !session.InGuessTime()) {
+        countdownTimer.stop();
+        Repaint();
+        return;
+    }
+    const int toNextTick = timer999.isActive() ? timer999.remainingTime() : 1000;
+    guessMs = std::max(0, toNextTick) + (session.TicksLeftToGuess() - 1) * 1000;
+    guessClock.start();
+    countdownTimer.start(50);
+    Repaint();
+}
+
+double COstrelDlg::GuessLeft() const
+{
+    if (!MenuCommand(Cmd::GuessCountdown)->isChecked() || !session.InGuessTime() || !guessClock.isValid())
+        return -1;
+    return std::clamp(1.0 - static_cast<double>(guessClock.elapsed()) / static_cast<double>(std::max<qint64>(guessMs, 1)),
+                      0.0, 1.0);
+}
+
+void COstrelDlg::ShowCountdown()
+{
+    if (GuessLeft() < 0)
+        countdownTimer.stop();
+    ClientArea()->update();
+    if (practiceView)
+        practiceView->update();
 }
 
 void COstrelDlg::OnClear()
@@ -91,6 +129,7 @@ void COstrelDlg::ShowTick(const PracticeTick& tick)
     case PracticeEvent::NewChord:
         UpdateGradeReadout();
         StartListening();
+        StartCountdown();
         Repaint();
         player.SilenceAll();
         break;

@@ -88,6 +88,8 @@ QObject* COstrelDlg::ControlOf(Setting setting) const
         return MenuCommand(Cmd::KeepHistory);
     case Setting::FocusWeakShapes:
         return MenuCommand(Cmd::FocusWeakShapes);
+    case Setting::GuessCountdown:
+        return MenuCommand(Cmd::GuessCountdown);
     default:
         return nullptr;
     }

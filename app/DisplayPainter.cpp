@@ -154,11 +154,25 @@ void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot)
     painter.restore();
 }
 
+void PaintCountdown(QPainter& painter, const QRectF& across, double left, const QColor& colour)
+{
+    if (left < 0)
+        return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRect(QRectF(across.left(), across.top(), across.width() * std::clamp(left, 0.0, 1.0), across.height()));
+    painter.restore();
+}
+
 void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& state)
 {
     PaintTextBoxes(painter, state);
     if (state.found)
         PaintFoundFrame(painter);
+    // Along the chord box's foot, inside its frame.
+    const QRect box = DialogUnitsToPixels(200, 125, 345, 80);
+    PaintCountdown(painter, QRectF(box.left() + 8, box.bottom() - 9, box.width() - 16, 4), state.guessLeft, state.text);
     PaintFretboard(painter, client, state);
     PaintLegend(painter, state.legendFamily, state.text);
 }

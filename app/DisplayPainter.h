@@ -28,11 +28,15 @@ struct DisplayState {
     bool found = false;
     // The chord texts and the legend labels: the palette's window text, so a dark desktop theme keeps them legible.
     QColor text = Qt::black;
+    // Run > Guess Time Countdown: the share of the guess time left, 1 to 0; below 0 for no bar.
+    double guessLeft = -1;
 };
 
 // Paints the fretboard picture centred at the top, the three text boxes, the revealed notes in slot order and
 // the colour legend, on a client area of the given size.
 void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& state);
+// The countdown of the guess time, a bar across the rectangle from the left, as long as the share left.
+void PaintCountdown(QPainter& painter, const QRectF& across, double left, const QColor& colour);
 // The fretboard picture and what lies on it: rings, dots and marks (the part the practice view scales).
 void PaintFretboard(QPainter& painter, const QSize& client, const DisplayState& state);
 // One heard note: a ring in its tone's colour around the place of its dot.

@@ -54,6 +54,8 @@ inline constexpr int FocusWeakShapes = 32781;
 inline constexpr int Progress = 32782;
 // Run > Practice View (F11): the chord on show in a window of its own, full screen, to read from the music stand.
 inline constexpr int PracticeView = 32783;
+// Run > Guess Time Countdown: a thin bar under the chord box empties as the guess time runs out.
+inline constexpr int GuessCountdown = 32784;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

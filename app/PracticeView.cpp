@@ -78,6 +78,11 @@ void PaintPracticeView(QPainter& painter, const QSize& view, const PracticeViewS
             subtitle << part;
     }
     painter.drawText(layout.subtitle, Qt::AlignCenter, subtitle.join(QStringLiteral(",  ")));
+    const double barHeight = std::max(3.0, layout.textPixels / 6.0);
+    PaintCountdown(painter,
+                   QRectF(layout.title.left() + layout.title.width() / 5.0, layout.subtitle.bottom() + barHeight,
+                          layout.title.width() * 0.6, barHeight),
+                   display.guessLeft, display.text);
 
     painter.save();
     painter.translate(layout.fretboard.topLeft());

@@ -96,6 +96,8 @@ public:
     bool Running() const { return timeline.GetState() != PracticeTimeline::Idle; }
     // The chord is on show and no hint has come yet: the time to find it unaided.
     bool InGuessTime() const { return timeline.GetState() == PracticeTimeline::Showing; }
+    // In the guess time: the ticks until the first hint ends it.
+    int TicksLeftToGuess() const { return InGuessTime() ? timeline.StepsToFirstHint() : 0; }
 
     // The chord on show. Texts are empty between chords; the string set is -1 then.
     const std::string& ChordTitle() const { return chordTitle; }

@@ -26,6 +26,8 @@ public:
     // reveals or plays.
     void EndChordAfter(int ticks);
     State GetState() const { return state; }
+    // While Showing: how many Steps from now the first hint comes with.
+    int StepsToFirstHint() const { return firstHintAt - tickCount + 1; }
     void Halt() { state = Idle; }
 
 private:

@@ -26,6 +26,7 @@ enum class Setting {
     FootSwitch,  // the MIDI input port's name; empty for none
     KeepHistory,
     FocusWeakShapes,
+    GuessCountdown,
 };
 
 struct SettingKey {
@@ -39,7 +40,7 @@ struct SettingKey {
 inline constexpr const char* kSettingsSection = "tesk";
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 20> kSettingKeys{{
+inline constexpr std::array<SettingKey, 21> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -61,6 +62,7 @@ inline constexpr std::array<SettingKey, 20> kSettingKeys{{
     {Setting::FootSwitch, "footSwitch", "", 0, 0},
     {Setting::KeepHistory, "keepHistory", "0", 0, 0},
     {Setting::FocusWeakShapes, "focusWeakShapes", "0", 0, 0},
+    {Setting::GuessCountdown, "guessCountdown", "0", 0, 0},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting)

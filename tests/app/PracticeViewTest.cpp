@@ -3,6 +3,7 @@
 
 #include "WindowFixture.h"
 
+#include "app/DialogTemplate.h"
 #include "app/MainDialogTemplate.h"
 #include "app/PracticeView.h"
 #include "app/TrackBar.h"
@@ -107,6 +108,43 @@ TEST_F(PracticeViewWindow, F11OpensItFullScreenItsKeysRunThePracticeAndEscapeLea
     ASSERT_TRUE(QTest::qWaitFor([&again] { return again.isNull(); }, 3000)) << "F11 leaves it too";
     window->MenuCommand(Cmd::Exit)->trigger();
     EXPECT_FALSE(ReadSettingsFile().contains("ractice")) << "the view is kept in no setting";
+}
+
+TEST_F(PracticeViewWindow, TheCountdownEmptiesOverTheGuessTimeOnlyWhenChosen)
+{
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(3);
+    window->OnStart();
+    EXPECT_LT(window->GuessLeft(), 0) << "off by default";
+    window->OnStop();
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_FALSE(ReadSettingsFile().contains("guessCountdown"));
+
+    Restart();
+    QAction* item = window->MenuCommand(Cmd::GuessCountdown);
+    item->trigger();
+    window->OnStart();
+    const double first = window->GuessLeft();
+    EXPECT_GT(first, 0.6);
+    EXPECT_LE(first, 1.0);
+    QTest::qWait(300);
+    const double later = window->GuessLeft();
+    EXPECT_LT(later, first) << "it empties as the guess time runs";
+    // The bar, in the chord box's foot, from its left end: the window text's colour.
+    const QImage client = window->ClientArea()->grab().toImage();
+    const QRect box = DialogUnitsToPixels(200, 125, 345, 80);
+    EXPECT_EQ(client.pixelColor(box.left() + 10, box.bottom() - 7),
+              window->ClientArea()->palette().color(QPalette::WindowText));
+    EXPECT_NE(client.pixelColor(box.right() - 10, box.bottom() - 7),
+              window->ClientArea()->palette().color(QPalette::WindowText))
+        << "what is gone of the guess time is empty";
+    for (int tick = 0; tick < 10 && window->Timeline().GetState() == PracticeTimeline::Showing; ++tick)
+        Tick(); // to the first hint: the guess time is over
+    ASSERT_FALSE(window->Hints()[0].Empty() && window->Hints()[1].Empty() && window->Hints()[2].Empty() &&
+                 window->Hints()[3].Empty());
+    EXPECT_LT(window->GuessLeft(), 0);
+    window->OnStop();
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_TRUE(ReadSettingsFile().contains("guessCountdown=1"));
 }
 
 } // namespace
