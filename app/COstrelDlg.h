@@ -98,7 +98,9 @@ public:
     void OnSelectMidiDevice();
     void OnMidiDeviceFailed();
     void OnListenToGuitar(bool on);
-    void OnGuitarInput();
+    // Run > Guitar Input...: whether an input was chosen.
+    bool OnGuitarInput();
+    void ChooseInputToListen();
     void OnFootSwitch();
     void ChooseFootSwitch(const std::vector<std::string>& ports);
     void ShowFootSwitchState(bool connected, const QString& reason);
@@ -246,6 +248,8 @@ private:
 
     QLabel* foundReadout = nullptr; // "Found by ear: 2 of 3", shown while listening
     std::string guitarInputName;    // the input listened to; empty for the desktop's default
+    bool askForInput = false;       // the player ticked Listen to Guitar: no input opens Guitar Input...
+    bool askedForInput = false;     // ticked from there: no second time
     QProgressBar* inputLevel = nullptr;
     QTimer levelTimer;
     std::string footSwitchPort;                   // the MIDI input port whose pedal starts and stops; empty for none

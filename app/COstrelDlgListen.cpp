@@ -61,6 +61,23 @@ void COstrelDlg::DisableListening(const QString& reason)
         UpdateCounterReadout();
     }
     item->setEnabled(false);
+    // Ticked by the player with no input to listen with: the place to choose one opens at once.
+    if (askForInput) {
+        askForInput = false;
+        QMetaObject::invokeMethod(this, &COstrelDlg::ChooseInputToListen, Qt::QueuedConnection);
+    }
+}
+
+// The input chosen, the listening the player asked for starts with it; cancelled, the item keeps saying why not.
+void COstrelDlg::ChooseInputToListen()
+{
+    if (!OnGuitarInput())
+        return;
+    QAction* item = MenuCommand(Cmd::ListenToGuitar);
+    if (!item->isEnabled() || item->isChecked())
+        return;
+    askedForInput = true; // an input that fails again only says why
+    item->setChecked(true);
 }
 
 void COstrelDlg::UpdateListenItem()
@@ -78,6 +95,7 @@ void COstrelDlg::UpdateListenItem()
                                                               QString::fromStdString(guitarListener->Reason()));
         break;
     case GuitarListening::Availability::Available:
+        askForInput = false;
         ShowListenItemState({}, {});
         break;
     default:
@@ -86,16 +104,16 @@ void COstrelDlg::UpdateListenItem()
 }
 
 // Another input: listening starts over on it, and an item greyed out for want of an input is tried again.
-void COstrelDlg::OnGuitarInput()
+bool COstrelDlg::OnGuitarInput()
 {
     CGuitarInputDlg dialog(guitarInputName, this);
     if (ModalSeam::Run(dialog) != QDialog::Accepted)
-        return;
+        return false;
     // The same input chosen again is tried again when it is not being heard: it may have been plugged in since.
     const bool hearing =
         guitarListener && guitarListener->GetAvailability() == GuitarListening::Availability::Available;
     if (dialog.ChosenInput() == guitarInputName && hearing)
-        return;
+        return true;
     guitarInputName = dialog.ChosenInput();
     guitarListener.reset();
     QAction* item = MenuCommand(Cmd::ListenToGuitar);
@@ -106,6 +124,7 @@ void COstrelDlg::OnGuitarInput()
         StartListening();
     }
     UpdateCounterReadout();
+    return true;
 }
 
 void COstrelDlg::ShowInputLevel()
@@ -121,6 +140,8 @@ void COstrelDlg::ShowInputLevel()
 
 void COstrelDlg::OnListenToGuitar(bool on)
 {
+    askForInput = on && !askedForInput;
+    askedForInput = false;
     session.Outcome().SetListening(on);
     UpdateGradeReadout();
     if (on) {

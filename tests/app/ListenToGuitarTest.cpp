@@ -183,8 +183,16 @@ TEST_F(ListenToGuitar, ListeningComesBackWithACrashedServer)
 TEST_F(ListenToGuitar, WithoutAnInputTheItemSaysWhyAndARunGoesOn)
 {
     setenv("PULSE_SERVER", "unix:/nonexistent/ostrel-native", 1);
+    // The first tick opens Guitar Input... at once, where an input is chosen; cancelled, the item says why.
+    std::vector<QString> asked;
+    ModalSeam::AnswerDialogsWith([&asked](QDialog& dialog) {
+        asked.push_back(dialog.windowTitle());
+        return int(QDialog::Rejected);
+    });
     Item()->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Item()->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&asked] { return !asked.empty(); }, 5000)) << "no Guitar Input dialog";
+    EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("Ostrel - Guitar Input")});
+    EXPECT_FALSE(Item()->isEnabled());
     EXPECT_FALSE(Item()->isChecked());
     EXPECT_TRUE(Item()->statusTip().contains("no sound server")) << Item()->statusTip().toStdString();
     // The reason where it is seen: in the item's text, which screen readers read, and whole on pointing at it.
@@ -299,7 +307,7 @@ TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
     // Three chord changes, in real time: each chord's guess time begins four seconds after its whole chord sounded.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.ChordsPracticed() == 3; }, 60000));
     // The last guess time, listened to once sound comes for it (later on a busy machine) and a second more.
-    QTest::qWaitFor([&] { return window.Outcome().ChordsListened() > 3; }, 5000);
+    (void)QTest::qWaitFor([&] { return window.Outcome().ChordsListened() > 3; }, 5000);
     QTest::qWait(1000);
     window.OnStop();
     EXPECT_FALSE(heardAny);
@@ -307,6 +315,40 @@ TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
     EXPECT_GT(window.Outcome().ChordsListened(), 3);
     EXPECT_TRUE(missingShown);
     EXPECT_GT(loudest, 20) << "the program's tail reached the microphone above -40 dBFS";
+    ModalSeam::AnswerDialogsWith({});
+}
+
+// Ticked with no input to listen with, the item opens Guitar Input... at once; the input chosen there is listened
+// to, the item ticked, without a second click.
+TEST_F(ListenToGuitar, TheFirstTickWithoutAnInputOpensGuitarInputAndListensToTheOneChosen)
+{
+    if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    ASSERT_EQ(RunCommand("pactl set-default-source guitar.monitor"), 0);
+    int asked = 0;
+    ModalSeam::AnswerDialogsWith([&asked](QDialog& dialog) {
+        ++asked;
+        auto& inputDialog = dynamic_cast<CGuitarInputDlg&>(dialog);
+        if (!QTest::qWaitFor([&] { return inputDialog.InputList()->isEnabled(); }, 5000))
+            return int(QDialog::Rejected);
+        for (int row = 0; row < inputDialog.InputList()->count(); ++row) {
+            if (inputDialog.InputList()->item(row)->text() == "Guitar_Microphone")
+                inputDialog.InputList()->setCurrentRow(row);
+        }
+        return int(QDialog::Accepted);
+    });
+    Item()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&asked] { return asked > 0; }, 5000)) << "the tick did not open Guitar Input...";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Item()->isChecked() && Item()->isEnabled(); }, 5000));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Item()->text(), QStringLiteral("&Listen to Guitar"));
+    StartCmaj7Run();
+    Strum(ChordOnShow());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000))
+        << "the chosen input is listened to";
+    window->OnStop();
     ModalSeam::AnswerDialogsWith({});
 }
 
@@ -321,8 +363,14 @@ TEST_F(ListenToGuitar, TheInputIsChosenAndAMonitorIsNeverTakenByDefault)
     ASSERT_TRUE(server.Ready()) << server.Log();
     ASSERT_EQ(RunCommand("pactl set-default-source guitar.monitor"), 0);
 
+    bool asked = false;
+    ModalSeam::AnswerDialogsWith([&asked](QDialog&) {
+        asked = true;
+        return int(QDialog::Rejected);
+    });
     Item()->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Item()->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&asked] { return asked; }, 5000)) << "the tick did not open Guitar Input...";
+    EXPECT_FALSE(Item()->isEnabled());
     EXPECT_TRUE(Item()->text().contains("No Audio Input"));
     EXPECT_TRUE(Item()->toolTip().contains("records what the computer plays")) << Item()->toolTip().toStdString();
 
