@@ -250,6 +250,19 @@ void COstrelDlg::ConnectHandlers()
     connect(inversionsList, &QListWidget::itemSelectionChanged, this, &COstrelDlg::OnSelChangeInversions);
     connect(rootsList, &QListWidget::itemSelectionChanged, this, &COstrelDlg::OnSelChangeRoots);
     connect(chordTonesList, &QListWidget::itemSelectionChanged, this, &COstrelDlg::OnSelChangeChordTones);
+    // Each selection list's context menu: every row or none in one step (twelve roots are twelve clicks).
+    for (QListWidget* list : {chordFlavorsList, stringsList, inversionsList, rootsList, chordTonesList}) {
+        list->setContextMenuPolicy(Qt::ActionsContextMenu);
+        QAction* all = new QAction(QStringLiteral("Select &All"), list);
+        all->setShortcut(QKeySequence::SelectAll);
+        all->setShortcutContext(Qt::WidgetShortcut);
+        connect(all, &QAction::triggered, list, &QListWidget::selectAll);
+        QAction* none = new QAction(QStringLiteral("Select &None"), list);
+        none->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+        none->setShortcutContext(Qt::WidgetShortcut);
+        connect(none, &QAction::triggered, list, &QListWidget::clearSelection);
+        list->addActions({all, none});
+    }
 
     connect(MenuCommand(Cmd::Exit), &QAction::triggered, this, &COstrelDlg::OnExit);
     connect(MenuCommand(Cmd::Start), &QAction::triggered, this, &COstrelDlg::OnStart);

@@ -212,6 +212,35 @@ TEST_F(MainWindow, NoListIsLeftWithoutASelectedRow)
     }
 }
 
+// Each list's context menu selects every row, or none (and then, as ever, the first); so do Ctrl+A and
+// Ctrl+Shift+A in the list; the choice is saved as any click's.
+TEST_F(MainWindow, EachListSelectsAllOrNoneInOneStep)
+{
+    for (int number : {Ctl::ChordFlavors, Ctl::Strings, Ctl::Inversions, Ctl::Roots, Ctl::ChordTones}) {
+        SCOPED_TRACE(number);
+        QListWidget* list = List(number);
+        const QList<QAction*> actions = list->actions();
+        ASSERT_EQ(actions.size(), 2);
+        EXPECT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+        EXPECT_EQ(actions[0]->text(), "Select &All");
+        EXPECT_EQ(actions[1]->text(), "Select &None");
+        std::vector<int> every(static_cast<std::size_t>(list->count()));
+        std::iota(every.begin(), every.end(), 0);
+        actions[0]->trigger();
+        EXPECT_EQ(SelectedRows(number), every);
+        actions[1]->trigger();
+        EXPECT_EQ(SelectedRows(number), std::vector<int>{0}) << "never none at all";
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(SelectedRows(number), every);
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(SelectedRows(number), std::vector<int>{0});
+    }
+    List(Ctl::Roots)->actions()[0]->trigger();
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_TRUE(ReadSettingsFile().contains("roots=0 1 2 3 4 5 6 7 8 9 10 11")) << ReadSettingsFile().toStdString();
+}
+
 TEST_F(MainWindow, APressDraggedAcrossRowsTogglesOnlyTheRowPressed)
 {
     SelectOnly(Ctl::Roots, {5});
