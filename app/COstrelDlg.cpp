@@ -125,6 +125,8 @@ void COstrelDlg::BuildWindow()
     MenuCommand(Cmd::Progress)->setShortcut(QKeySequence(Qt::Key_F9));
     addCommand(run, "Guess Time &Countdown", Cmd::GuessCountdown);
     MenuCommand(Cmd::GuessCountdown)->setCheckable(true);
+    addCommand(run, "Left-&Handed Fretboard", Cmd::LeftHanded);
+    MenuCommand(Cmd::LeftHanded)->setCheckable(true);
     addCommand(run, "Practice &View", Cmd::PracticeView);
     MenuCommand(Cmd::PracticeView)->setCheckable(true);
     MenuCommand(Cmd::PracticeView)->setShortcut(QKeySequence(Qt::Key_F11));
@@ -280,6 +282,7 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::PracticeView), &QAction::triggered, this, &COstrelDlg::OnPracticeView);
     connect(MenuCommand(Cmd::GuessCountdown), &QAction::triggered, this, [this] { StartCountdown(); });
     connect(&countdownTimer, &QTimer::timeout, this, &COstrelDlg::ShowCountdown);
+    connect(MenuCommand(Cmd::LeftHanded), &QAction::triggered, this, [this] { Repaint(); });
     connect(knewKey, &QShortcut::activated, this, [this] { OnGrade(true); });
     connect(missedKey, &QShortcut::activated, this, [this] { OnGrade(false); });
     connect(MenuCommand(Cmd::StartStopKey), &QAction::toggled, startStopKey, &QShortcut::setEnabled);

@@ -42,6 +42,7 @@ DisplayState COstrelDlg::ReadDisplay(qreal devicePixelRatio)
     state.found = Listening() && session.Outcome().Found();
     state.text = ClientArea()->palette().color(QPalette::WindowText);
     state.guessLeft = GuessLeft();
+    state.leftHanded = MenuCommand(Cmd::LeftHanded)->isChecked();
     return state;
 }
 

@@ -90,6 +90,8 @@ QObject* COstrelDlg::ControlOf(Setting setting) const
         return MenuCommand(Cmd::FocusWeakShapes);
     case Setting::GuessCountdown:
         return MenuCommand(Cmd::GuessCountdown);
+    case Setting::LeftHanded:
+        return MenuCommand(Cmd::LeftHanded);
     default:
         return nullptr;
     }

@@ -99,25 +99,27 @@ QFont TimesFont(int points)
     return font;
 }
 
-QPoint DotCentre(const QSize& client, const HintSlot& slot)
+// Left-handed, the picture is mirrored: the nut on the right, low E still at the bottom.
+QPoint DotCentre(const QSize& client, const HintSlot& slot, bool leftHanded)
 {
-    return {PictureLeft(client.width()) + kFretX[static_cast<std::size_t>(std::clamp(slot.fret, 0, kLastFret))],
+    const int x = kFretX[static_cast<std::size_t>(std::clamp(slot.fret, 0, kLastFret))];
+    return {PictureLeft(client.width()) + (leftHanded ? kPictureWidth - x : x),
             kStringY[static_cast<std::size_t>(std::clamp(slot.string, 0, 5))] + 3};
 }
 
-void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot)
+void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot, bool leftHanded)
 {
     painter.save();
     // The top string's dot is centred 15 logical pixels down: the ring must fit above it.
     painter.setPen(QPen(ToneColour(slot.tone), kRingWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPointF(DotCentre(client, slot)), kRingRadius, kRingRadius);
+    painter.drawEllipse(QPointF(DotCentre(client, slot, leftHanded)), kRingRadius, kRingRadius);
     painter.restore();
 }
 
-void PaintMisplayedMark(QPainter& painter, const QSize& client, const HintSlot& slot)
+void PaintMisplayedMark(QPainter& painter, const QSize& client, const HintSlot& slot, bool leftHanded)
 {
-    const QPointF centre(DotCentre(client, slot));
+    const QPointF centre(DotCentre(client, slot, leftHanded));
     painter.save();
     // Red and white are none of the tones' colours, and the diamond is no dot's shape.
     painter.setPen(QPen(kMisplayedColour, 2));
@@ -133,18 +135,18 @@ void PaintMisplayedMark(QPainter& painter, const QSize& client, const HintSlot& 
     painter.restore();
 }
 
-void PaintMissingRing(QPainter& painter, const QSize& client, const HintSlot& slot)
+void PaintMissingRing(QPainter& painter, const QSize& client, const HintSlot& slot, bool leftHanded)
 {
     painter.save();
     painter.setPen(QPen(kMisplayedColour, kRingWidth, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPointF(DotCentre(client, slot)), kRingRadius, kRingRadius);
+    painter.drawEllipse(QPointF(DotCentre(client, slot, leftHanded)), kRingRadius, kRingRadius);
     painter.restore();
 }
 
-void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot)
+void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot, bool leftHanded)
 {
-    const QPoint centre = DotCentre(client, slot);
+    const QPoint centre = DotCentre(client, slot, leftHanded);
     painter.save();
     DrawDot(painter, centre, ToneColour(slot.tone));
     const QString name = QString::fromUtf8(slot.name.data());
@@ -180,25 +182,33 @@ void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& st
 void PaintFretboard(QPainter& painter, const QSize& client, const DisplayState& state)
 {
     // Exact pixels at ratio 1: an unscaled copy. A 2x picture carries its ratio and covers the same 800 x 125.
-    painter.drawImage(QPoint(PictureLeft(client.width()), kPictureTop), state.picture);
+    if (state.leftHanded) {
+        painter.save();
+        painter.translate(PictureLeft(client.width()) + kPictureWidth, 0);
+        painter.scale(-1, 1);
+        painter.drawImage(QPoint(0, kPictureTop), state.picture);
+        painter.restore();
+    } else {
+        painter.drawImage(QPoint(PictureLeft(client.width()), kPictureTop), state.picture);
+    }
 
     painter.setFont(TimesFont(9));
     painter.setRenderHint(QPainter::Antialiasing);
     for (const HintSlot& slot : state.heard) {
         if (!slot.Empty())
-            PaintHeardRing(painter, client, slot);
+            PaintHeardRing(painter, client, slot, state.leftHanded);
     }
     for (const HintSlot& slot : state.missing) {
         if (!slot.Empty())
-            PaintMissingRing(painter, client, slot);
+            PaintMissingRing(painter, client, slot, state.leftHanded);
     }
     for (const HintSlot& slot : state.slots) {
         if (!slot.Empty())
-            PaintHintDot(painter, client, slot);
+            PaintHintDot(painter, client, slot, state.leftHanded);
     }
     // Above the dots: the player's wrong note stays visible when the hint lands beside it.
     for (const HintSlot& slot : state.misplayed) {
         if (!slot.Empty())
-            PaintMisplayedMark(painter, client, slot);
+            PaintMisplayedMark(painter, client, slot, state.leftHanded);
     }
 }

@@ -30,6 +30,8 @@ struct DisplayState {
     QColor text = Qt::black;
     // Run > Guess Time Countdown: the share of the guess time left, 1 to 0; below 0 for no bar.
     double guessLeft = -1;
+    // Run > Left-Handed Fretboard: the picture mirrored, the nut on the right.
+    bool leftHanded = false;
 };
 
 // Paints the fretboard picture centred at the top, the three text boxes, the revealed notes in slot order and
@@ -40,13 +42,13 @@ void PaintCountdown(QPainter& painter, const QRectF& across, double left, const 
 // The fretboard picture and what lies on it: rings, dots and marks (the part the practice view scales).
 void PaintFretboard(QPainter& painter, const QSize& client, const DisplayState& state);
 // One heard note: a ring in its tone's colour around the place of its dot.
-void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot);
+void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot, bool leftHanded = false);
 // A pitch played in a wanted note's place: a white square, turned as a diamond, edged in red, with its name.
-void PaintMisplayedMark(QPainter& painter, const QSize& client, const HintSlot& slot);
+void PaintMisplayedMark(QPainter& painter, const QSize& client, const HintSlot& slot, bool leftHanded = false);
 // A wanted note not heard: a dashed ring around the place of its dot.
-void PaintMissingRing(QPainter& painter, const QSize& client, const HintSlot& slot);
+void PaintMissingRing(QPainter& painter, const QSize& client, const HintSlot& slot, bool leftHanded = false);
 // One revealed note: a 24-pixel dot in its tone's colour with its name centred on it, black.
-void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot);
+void PaintHintDot(QPainter& painter, const QSize& client, const HintSlot& slot, bool leftHanded = false);
 
 // "Times Roman" at a point size, or the nearest Times-like serif installed.
 QFont TimesFont(int points);

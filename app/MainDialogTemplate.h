@@ -56,6 +56,8 @@ inline constexpr int Progress = 32782;
 inline constexpr int PracticeView = 32783;
 // Run > Guess Time Countdown: a thin bar under the chord box empties as the guess time runs out.
 inline constexpr int GuessCountdown = 32784;
+// Run > Left-Handed Fretboard: the fretboard mirrored, the nut on the right, in the window and the practice view.
+inline constexpr int LeftHanded = 32785;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

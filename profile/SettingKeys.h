@@ -27,6 +27,7 @@ enum class Setting {
     KeepHistory,
     FocusWeakShapes,
     GuessCountdown,
+    LeftHanded,
 };
 
 struct SettingKey {
@@ -40,7 +41,7 @@ struct SettingKey {
 inline constexpr const char* kSettingsSection = "tesk";
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 21> kSettingKeys{{
+inline constexpr std::array<SettingKey, 22> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -63,6 +64,7 @@ inline constexpr std::array<SettingKey, 21> kSettingKeys{{
     {Setting::KeepHistory, "keepHistory", "0", 0, 0},
     {Setting::FocusWeakShapes, "focusWeakShapes", "0", 0, 0},
     {Setting::GuessCountdown, "guessCountdown", "0", 0, 0},
+    {Setting::LeftHanded, "leftHanded", "0", 0, 0},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting)

@@ -84,6 +84,37 @@ TEST(Display, DotsSitOnTheirStringAndFretInTheToneColour)
     EXPECT_TRUE(dark) << "no name on the C dot";
 }
 
+// Left-handed, the picture and everything on it are mirrored (the nut on the right, low E still at the bottom);
+// the names on the dots read as ever.
+TEST(Display, LeftHandedTheFretboardIsMirrored)
+{
+    DisplayState state = WithPicture();
+    state.slots = {Slot(1, 3, 0, "C"), Slot(2, 5, 2, "G"), Slot(5, 17, 3, "A"), Slot(0, 0, 1, "E")};
+    state.leftHanded = true;
+    const QImage image = Paint(state);
+    const auto mirrored = [](int string, int fret) {
+        return QPoint(14 + kPictureWidth - kFretX[static_cast<std::size_t>(fret)],
+                      kStringY[static_cast<std::size_t>(string)] + 3 + 9);
+    };
+    EXPECT_EQ(image.pixelColor(mirrored(1, 3)), Tone(0));
+    EXPECT_EQ(image.pixelColor(mirrored(2, 5)), Tone(2));
+    EXPECT_EQ(image.pixelColor(mirrored(0, 0)), Tone(1)) << "the open low E on the nut, now at the right";
+    EXPECT_NE(image.pixelColor(DotProbe(14, 1, 3)), Tone(0));
+    const QImage picture(QStringLiteral(":/fretboard.png"));
+    for (const QPoint p : {QPoint(60, 0), QPoint(5, 40), QPoint(400, 124)})
+        EXPECT_EQ(image.pixelColor(14 + kPictureWidth - 1 - p.x(), p.y() + 5), picture.pixelColor(p)) << p.x();
+    // The C's name, dark on its dot and not mirrored: its left half darker where a C is open on the right.
+    const QPoint c = mirrored(1, 3) - QPoint(0, 9);
+    int left = 0, right = 0;
+    for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = 1; dx <= 5; ++dx) {
+            left += image.pixelColor(c.x() - dx, c.y() + dy).lightness() < 90;
+            right += image.pixelColor(c.x() + dx, c.y() + dy).lightness() < 90;
+        }
+    }
+    EXPECT_GT(left, right) << "the C reads as a C";
+}
+
 TEST(Display, LaterSlotsCoverEarlierOnesAndEmptySlotsAreSkipped)
 {
     const QPoint between(14 + kFretX[5], (kStringY[0] + kStringY[1]) / 2 + 3); // inside both dots

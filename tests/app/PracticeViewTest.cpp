@@ -147,4 +147,21 @@ TEST_F(PracticeViewWindow, TheCountdownEmptiesOverTheGuessTimeOnlyWhenChosen)
     EXPECT_TRUE(ReadSettingsFile().contains("guessCountdown=1"));
 }
 
+TEST_F(PracticeViewWindow, LeftHandedMirrorsTheWindowsFretboardAndIsKeptOnceTicked)
+{
+    const QImage picture(QStringLiteral(":/fretboard.png"));
+    const int x0 = PictureLeft(window->ClientArea()->width());
+    const QPoint nut(5, 40); // on the picture: the nut's bar, at its left end
+    EXPECT_EQ(window->ClientArea()->grab().toImage().pixelColor(x0 + nut.x(), kPictureTop + nut.y()),
+              picture.pixelColor(nut));
+    window->MenuCommand(Cmd::LeftHanded)->trigger();
+    const QImage mirrored = window->ClientArea()->grab().toImage();
+    EXPECT_EQ(mirrored.pixelColor(x0 + kPictureWidth - 1 - nut.x(), kPictureTop + nut.y()), picture.pixelColor(nut))
+        << "the nut at the right";
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_TRUE(ReadSettingsFile().contains("leftHanded=1"));
+    Restart();
+    EXPECT_TRUE(window->MenuCommand(Cmd::LeftHanded)->isChecked());
+}
+
 } // namespace
