@@ -123,6 +123,8 @@ void COstrelDlg::BuildWindow()
     MenuCommand(Cmd::FocusWeakShapes)->setCheckable(true);
     addCommand(run, "P&rogress...", Cmd::Progress);
     MenuCommand(Cmd::Progress)->setShortcut(QKeySequence(Qt::Key_F9));
+    addCommand(run, "Same Chord &Again", Cmd::Again);
+    MenuCommand(Cmd::Again)->setShortcut(QKeySequence(Qt::Key_Backspace));
     addCommand(run, "Guess Time &Countdown", Cmd::GuessCountdown);
     MenuCommand(Cmd::GuessCountdown)->setCheckable(true);
     addCommand(run, "Left-&Handed Fretboard", Cmd::LeftHanded);
@@ -283,6 +285,7 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::GuessCountdown), &QAction::triggered, this, [this] { StartCountdown(); });
     connect(&countdownTimer, &QTimer::timeout, this, &COstrelDlg::ShowCountdown);
     connect(MenuCommand(Cmd::LeftHanded), &QAction::triggered, this, [this] { Repaint(); });
+    connect(MenuCommand(Cmd::Again), &QAction::triggered, this, &COstrelDlg::OnAgain);
     connect(knewKey, &QShortcut::activated, this, [this] { OnGrade(true); });
     connect(missedKey, &QShortcut::activated, this, [this] { OnGrade(false); });
     connect(MenuCommand(Cmd::StartStopKey), &QAction::toggled, startStopKey, &QShortcut::setEnabled);

@@ -116,6 +116,8 @@ public:
     // The player's grade of the chord on show, when not listening: knew it, or missed it.
     void OnGrade(bool knew);
     void OnStartStopKey();
+    // Run > Same Chord Again: the chord on show from its start.
+    void OnAgain();
     void OnGuitarHeard();
     void ShowInputLevel();
     void ShowTick(const PracticeTick& tick);

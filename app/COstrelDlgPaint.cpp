@@ -87,6 +87,7 @@ void COstrelDlg::OnPracticeView(bool on)
         if (session.Running())
             ShowTick(session.NextChordNow());
     };
+    actions.again = [this] { OnAgain(); };
     actions.grade = [this](bool knew) {
         if (knewKey->isEnabled())
             OnGrade(knew);

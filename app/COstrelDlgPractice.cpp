@@ -103,6 +103,11 @@ void COstrelDlg::ShowCountdown()
         practiceView->update();
 }
 
+void COstrelDlg::OnAgain()
+{
+    ShowTick(session.Again());
+}
+
 void COstrelDlg::OnClear()
 {
     session.Clear();

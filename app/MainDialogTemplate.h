@@ -58,6 +58,8 @@ inline constexpr int PracticeView = 32783;
 inline constexpr int GuessCountdown = 32784;
 // Run > Left-Handed Fretboard: the fretboard mirrored, the nut on the right, in the window and the practice view.
 inline constexpr int LeftHanded = 32785;
+// Run > Same Chord Again (Backspace): the chord on show from its start, counted once.
+inline constexpr int Again = 32786;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

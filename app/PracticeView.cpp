@@ -129,6 +129,10 @@ void PracticeView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right:
         actions.next();
         return;
+    case Qt::Key_Left:
+    case Qt::Key_Backspace:
+        actions.again();
+        return;
     case Qt::Key_F7:
     case Qt::Key_F8:
         actions.grade(event->key() == Qt::Key_F7);

@@ -33,7 +33,7 @@ void PaintPracticeView(QPainter& painter, const QSize& view, const PracticeViewS
 
 // Run > Practice View (F11): a window of its own, full screen, that a player reads from the music stand. It paints
 // what the main window reads for it and hands the keys it knows back: Start/Stop (Space, or the Start/Stop key),
-// the next chord (the right arrow), the grade keys; Escape or F11 closes it, the main window goes on behind it.
+// the next chord (the right arrow), the same chord again (the left arrow or Backspace), the grade keys; Escape or F11 closes it, the main window goes on behind it.
 class PracticeView : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +41,7 @@ public:
         std::function<PracticeViewState()> read;
         std::function<void()> startStop;
         std::function<void()> next;
+        std::function<void()> again;
         std::function<void(bool knew)> grade;
     };
     PracticeView(Actions actions, QWidget* owner);

@@ -37,13 +37,23 @@ void PracticeSession::ReadChoices()
 void PracticeSession::BeginChord()
 {
     ReadChoices();
+    ArmChord();
+    ChooseNextChord();
+    BeginOutcome();
+}
+
+// The chord from its start: no hint on show, the timeline at its first tick.
+void PracticeSession::ArmChord()
+{
     ClearHintSlots(hintSlots);
     const auto toneCount = std::count(choices.tones.begin(), choices.tones.end(), true);
     timeline.Arm(choices.chordSeconds, choices.hintSeconds, PracticeTimeline::kTailTicks, static_cast<int>(toneCount));
     timeline.Restart();
     hintCursor = choices.reverseHints ? 4 : -1;
-    ChooseNextChord();
+}
 
+void PracticeSession::BeginOutcome()
+{
     ChordStart start;
     PitchClassName(root, useFlats, start.shape.root);
     start.shape.flavor = flavor;
@@ -135,6 +145,18 @@ PracticeTick PracticeSession::NextChordNow()
     if (!Running())
         return {};
     return ChangeChord();
+}
+
+// What the chord's first showing heard or was graded goes with it: the chord is one chord, counted and recorded
+// once, as its last showing went.
+PracticeTick PracticeSession::Again()
+{
+    if (!Running() || !outcome.OnShow())
+        return {};
+    outcome.Withdraw();
+    ArmChord();
+    BeginOutcome();
+    return {PracticeEvent::NewChord, {}};
 }
 
 PracticeTick PracticeSession::ChangeChord()

@@ -92,6 +92,9 @@ public:
     void MoveOnAfter(int ticks);
     // The player asks for the next chord: it comes now, and the one on show counts as practised.
     PracticeTick NextChordNow();
+    // The player asks for the chord on show again: the same shape, spelled the same, from its start, hints and
+    // all; counted once, and recorded once, when it ends.
+    PracticeTick Again();
 
     bool Running() const { return timeline.GetState() != PracticeTimeline::Idle; }
     // The chord is on show and no hint has come yet: the time to find it unaided.
@@ -127,6 +130,8 @@ private:
     void EndChord();
     void ReadChoices();
     void BeginChord();
+    void ArmChord();
+    void BeginOutcome();
     void ChooseNextChord();
     PracticeTick ChangeChord();
     int NextTickedPosition(int from) const;

@@ -92,6 +92,12 @@ TEST_F(PracticeViewWindow, F11OpensItFullScreenItsKeysRunThePracticeAndEscapeLea
     const int practised = window->ChordsPracticed();
     QTest::keyClick(View(), Qt::Key_Right);
     EXPECT_EQ(window->ChordsPracticed(), practised + 1) << "the right arrow brings the next chord";
+    Tick(); // a second into the next chord
+    QTest::keyClick(View(), Qt::Key_Left);
+    EXPECT_EQ(window->ChordsPracticed(), practised + 1) << "the same chord again is not counted again";
+    EXPECT_EQ(window->Timeline().StepsToFirstHint(), 3) << "from its start: a two-second guess time";
+    QTest::keyClick(window.get(), Qt::Key_Backspace);
+    EXPECT_EQ(window->ChordsPracticed(), practised + 1) << "Backspace in the main window, the same";
     QTest::keyClick(View(), Qt::Key_Space);
     EXPECT_FALSE((window->Timeline().GetState() != PracticeTimeline::Idle)) << "and Space stops it";
 

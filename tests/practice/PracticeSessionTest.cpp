@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -211,6 +212,41 @@ TEST_F(Session, TheLegendFollowsTheChordsFamily)
         EXPECT_EQ(session.LegendFamily(), c.family) << "flavor " << c.flavor;
         session.Stop();
     }
+}
+
+// Again: the same chord from its start, its hints and its guess time anew, counted and recorded once.
+TEST_F(Session, AgainBringsTheSameChordBackFromItsStartCountedOnce)
+{
+    std::vector<ChordRecord> ended;
+    session.SetChordEndHandler([&ended](const ChordRecord& record) { ended.push_back(record); });
+    choices.chordSeconds = 2;
+    EXPECT_EQ(session.Again().event, PracticeEvent::None) << "no run, no chord";
+    session.Start();
+    const std::string title = session.ChordTitle();
+    const int root = session.Root(), flavor = session.Flavor(), inversion = session.Inversion();
+    const int set = session.StringSet();
+    session.Outcome().Grade(false);
+    session.Tick();
+    session.Tick();
+    session.Tick(); // the first hint
+    ASSERT_FALSE(session.InGuessTime());
+    const int reads = this->reads;
+
+    EXPECT_EQ(session.Again().event, PracticeEvent::NewChord);
+    EXPECT_EQ(this->reads, reads) << "the same choices: nothing drawn, nothing read";
+    EXPECT_EQ(std::tuple(session.ChordTitle(), session.Root(), session.Flavor(), session.Inversion(),
+                         session.StringSet()),
+              std::tuple(title, root, flavor, inversion, set));
+    EXPECT_TRUE(session.InGuessTime());
+    for (const HintSlot& slot : session.Hints())
+        EXPECT_TRUE(slot.Empty()) << "the hints start over";
+    EXPECT_EQ(session.Outcome().Result(), ChordResult::Ungraded) << "its first showing's grade went with it";
+    EXPECT_EQ(session.ChordsPracticed(), 0);
+    EXPECT_TRUE(ended.empty());
+    const std::string again = RunOneChord();
+    EXPECT_EQ(session.ChordsPracticed(), 1) << "counted once";
+    ASSERT_EQ(ended.size(), 1u) << "recorded once";
+    EXPECT_EQ(again, RunOneChord()) << "its whole timeline again, as the next chord's";
 }
 
 TEST_F(Session, AFoundChordShowsItsTickedNotesAtOnceAndMovesOnAfterAMoment)
