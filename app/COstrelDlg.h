@@ -200,6 +200,8 @@ private:
     void UpdateCounterReadout();
     // Listen to Guitar is ticked: the chord's outcome keeps it, as it decides what a guess time's sound means.
     bool Listening() const { return session.Outcome().Listening(); }
+    // Listening, and the player graded the chord on show: the grade is its result.
+    bool Overruled() const;
 
     // Controls, owned by the client area.
     QWidget* clientArea = nullptr;

@@ -161,6 +161,12 @@ void COstrelDlg::OnGrade(bool knew)
 {
     session.Outcome().Grade(knew);
     UpdateGradeReadout();
+    Repaint();
+}
+
+bool COstrelDlg::Overruled() const
+{
+    return Listening() && session.Outcome().OnShow() && session.Outcome().Graded();
 }
 
 // Without listening, the grade keys and this chord's grade, where the count of finds would be.
@@ -168,10 +174,13 @@ void COstrelDlg::UpdateGradeReadout()
 {
     if (practiceView)
         practiceView->update();
-    const bool grading = (historyWriter || focusOn) && !Listening();
+    // Listening, a grade overrules the ear for the chord on show, and shows where the count of finds was.
+    const bool keeping = historyWriter || focusOn;
+    const bool grading = keeping && (!Listening() || Overruled());
     gradeReadout->setVisible(grading);
-    knewKey->setEnabled(grading);
-    missedKey->setEnabled(grading);
+    foundReadout->setVisible(Listening() && !grading);
+    knewKey->setEnabled(keeping);
+    missedKey->setEnabled(keeping);
     if (!grading)
         return;
     const ChordResult result = session.Outcome().OnShow() ? session.Outcome().Result() : ChordResult::Ungraded;

@@ -199,6 +199,9 @@ void COstrelDlg::Repaint()
             description += QStringLiteral(". Not heard: ") + missing.join(QStringLiteral(", "));
         if (session.Outcome().Found())
             description += QStringLiteral(". Found by ear");
+        if (Overruled())
+            description += session.Outcome().Result() == ChordResult::Knew ? QStringLiteral(". Graded: knew it")
+                                                                          : QStringLiteral(". Graded: missed it");
         description += QStringLiteral(". Chords found by ear: %1 of %2")
                            .arg(session.Outcome().ChordsFound())
                            .arg(session.Outcome().ChordsListened());

@@ -44,6 +44,8 @@ void ChordOutcome::Begin(const ChordStart& start)
     heardAudioMs = 0;
     countedListened = false;
     countedFound = false;
+    foundByEar = false;
+    graded = false;
     ClearHearing();
 }
 
@@ -75,7 +77,9 @@ bool ChordOutcome::Hear(const HeardNow& now)
         return false;
     marks = {};
     pendingMarks = {};
-    record.result = ChordResult::Found;
+    foundByEar = true;
+    if (!graded)
+        record.result = ChordResult::Found;
     record.findMs = clock.steadyMs() - beganSteadyMs;
     ++chordsFound;
     countedFound = true;
@@ -85,8 +89,9 @@ bool ChordOutcome::Hear(const HeardNow& now)
 
 void ChordOutcome::Grade(bool knew)
 {
-    if (!onShow || listening)
+    if (!onShow)
         return;
+    graded = true;
     record.result = knew ? ChordResult::Knew : ChordResult::Missed;
 }
 

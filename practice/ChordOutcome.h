@@ -53,7 +53,8 @@ public:
     // What the listener heard now; ignored outside the guess time or while not listening. True when the chord
     // was found by this hearing.
     bool Hear(const HeardNow& now);
-    // The player's own grade, when not listening.
+    // The player's own grade while the chord is on show. Listening, it overrules the ear (a noisy room, a slip the
+    // player knows was right): the result is the grade, and the record keeps the ear's find time, if any.
     void Grade(bool knew);
     void EndGuessTime();
     // The chord's end: its record, and it counts in the run's figures. Nothing when no chord is on show.
@@ -69,7 +70,9 @@ public:
     const std::array<bool, 4>& Heard() const { return heard; }
     const std::array<int, 4>& Marks() const { return marks; }
     std::array<bool, 4> Missing() const;
-    bool Found() const { return record.result == ChordResult::Found; }
+    // Found by ear, whatever the grade.
+    bool Found() const { return foundByEar; }
+    bool Graded() const { return graded; }
     ChordResult Result() const { return record.result; }
     int ChordsFound() const { return chordsFound; }
     int ChordsListened() const { return chordsListened; }
@@ -88,6 +91,8 @@ private:
     bool audioCame = false; // sound came for this chord: it is graded at the end of the guess time
     bool countedListened = false;
     bool countedFound = false;
+    bool foundByEar = false;
+    bool graded = false;
     std::int64_t beganSteadyMs = 0;
     ChordRecord record;
     std::array<bool, 4> wanted{};

@@ -42,7 +42,15 @@ protected:
     QString FoundText() const
     {
         for (QLabel* label : window->ClientArea()->findChildren<QLabel*>()) {
-            if (label->accessibleName() == QStringLiteral("Found by ear"))
+            if (label->accessibleName() == QStringLiteral("Found by ear") && !label->isHidden())
+                return label->text();
+        }
+        return {};
+    }
+    QString GradeText() const
+    {
+        for (QLabel* label : window->ClientArea()->findChildren<QLabel*>()) {
+            if (label->accessibleName() == QStringLiteral("Grade") && !label->isHidden())
                 return label->text();
         }
         return {};
@@ -121,6 +129,42 @@ TEST_F(ChordResultRules, AChordWithNoSoundIsUngraded)
 }
 
 // The foot switch: a press brings the next chord; held a second, the run stops and that chord leaves no record.
+// F7 and F8 overrule the ear for the chord on show: the grade shows where the count of finds was, the record
+// keeps it as the result with the ear's find time, and the next chord shows the count again.
+TEST_F(ChordResultRules, TheGradeKeysOverruleTheEar)
+{
+    ListenAndKeepHistory();
+    FakeGuitarListening& listener = *fakeInputs.listener;
+    window->OnStart();
+    listener.Hears(Sound(200));
+    listener.Hears(Sound(700, true)); // found by ear, but the player knows a string buzzed
+    QTest::keyClick(window.get(), Qt::Key_F8);
+    EXPECT_EQ(GradeText(), "Graded: missed it");
+    EXPECT_TRUE(FoundText().isEmpty()) << "the grade shows where the count was";
+    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Graded: missed it"));
+    EXPECT_EQ(window->Outcome().ChordsFound(), 1) << "the count of finds stays the ear's";
+    window->OnStop();
+
+    window->OnStart();
+    listener.Hears(Sound(300)); // listened to, not found: the room is loud
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    EXPECT_EQ(GradeText(), "Graded: knew it");
+    const int practised = window->ChordsPracticed();
+    for (int i = 0; i < 40 && window->ChordsPracticed() == practised; ++i)
+        Tick();
+    EXPECT_TRUE(GradeText().isEmpty()) << "a new chord: the count again";
+    EXPECT_TRUE(FoundText().startsWith("Found by ear"));
+    window->OnStop();
+
+    const std::vector<ChordRecord> records = Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].result, ChordResult::Missed);
+    EXPECT_GE(records[0].findMs, 0) << "with the ear's find time";
+    EXPECT_EQ(records[1].result, ChordResult::Knew);
+    EXPECT_EQ(records[1].findMs, -1);
+    EXPECT_EQ(records[2].result, ChordResult::Ungraded) << "the last chord, neither heard nor graded";
+}
+
 TEST_F(ChordResultRules, AHoldOfTheFootSwitchWritesNoExtraChord)
 {
     fakeInputs.SetPorts({"Pedal Board"});

@@ -155,14 +155,28 @@ TEST_F(Outcome, EachWayAGuessTimeEnds)
          0,
          1},
         {"not graded", false, {}, ChordResult::Ungraded, -1, 0, 0, std::nullopt},
-        {"a grade while listening counts for nothing",
+        // The player overrules the ear: the grade is the result; the find time and the count of finds stay the
+        // ear's.
+        {"listened, not found, graded: knew it",
          true,
-         {Graded(800, true)},
-         ChordResult::Ungraded,
+         {Heard(100, 100), Graded(4000, true), Heard(4900, 4900)},
+         ChordResult::Knew,
          -1,
          0,
-         0,
-         std::nullopt},
+         1,
+         4},
+        {"found by ear, graded: missed it",
+         true,
+         {Heard(2500, 50), Heard(3000, 550, true), Graded(3500, false)},
+         ChordResult::Missed,
+         3000,
+         1,
+         1,
+         1},
+        {"graded before the ear found it", true, {Graded(800, false), Heard(3000, 550, true)}, ChordResult::Missed,
+         3000, 1, 1, 1},
+        {"listening with no sound, graded", true, {NothingCame(100), Graded(800, true)}, ChordResult::Knew, -1, 0, 0,
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
