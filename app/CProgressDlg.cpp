@@ -184,18 +184,24 @@ CProgressDlg::CProgressDlg(std::shared_ptr<KeptProgress> record, QWidget* parent
     lastRun->setMinimumHeight(7 * lastRun->fontMetrics().lineSpacing()); // the figures and three hardest chords
     runLayout->addWidget(lastRun);
     side->addWidget(runBox);
-    auto* weakBox = new QGroupBox(QStringLiteral("Weakest shapes"), this);
-    auto* weakLayout = new QVBoxLayout(weakBox);
-    weakest = new QTreeWidget(weakBox);
-    weakest->setAccessibleName(QStringLiteral("Weakest shapes"));
-    weakest->setRootIsDecorated(false);
-    weakest->setHeaderLabels({QStringLiteral("Shape"), QStringLiteral("Known"), QStringLiteral("Time to find")});
-    weakest->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    weakest->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    weakest->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    weakest->header()->setStretchLastSection(false);
-    weakLayout->addWidget(weakest);
-    side->addWidget(weakBox, 1);
+    const auto figuresBox = [this, side](const QString& title, const QString& first, int stretch) {
+        auto* box = new QGroupBox(title, this);
+        auto* boxLayout = new QVBoxLayout(box);
+        auto* tree = new QTreeWidget(box);
+        tree->setAccessibleName(title);
+        tree->setRootIsDecorated(false);
+        tree->setHeaderLabels({first, QStringLiteral("Known"), QStringLiteral("Time to find")});
+        tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        tree->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+        tree->header()->setStretchLastSection(false);
+        boxLayout->addWidget(tree);
+        side->addWidget(box, stretch);
+        return tree;
+    };
+    weakest = figuresBox(QStringLiteral("Weakest shapes"), QStringLiteral("Shape"), 1);
+    // Finding the bass note in F# can be the hard part, not the shape.
+    roots = figuresBox(QStringLiteral("By root"), QStringLiteral("Root"), 1);
     middle->addLayout(side, 2);
     layout->addLayout(middle, 1);
 
@@ -251,6 +257,7 @@ void CProgressDlg::ShowRecord(const ProgressFigures& figures)
     ShowGrid(figures.shapes);
     ShowLastRun(figures.lastRun);
     ShowWeakest(ProgressReport::Weakest(figures.shapes, kWeakest));
+    ShowRoots(ProgressReport::WeakestFirst(figures.roots));
     ShowTrend(days);
 }
 
@@ -310,6 +317,28 @@ void CProgressDlg::ShowWeakest(const std::vector<ShapeSummary>& shapes)
         row->setToolTip(0, ShapeName(shape.flavor, shape.stringSet, shape.inversion) + QStringLiteral(": ") +
                                FiguresText(shape));
         weakest->addTopLevelItem(row);
+    }
+}
+
+// Weakest first; a root with fewer graded chords than a rank needs is pale.
+void CProgressDlg::ShowRoots(const std::vector<RootSummary>& summaries)
+{
+    static constexpr std::array<const char*, 12> kNames{"C",  "C#/Db", "D",  "D#/Eb", "E",  "F",
+                                                        "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B"};
+    if (summaries.empty()) {
+        roots->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("No root practised yet.")}));
+        return;
+    }
+    for (const RootSummary& root : summaries) {
+        const QString name = QString::fromUtf8(kNames[static_cast<std::size_t>(root.pitchClass)]);
+        auto* row = new QTreeWidgetItem({name, QStringLiteral("%1 of %2").arg(root.known).arg(root.graded),
+                                         root.medianFindMs >= 0 ? Seconds(root.medianFindMs) : QString()});
+        row->setToolTip(0, name + QStringLiteral(": ") + FiguresText(root));
+        if (root.graded < ProgressReport::kRankedFrom) {
+            for (int column = 0; column < 3; ++column)
+                row->setForeground(column, palette().color(QPalette::Disabled, QPalette::Text));
+        }
+        roots->addTopLevelItem(row);
     }
 }
 

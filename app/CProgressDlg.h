@@ -32,6 +32,7 @@ public:
     QLabel* Summary() const { return summary; }
     QLabel* LastRun() const { return lastRun; }
     QTreeWidget* Weakest() const { return weakest; }
+    QTreeWidget* Roots() const { return roots; }
     QLabel* TrendNote() const { return trendNote; }
     QChartView* Trend() const { return trend; }
     // Writes every record as CSV to the file; false with the reason shown when it cannot.
@@ -43,6 +44,7 @@ private:
     void ShowTrend(std::vector<DayFigures> days);
     void ShowLastRun(const RunSummary& run);
     void ShowWeakest(const std::vector<ShapeSummary>& shapes);
+    void ShowRoots(const std::vector<RootSummary>& summaries);
     void OnExport();
 
     std::shared_ptr<KeptProgress> kept;
@@ -51,6 +53,7 @@ private:
     QTableWidget* grid = nullptr;
     QLabel* lastRun = nullptr;
     QTreeWidget* weakest = nullptr;
+    QTreeWidget* roots = nullptr;
     QLabel* trendNote = nullptr;
     QChartView* trend = nullptr;
     QPushButton* exportButton = nullptr;

@@ -67,6 +67,7 @@ ProgressFigures KeptProgress::ReadNow()
     TopUp(figures);
     figures.records = report.Records();
     figures.shapes = report.Shapes();
+    figures.roots = report.Roots();
     figures.days = report.Days();
     figures.lastRun = report.LastRun();
     return figures;

@@ -17,6 +17,7 @@ struct ProgressFigures {
     std::string problem; // why it could not be read, or read only in part; empty when it was read whole
     int records = 0;
     std::vector<ShapeSummary> shapes;
+    std::vector<RootSummary> roots;
     std::vector<DayFigures> days;
     RunSummary lastRun;
 };

@@ -24,6 +24,7 @@ void ProgressReport::Add(const ChordRecord& record)
 {
     ++records;
     shapes.Add(record);
+    roots.Add(record);
 
     const std::int64_t day = dayOf(record.shownAt);
     // Records come in time order, but for two programs writing at once: the day is nearly always the last one.
@@ -44,6 +45,18 @@ void ProgressReport::Add(const ChordRecord& record)
     lastRun.push_back(record);
 }
 
+namespace {
+
+// Equal standing: the one missed more often is the weaker.
+bool Weaker(const StandingFigures& a, const StandingFigures& b)
+{
+    if (a.Standing() != b.Standing())
+        return a.Standing() < b.Standing();
+    return a.graded - a.known > b.graded - b.known;
+}
+
+} // namespace
+
 std::vector<ShapeSummary> ProgressReport::Weakest(const std::vector<ShapeSummary>& shapes, std::size_t count)
 {
     std::vector<ShapeSummary> ranked;
@@ -51,14 +64,18 @@ std::vector<ShapeSummary> ProgressReport::Weakest(const std::vector<ShapeSummary
         if (shape.graded >= kRankedFrom)
             ranked.push_back(shape);
     }
-    // Equal standing: the one missed more often is the weaker.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const ShapeSummary& a, const ShapeSummary& b) {
-        if (a.Standing() != b.Standing())
-            return a.Standing() < b.Standing();
-        return a.graded - a.known > b.graded - b.known;
-    });
+    std::stable_sort(ranked.begin(), ranked.end(), Weaker);
     ranked.resize(std::min(count, ranked.size()));
     return ranked;
+}
+
+std::vector<RootSummary> ProgressReport::WeakestFirst(std::vector<RootSummary> roots)
+{
+    std::stable_sort(roots.begin(), roots.end(), [](const RootSummary& a, const RootSummary& b) {
+        const bool aRanked = a.graded >= kRankedFrom, bRanked = b.graded >= kRankedFrom;
+        return aRanked != bRanked ? aRanked : Weaker(a, b);
+    });
+    return roots;
 }
 
 std::vector<DayFigures> ProgressReport::Days() const

@@ -40,8 +40,12 @@ public:
 
     int Records() const { return records; }
     std::vector<ShapeSummary> Shapes() const { return shapes.Result(); }
+    // Each root practised, in pitch-class order from C.
+    std::vector<RootSummary> Roots() const { return roots.Result(); }
     // Of the shapes, those ranked (with kRankedFrom graded chords), least known first; at most count of them.
     static std::vector<ShapeSummary> Weakest(const std::vector<ShapeSummary>& shapes, std::size_t count);
+    // The roots, ranked as the shapes are, least known first; those with fewer graded chords after them.
+    static std::vector<RootSummary> WeakestFirst(std::vector<RootSummary> roots);
     // Each day with practice, oldest first.
     std::vector<DayFigures> Days() const;
     RunSummary LastRun() const;
@@ -54,6 +58,7 @@ private:
     DayOf dayOf;
     int records = 0;
     ShapeSummaries shapes;
+    RootSummaries roots;
     std::vector<Day> days; // in the order first met
     std::vector<ChordRecord> lastRun;
 };

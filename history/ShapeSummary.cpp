@@ -1,6 +1,7 @@
 #include "history/ShapeSummary.h"
 
 #include "history/LowerMedian.h"
+#include "theory/NoteName.h"
 
 #include <algorithm>
 #include <tuple>
@@ -24,13 +25,9 @@ void ShapeSummaries::Add(const ChordRecord& record)
         return KeyOf(shape.summary) < KeyOf(k);
     });
     if (at == shapes.end() || KeyOf(at->summary) != KeyOf(key))
-        at = shapes.insert(at, Shape{key, {}, {}});
+        at = shapes.insert(at, Shape{key, {}});
     at->summary.Count(record);
-    if (PracticeFigures::TimedFind(record)) {
-        at->finds.push_back(record.findMs);
-        const double guessMs = 1000.0 * std::max(1, record.guessSeconds);
-        at->findShares.push_back(std::min(1.0, static_cast<double>(record.findMs) / guessMs));
-    }
+    at->tally.Add(record);
 }
 
 std::vector<ShapeSummary> ShapeSummaries::Result() const
@@ -38,12 +35,48 @@ std::vector<ShapeSummary> ShapeSummaries::Result() const
     std::vector<ShapeSummary> result;
     result.reserve(shapes.size());
     for (const Shape& shape : shapes) {
-        ShapeSummary s = shape.summary;
-        if (!shape.finds.empty()) {
-            s.medianFindMs = LowerMedian(shape.finds);
-            s.medianFindShare = LowerMedian(shape.findShares);
-        }
-        result.push_back(s);
+        result.push_back(shape.summary);
+        shape.tally.Into(result.back());
+    }
+    return result;
+}
+
+void StandingTally::Add(const ChordRecord& record)
+{
+    if (!PracticeFigures::TimedFind(record))
+        return;
+    finds.push_back(record.findMs);
+    const double guessMs = 1000.0 * std::max(1, record.guessSeconds);
+    findShares.push_back(std::min(1.0, static_cast<double>(record.findMs) / guessMs));
+}
+
+void StandingTally::Into(StandingFigures& figures) const
+{
+    if (finds.empty())
+        return;
+    figures.medianFindMs = LowerMedian(finds);
+    figures.medianFindShare = LowerMedian(findShares);
+}
+
+void RootSummaries::Add(const ChordRecord& record)
+{
+    const int pitchClass = PitchClassOfName(record.root);
+    if (pitchClass < 0)
+        return;
+    Root& root = roots[static_cast<std::size_t>(pitchClass)];
+    root.summary.pitchClass = pitchClass;
+    root.summary.Count(record);
+    root.tally.Add(record);
+}
+
+std::vector<RootSummary> RootSummaries::Result() const
+{
+    std::vector<RootSummary> result;
+    for (const Root& root : roots) {
+        if (root.summary.chords == 0)
+            continue;
+        result.push_back(root.summary);
+        root.tally.Into(result.back());
     }
     return result;
 }

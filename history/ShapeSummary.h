@@ -3,19 +3,42 @@
 #include "history/PracticeFigures.h"
 #include "practice/ChordRecord.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+// Figures with how quickly the finds came: of a shape, of a root.
+struct StandingFigures : PracticeFigures {
+    double medianFindShare = 0; // of the finds by ear, the share of the guess time each took; 0 with none
+
+    // How well it is known, 0..1: the share known, less up to half of it for finds that took the whole guess
+    // time. A "knew it" has no time and counts as quick.
+    double Standing() const { return KnownShare() * (1 - 0.5 * medianFindShare); }
+};
+
+// Counts records into standing figures, keeping the finds' times for their medians.
+class StandingTally {
+public:
+    void Add(const ChordRecord& record);
+    // The figures with their medians filled in.
+    void Into(StandingFigures& figures) const;
+
+private:
+    std::vector<std::int64_t> finds;
+    std::vector<double> findShares;
+};
+
 // What the record says of one shape (flavor, bass string, inversion), all roots together.
-struct ShapeSummary : PracticeFigures {
+struct ShapeSummary : StandingFigures {
     int flavor = 0;
     int stringSet = 0;
     int inversion = 0;
-    double medianFindShare = 0; // of the finds by ear, the share of the guess time each took; 0 with none
+};
 
-    // How well the shape is known, 0..1: the share known, less up to half of it for finds that took the whole
-    // guess time. A "knew it" has no time and counts as quick.
-    double Standing() const { return KnownShare() * (1 - 0.5 * medianFindShare); }
+// What the record says of one root (its pitch class, however spelled), all shapes together: finding the bass note
+// in F# can be the hard part, not the shape.
+struct RootSummary : StandingFigures {
+    int pitchClass = 0;
 };
 
 // Gathers records into one summary per shape practised, ordered by flavor, bass string and inversion.
@@ -27,8 +50,21 @@ public:
 private:
     struct Shape {
         ShapeSummary summary;
-        std::vector<std::int64_t> finds;
-        std::vector<double> findShares;
+        StandingTally tally;
     };
     std::vector<Shape> shapes; // sorted by key
+};
+
+// Gathers records into one summary per root practised, by pitch class; names that are no note are left out.
+class RootSummaries {
+public:
+    void Add(const ChordRecord& record);
+    std::vector<RootSummary> Result() const;
+
+private:
+    struct Root {
+        RootSummary summary;
+        StandingTally tally;
+    };
+    std::array<Root, 12> roots{};
 };

@@ -307,6 +307,12 @@ TEST_F(PracticeHistory, ProgressDrawsTheTrendOfSixDaysAndExportsEveryRecord)
     EXPECT_EQ(days[5], "6 Dec: 3 chords, known 3 of 3 (100 %), median time to find 1.5 s");
     EXPECT_EQ(progress->Weakest()->topLevelItem(0)->text(0), "min7, 4th String (D), 3rd in Bass");
     EXPECT_EQ(progress->Weakest()->topLevelItem(0)->text(1), "12 of 18");
+    // By root: Bb found half the time, F# every time.
+    ASSERT_EQ(progress->Roots()->topLevelItemCount(), 2);
+    EXPECT_EQ(progress->Roots()->topLevelItem(0)->text(0), "A#/Bb");
+    EXPECT_EQ(progress->Roots()->topLevelItem(0)->text(1), "6 of 12");
+    EXPECT_EQ(progress->Roots()->topLevelItem(1)->text(0), "F#/Gb");
+    EXPECT_EQ(progress->Roots()->topLevelItem(1)->text(1), "6 of 6");
 
     const QString file = QDir::temp().filePath("ostrel-export-test.csv");
     QFile::remove(file);

@@ -110,6 +110,41 @@ TEST(ProgressReport, TheWeakestAreRankedOnlyWithEnoughGradedChords)
     EXPECT_EQ(shapes.size(), 6u) << "every shape practised is in the chart, ranked or not";
 }
 
+// By root: F# and Gb are one root; a root with few graded chords comes after the ranked ones, however it went.
+TEST(ProgressReport, RootsAreOnePitchClassHoweverSpelledWeakestFirst)
+{
+    ProgressReport report = Report();
+    std::int64_t at = kStart;
+    const auto add = [&](const char* root, ChordResult result, std::int64_t findMs = -1, int flavor = 0) {
+        ChordRecord chord = Chord(at += 9000, flavor, result, findMs);
+        chord.root = root;
+        report.Add(chord);
+    };
+    for (int i = 0; i < 3; ++i)
+        add("C", ChordResult::Found, 600, i);
+    add("F#", ChordResult::NotFound);
+    add("Gb", ChordResult::Found, 3900, 2);
+    add("F#", ChordResult::Missed);
+    add("Eb", ChordResult::Found, 2000);
+    add("Eb", ChordResult::Found, 2000);
+    add("Eb", ChordResult::Found, 2000);
+    add("Bb", ChordResult::NotFound); // once: too few to rank
+    add("H", ChordResult::NotFound);  // no note: left out
+
+    const std::vector<RootSummary> roots = report.Roots();
+    ASSERT_EQ(roots.size(), 4u);
+    EXPECT_EQ(roots[0].pitchClass, 0) << "in pitch-class order";
+    const std::vector<RootSummary> weakest = ProgressReport::WeakestFirst(roots);
+    ASSERT_EQ(weakest.size(), 4u);
+    EXPECT_EQ(weakest[0].pitchClass, 6);
+    EXPECT_EQ(weakest[0].chords, 3);
+    EXPECT_EQ(weakest[0].known, 1);
+    EXPECT_EQ(weakest[0].medianFindMs, 3900);
+    EXPECT_EQ(weakest[1].pitchClass, 3) << "known, but slowly";
+    EXPECT_EQ(weakest[2].pitchClass, 0);
+    EXPECT_EQ(weakest[3].pitchClass, 10) << "too few graded chords to rank";
+}
+
 // Crafted times far apart must neither overflow nor break the run's rule.
 TEST(ProgressReport, TimesAtTheEndsOfTheRangeAreTakenAsTheyCome)
 {
