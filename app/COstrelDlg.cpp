@@ -1,4 +1,5 @@
 #include "app/COstrelDlg.h"
+#include "app/PracticeView.h"
 
 #include "app/CAboutDlg.h"
 #include "app/DialogBuilder.h"
@@ -76,6 +77,8 @@ COstrelDlg::COstrelDlg(MidiOutDevices& devices, InputDevices& inputs, QWidget* p
 // before the writer closes.
 COstrelDlg::~COstrelDlg()
 {
+    // While the window is whole: the view's end unticks its menu item.
+    delete practiceView;
     if (session.Running())
         session.Stop();
 }

@@ -114,6 +114,9 @@ TEST_F(PracticeViewWindow, F11OpensItFullScreenItsKeysRunThePracticeAndEscapeLea
     ASSERT_TRUE(QTest::qWaitFor([&again] { return again.isNull(); }, 3000)) << "F11 leaves it too";
     window->MenuCommand(Cmd::Exit)->trigger();
     EXPECT_FALSE(ReadSettingsFile().contains("ractice")) << "the view is kept in no setting";
+    Item()->trigger();
+    ASSERT_NE(View(), nullptr);
+    window.reset(); // the program ends with the view open
 }
 
 TEST_F(PracticeViewWindow, TheCountdownEmptiesOverTheGuessTimeOnlyWhenChosen)
