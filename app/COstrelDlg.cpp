@@ -285,7 +285,10 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::FocusWeakShapes), &QAction::toggled, this, &COstrelDlg::OnFocusWeakShapes);
     connect(MenuCommand(Cmd::Progress), &QAction::triggered, this, &COstrelDlg::OnProgress);
     connect(MenuCommand(Cmd::PracticeView), &QAction::triggered, this, &COstrelDlg::OnPracticeView);
-    connect(MenuCommand(Cmd::GuessCountdown), &QAction::triggered, this, [this] { StartCountdown(); });
+    connect(MenuCommand(Cmd::GuessCountdown), &QAction::triggered, this, [this] {
+        StartCountdown();
+        Repaint();
+    });
     connect(&countdownTimer, &QTimer::timeout, this, &COstrelDlg::ShowCountdown);
     connect(MenuCommand(Cmd::LeftHanded), &QAction::triggered, this, [this] { Repaint(); });
     connect(MenuCommand(Cmd::Again), &QAction::triggered, this, &COstrelDlg::OnAgain);

@@ -202,6 +202,8 @@ private:
     bool Listening() const { return session.Outcome().Listening(); }
     // Listening, and the player graded the chord on show: the grade is its result.
     bool Overruled() const;
+    // The grade keys' readout stands beside the Stop button, in the count of finds' place.
+    bool ShowsGrade() const;
 
     // Controls, owned by the client area.
     QWidget* clientArea = nullptr;

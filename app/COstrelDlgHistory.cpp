@@ -169,18 +169,22 @@ bool COstrelDlg::Overruled() const
     return Listening() && session.Outcome().OnShow() && session.Outcome().Graded();
 }
 
+// Listening, a grade overrules the ear for the chord on show, and shows where the count of finds was.
+bool COstrelDlg::ShowsGrade() const
+{
+    return (historyWriter || focusOn) && (!Listening() || Overruled());
+}
+
 // Without listening, the grade keys and this chord's grade, where the count of finds would be.
 void COstrelDlg::UpdateGradeReadout()
 {
     if (practiceView)
         practiceView->update();
-    // Listening, a grade overrules the ear for the chord on show, and shows where the count of finds was.
-    const bool keeping = historyWriter || focusOn;
-    const bool grading = keeping && (!Listening() || Overruled());
+    const bool grading = ShowsGrade();
     gradeReadout->setVisible(grading);
     foundReadout->setVisible(Listening() && !grading);
-    knewKey->setEnabled(keeping);
-    missedKey->setEnabled(keeping);
+    knewKey->setEnabled(historyWriter || focusOn);
+    missedKey->setEnabled(historyWriter || focusOn);
     if (!grading)
         return;
     const ChordResult result = session.Outcome().OnShow() ? session.Outcome().Result() : ChordResult::Ungraded;

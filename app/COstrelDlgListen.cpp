@@ -206,7 +206,7 @@ void COstrelDlg::OnGuitarHeard()
 void COstrelDlg::UpdateCounterReadout()
 {
     counterReadout->setText(QString::number(session.ChordsPracticed()));
-    foundReadout->setVisible(Listening() && !((historyWriter || focusOn) && Overruled()));
+    foundReadout->setVisible(Listening() && !ShowsGrade());
     if (Listening() != levelTimer.isActive()) {
         if (Listening())
             levelTimer.start(100);

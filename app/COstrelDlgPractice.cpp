@@ -76,14 +76,12 @@ void COstrelDlg::StartCountdown()
 {
     if (!MenuCommand(Cmd::GuessCountdown)->isChecked() || !session.InGuessTime()) {
         countdownTimer.stop();
-        Repaint();
         return;
     }
     const int toNextTick = timer999.isActive() ? timer999.remainingTime() : 1000;
     guessMs = std::max(0, toNextTick) + (session.TicksLeftToGuess() - 1) * 1000;
     guessClock.start();
     countdownTimer.start(50);
-    Repaint();
 }
 
 double COstrelDlg::GuessLeft() const
