@@ -201,7 +201,7 @@ void COstrelDlg::Repaint()
             description += QStringLiteral(". Found by ear");
         if (Overruled())
             description += session.Outcome().Result() == ChordResult::Knew ? QStringLiteral(". Graded: knew it")
-                                                                          : QStringLiteral(". Graded: missed it");
+                                                                           : QStringLiteral(". Graded: missed it");
         description += QStringLiteral(". Chords found by ear: %1 of %2")
                            .arg(session.Outcome().ChordsFound())
                            .arg(session.Outcome().ChordsListened());

@@ -9,9 +9,9 @@
 #include "app/TrackBar.h"
 #include "display/ToneWords.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QAction>
 #include <QListWidget>
 
 #include <algorithm>
@@ -88,8 +88,8 @@ double COstrelDlg::GuessLeft() const
 {
     if (!MenuCommand(Cmd::GuessCountdown)->isChecked() || !session.InGuessTime() || !guessClock.isValid())
         return -1;
-    return std::clamp(1.0 - static_cast<double>(guessClock.elapsed()) / static_cast<double>(std::max<qint64>(guessMs, 1)),
-                      0.0, 1.0);
+    return std::clamp(
+        1.0 - static_cast<double>(guessClock.elapsed()) / static_cast<double>(std::max<qint64>(guessMs, 1)), 0.0, 1.0);
 }
 
 void COstrelDlg::ShowCountdown()

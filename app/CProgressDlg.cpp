@@ -323,8 +323,8 @@ void CProgressDlg::ShowWeakest(const std::vector<ShapeSummary>& shapes)
 // Weakest first; a root with fewer graded chords than a rank needs is pale.
 void CProgressDlg::ShowRoots(const std::vector<RootSummary>& summaries)
 {
-    static constexpr std::array<const char*, 12> kNames{"C",  "C#/Db", "D",  "D#/Eb", "E",  "F",
-                                                        "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B"};
+    static constexpr std::array<const char*, 12> kNames{"C",     "C#/Db", "D",     "D#/Eb", "E",     "F",
+                                                        "F#/Gb", "G",     "G#/Ab", "A",     "A#/Bb", "B"};
     if (summaries.empty()) {
         roots->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("No root practised yet.")}));
         return;

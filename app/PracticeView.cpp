@@ -32,13 +32,15 @@ PracticeViewLayout LayOutPracticeView(const QSize& view)
     layout.titlePixels = static_cast<int>(0.16 * h);
     layout.textPixels = static_cast<int>(0.05 * h);
     layout.title = QRect(margin, margin, w - 2 * margin, static_cast<int>(layout.titlePixels * 1.25));
-    layout.subtitle = QRect(margin, layout.title.bottom() + 1, w - 2 * margin, static_cast<int>(layout.textPixels * 1.4));
+    layout.subtitle =
+        QRect(margin, layout.title.bottom() + 1, w - 2 * margin, static_cast<int>(layout.textPixels * 1.4));
     layout.counts = QRect(margin, h - margin - static_cast<int>(layout.textPixels * 1.4), w - 2 * margin,
                           static_cast<int>(layout.textPixels * 1.4));
     // As wide as the window allows, and no taller than the space between the texts.
     const int top = layout.subtitle.bottom() + margin;
     const int room = std::max(1, layout.counts.top() - margin - top);
-    layout.scale = std::min(static_cast<double>(w - 2 * margin) / kPictureWidth, static_cast<double>(room) / kBandHeight);
+    layout.scale =
+        std::min(static_cast<double>(w - 2 * margin) / kPictureWidth, static_cast<double>(room) / kBandHeight);
     const int bandWidth = static_cast<int>(std::lround(kPictureWidth * layout.scale));
     const int bandHeight = static_cast<int>(std::lround(kBandHeight * layout.scale));
     layout.fretboard = QRect((w - bandWidth) / 2, top + (room - bandHeight) / 2, bandWidth, bandHeight);
@@ -93,7 +95,8 @@ void PaintPracticeView(QPainter& painter, const QSize& view, const PracticeViewS
     painter.setPen(display.text);
     painter.setFont(ViewFont(layout.textPixels));
     painter.drawText(layout.counts, Qt::AlignLeft | Qt::AlignVCenter, state.count);
-    painter.drawText(layout.counts, Qt::AlignRight | Qt::AlignVCenter, state.found.isEmpty() ? state.grade : state.found);
+    painter.drawText(layout.counts, Qt::AlignRight | Qt::AlignVCenter,
+                     state.found.isEmpty() ? state.grade : state.found);
 }
 
 PracticeView::PracticeView(Actions viewActions, QWidget* owner)

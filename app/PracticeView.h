@@ -33,7 +33,8 @@ void PaintPracticeView(QPainter& painter, const QSize& view, const PracticeViewS
 
 // Run > Practice View (F11): a window of its own, full screen, that a player reads from the music stand. It paints
 // what the main window reads for it and hands the keys it knows back: Start/Stop (Space, or the Start/Stop key),
-// the next chord (the right arrow), the same chord again (the left arrow or Backspace), the grade keys; Escape or F11 closes it, the main window goes on behind it.
+// the next chord (the right arrow), the same chord again (the left arrow or Backspace), the grade keys; Escape or F11
+// closes it, the main window goes on behind it.
 class PracticeView : public QWidget {
     Q_OBJECT
 public:

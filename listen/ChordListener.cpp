@@ -435,8 +435,9 @@ void ChordListener::MeasureIntermodulation()
                         const auto [first, last] = BinsNear(f);
                         if (f < kFloorFirstHz || first > last || covered(f))
                             continue;
-                        const double there = *std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
-                                                                magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+                        const double there =
+                            *std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
+                                              magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
                         // Sound that was there before the strum (a string of the last chord) is no tone of it.
                         const bool rose = there > kSubNewShare * RawPartial(f);
                         ratios[count++] = rose ? std::max(0.0, there - FloorAt(f, false)) / (pa * pb) : 0.0;

@@ -234,9 +234,9 @@ TEST_F(Session, AgainBringsTheSameChordBackFromItsStartCountedOnce)
 
     EXPECT_EQ(session.Again().event, PracticeEvent::NewChord);
     EXPECT_EQ(this->reads, reads) << "the same choices: nothing drawn, nothing read";
-    EXPECT_EQ(std::tuple(session.ChordTitle(), session.Root(), session.Flavor(), session.Inversion(),
-                         session.StringSet()),
-              std::tuple(title, root, flavor, inversion, set));
+    EXPECT_EQ(
+        std::tuple(session.ChordTitle(), session.Root(), session.Flavor(), session.Inversion(), session.StringSet()),
+        std::tuple(title, root, flavor, inversion, set));
     EXPECT_TRUE(session.InGuessTime());
     for (const HintSlot& slot : session.Hints())
         EXPECT_TRUE(slot.Empty()) << "the hints start over";
