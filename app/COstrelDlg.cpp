@@ -1,5 +1,8 @@
 #include "app/COstrelDlg.h"
 #include "app/PracticeView.h"
+#include "app/StartStopKeys.h"
+
+#include <QActionGroup>
 
 #include "app/CAboutDlg.h"
 #include "app/DialogBuilder.h"
@@ -119,6 +122,18 @@ void COstrelDlg::BuildWindow()
     MenuCommand(Cmd::NextChordWhenFound)->setCheckable(true);
     addCommand(run, "Start/Stop &Key: Page Down", Cmd::StartStopKey);
     MenuCommand(Cmd::StartStopKey)->setCheckable(true);
+    // What page-turning pedals and keyboards send; Page Down unless chosen.
+    QMenu* keys = run->addMenu(QStringLiteral("Start/Stop Key &Is"));
+    auto* keyGroup = new QActionGroup(keys);
+    for (const StartStopKeyChoice& choice : kStartStopKeys) {
+        QAction* action = keys->addAction(QString::fromUtf8(choice.text));
+        action->setCheckable(true);
+        action->setData(QString::fromUtf8(choice.name));
+        keyGroup->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, name = std::string(choice.name)] { ChooseStartStopKey(name); });
+    }
+    startStopKeyMenu = keys;
     addCommand(run, "&Foot Switch...", Cmd::FootSwitch);
     addCommand(run, "Keep Practice &History", Cmd::KeepHistory);
     MenuCommand(Cmd::KeepHistory)->setCheckable(true);
@@ -455,6 +470,23 @@ void COstrelDlg::OnPickFlatKeysReleased()
     ShowReadout(pickFlatKeys);
 }
 
+// The item names the key; Space is taken in the window's own key handling, where a control with the focus has had
+// its say, and no shortcut takes it from them.
+void COstrelDlg::ChooseStartStopKey(const std::string& name)
+{
+    const StartStopKeyChoice& choice = StartStopKeyNamed(name);
+    startStopKeyName = name.empty() || choice.name != name ? std::string() : name;
+    MenuCommand(Cmd::StartStopKey)->setText(QStringLiteral("Start/Stop &Key: %1").arg(QString::fromUtf8(choice.text)));
+    startStopKey->setKey(choice.key == Qt::Key_Space ? QKeySequence() : QKeySequence(choice.key));
+    for (QAction* action : startStopKeyMenu->actions())
+        action->setChecked(action->data().toString() == QString::fromUtf8(choice.name));
+}
+
+bool COstrelDlg::SpaceStartsAndStops() const
+{
+    return MenuCommand(Cmd::StartStopKey)->isChecked() && startStopKeyName == "Space";
+}
+
 void COstrelDlg::OnStartStopKey()
 {
     if (session.Running())
@@ -504,6 +536,10 @@ void COstrelDlg::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (enter && modifiers == Qt::NoModifier && !qobject_cast<QPushButton*>(focusWidget())) {
         accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier && SpaceStartsAndStops()) {
+        OnStartStopKey();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -116,6 +116,8 @@ public:
     // The player's grade of the chord on show, when not listening: knew it, or missed it.
     void OnGrade(bool knew);
     void OnStartStopKey();
+    // Run > Start/Stop Key Is: the key, by its name in the settings file.
+    void ChooseStartStopKey(const std::string& name);
     // Run > Same Chord Again: the chord on show from its start.
     void OnAgain();
     void OnGuitarHeard();
@@ -238,6 +240,9 @@ private:
     };
     std::array<SliderReadout, 4> sliderReadouts{};
     QShortcut* startStopKey = nullptr; // enabled while Run > Start/Stop Key is ticked
+    std::string startStopKeyName;      // its key's name in the settings file; empty for Page Down
+    QMenu* startStopKeyMenu = nullptr;
+    bool SpaceStartsAndStops() const;
 
     MidiOutDevices& midiDevices;
     int midiDeviceNumber = 0;

@@ -123,6 +123,8 @@ void COstrelDlg::LoadSettings()
             guitarInputName = ReadSettingString(key.setting);
         } else if (key.setting == Setting::FootSwitch) {
             footSwitchPort = ReadSettingString(key.setting);
+        } else if (key.setting == Setting::StartStopKeyName) {
+            ChooseStartStopKey(ReadSettingString(key.setting));
         }
     }
     // What the ticked items stand for, as their handlers would have set it.
@@ -161,9 +163,12 @@ void COstrelDlg::SaveSettings()
             value = std::to_string(instrumentList->currentIndex());
         } else if (key.setting == Setting::MidiDevice) {
             value = std::to_string(midiDeviceNumber);
-        } else if (key.setting == Setting::GuitarInput || key.setting == Setting::FootSwitch) {
+        } else if (key.setting == Setting::GuitarInput || key.setting == Setting::FootSwitch ||
+                   key.setting == Setting::StartStopKeyName) {
             // Written only once chosen, as the Run menu's items.
-            value = key.setting == Setting::GuitarInput ? guitarInputName : footSwitchPort;
+            value = key.setting == Setting::GuitarInput  ? guitarInputName
+                    : key.setting == Setting::FootSwitch ? footSwitchPort
+                                                         : startStopKeyName;
             if (value.empty() && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1)
                 continue;
         }

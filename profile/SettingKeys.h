@@ -28,6 +28,7 @@ enum class Setting {
     FocusWeakShapes,
     GuessCountdown,
     LeftHanded,
+    StartStopKeyName, // the key Run > Start/Stop Key answers to; empty for Page Down
 };
 
 struct SettingKey {
@@ -41,7 +42,7 @@ struct SettingKey {
 inline constexpr const char* kSettingsSection = "tesk";
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 22> kSettingKeys{{
+inline constexpr std::array<SettingKey, 23> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -65,6 +66,7 @@ inline constexpr std::array<SettingKey, 22> kSettingKeys{{
     {Setting::FocusWeakShapes, "focusWeakShapes", "0", 0, 0},
     {Setting::GuessCountdown, "guessCountdown", "0", 0, 0},
     {Setting::LeftHanded, "leftHanded", "0", 0, 0},
+    {Setting::StartStopKeyName, "startStopKeyName", "", 0, 0},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting)

@@ -3,6 +3,8 @@
 
 #include "WindowFixture.h"
 
+#include <QMenu>
+
 #include "ChildProcess.h"
 #include "app/MainDialogTemplate.h"
 
@@ -74,6 +76,55 @@ TEST_F(StartStopKey, EachHandsFreeItemIsKeptInItsOwnKeyOnlyOnceTicked)
         window->MenuCommand(Cmd::Exit)->trigger();
         EXPECT_TRUE(ReadSettingsFile().contains(QByteArray(item.key) + "=0"));
     }
+}
+
+// The key is one of what page turners send, chosen under Start/Stop Key Is and kept once chosen; Space only where
+// the focused control does not take it.
+TEST_F(StartStopKey, TheKeyIsThePlayersChoice)
+{
+    QMenu* keys = nullptr;
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+        if (menu->title() == "Start/Stop Key &Is")
+            keys = menu;
+    }
+    ASSERT_NE(keys, nullptr);
+    QStringList texts;
+    for (QAction* action : keys->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"Page Down", "Page Up", "Right Arrow", "Left Arrow", "Down Arrow", "Up Arrow",
+                                  "Space", "Play/Pause"}));
+    EXPECT_TRUE(keys->actions()[0]->isChecked());
+
+    Item()->trigger();
+    keys->actions()[1]->trigger(); // Page Up
+    EXPECT_EQ(Item()->text(), "Start/Stop &Key: Page Up");
+    PressPageDownIn(List(Ctl::Roots));
+    EXPECT_FALSE(Running()) << "Page Down is the list's again";
+    window->Control(Ctl::Volume)->setFocus();
+    QTest::keyClick(window->Control(Ctl::Volume), Qt::Key_PageUp);
+    EXPECT_TRUE(Running());
+    window->OnStop();
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_TRUE(ReadSettingsFile().contains("startStopKeyName=PageUp"));
+
+    Restart();
+    EXPECT_EQ(Item()->text(), "Start/Stop &Key: Page Up");
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+        if (menu->title() == "Start/Stop Key &Is")
+            keys = menu;
+    }
+    keys->actions()[6]->trigger(); // Space
+    QListWidget* roots = List(Ctl::Roots);
+    roots->setFocus();
+    roots->setCurrentRow(3);
+    const bool selected = roots->item(3)->isSelected();
+    QTest::keyClick(roots, Qt::Key_Space);
+    EXPECT_FALSE(Running()) << "Space in a list is the list's";
+    EXPECT_NE(roots->item(3)->isSelected(), selected);
+    window->Control(Ctl::Volume)->setFocus();
+    QTest::keyClick(window->Control(Ctl::Volume), Qt::Key_Space);
+    EXPECT_TRUE(Running()) << "on a slider, Space starts the run";
+    window->OnStop();
 }
 
 TEST_F(StartStopKey, TickedInTheFileTheKeyWorksFromTheStart)
