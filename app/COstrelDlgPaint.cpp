@@ -5,6 +5,7 @@
 #include "app/DisplayPainter.h"
 #include "app/MainDialogTemplate.h"
 #include "app/PracticeView.h"
+#include "app/StartStopKeys.h"
 #include "display/FretboardGeometry.h"
 #include "display/ShapeWords.h"
 #include "display/ToneWords.h"
@@ -88,6 +89,9 @@ void COstrelDlg::OnPracticeView(bool on)
             ShowTick(session.NextChordNow());
     };
     actions.again = [this] { OnAgain(); };
+    actions.isStartStopKey = [this](int key) {
+        return MenuCommand(Cmd::StartStopKey)->isChecked() && StartStopKeyNamed(startStopKeyName).key == key;
+    };
     actions.grade = [this](bool knew) {
         if (knewKey->isEnabled())
             OnGrade(knew);

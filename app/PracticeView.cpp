@@ -118,6 +118,10 @@ void PracticeView::paintEvent(QPaintEvent*)
 
 void PracticeView::keyPressEvent(QKeyEvent* event)
 {
+    if (actions.isStartStopKey(event->key())) {
+        actions.startStop();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_F11:

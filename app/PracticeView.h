@@ -44,6 +44,9 @@ public:
         std::function<void()> next;
         std::function<void()> again;
         std::function<void(bool knew)> grade;
+        // The main window's Start/Stop key, when ticked: the pedal that sends it works in the view too, before
+        // what the view's own keys do.
+        std::function<bool(int key)> isStartStopKey;
     };
     PracticeView(Actions actions, QWidget* owner);
 

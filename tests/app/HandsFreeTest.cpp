@@ -3,6 +3,8 @@
 
 #include "WindowFixture.h"
 
+#include "app/PracticeView.h"
+
 #include <QMenu>
 
 #include "ChildProcess.h"
@@ -104,6 +106,14 @@ TEST_F(StartStopKey, TheKeyIsThePlayersChoice)
     QTest::keyClick(window->Control(Ctl::Volume), Qt::Key_PageUp);
     EXPECT_TRUE(Running());
     window->OnStop();
+    // The pedal that sends it works in the practice view too.
+    window->MenuCommand(Cmd::PracticeView)->trigger();
+    ASSERT_NE(window->PracticeWindow(), nullptr);
+    QTest::keyClick(window->PracticeWindow(), Qt::Key_PageUp);
+    EXPECT_TRUE(Running()) << "Page Up in the view";
+    QTest::keyClick(window->PracticeWindow(), Qt::Key_PageUp);
+    EXPECT_FALSE(Running());
+    window->PracticeWindow()->close();
     window->MenuCommand(Cmd::Exit)->trigger();
     EXPECT_TRUE(ReadSettingsFile().contains("startStopKeyName=PageUp"));
 
