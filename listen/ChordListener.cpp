@@ -26,8 +26,9 @@ constexpr double kOddShare = 0.10;
 // harmonic, and above the floor by this factor, that note is what sounds. A low string's fundamental is weak.
 constexpr double kSubOctave = 0.04;
 constexpr double kSubPresent = 3;
-// From here up a note played an octave down sounds its fundamental strongly: less than this share there is
-// something else (a string sounding in sympathy, the body), which a high note's sample often carries.
+// An octave-low note from this pitch up sounds its fundamental strongly: less than this share of the note's first
+// partial there is something else (a string sounding in sympathy, the body), which a high note's sample often
+// carries.
 constexpr double kStrongSubHz = 300;
 constexpr double kStrongSubOctave = 0.25;
 // The share of such a partial that must have risen since the chord change.

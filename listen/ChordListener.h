@@ -10,8 +10,10 @@
 // Hears whether the four notes of a known voicing sound in a mono signal. Each note is an exact pitch (a MIDI
 // note number, octave included); it counts as heard when its partials stand out of the spectrum where that pitch
 // puts them, more than where its semitone neighbours' would, with the odd ones that the note an octave up lacks,
-// and without the fundamental of the note an octave down. Partials that other notes of the chord put there say
-// nothing and are left out. Frames of 341 ms are analysed every 50 ms.
+// and without the fundamental of the note an octave down (beyond what the chord's sum and difference tones put
+// there, at the intermodulation the frame shows: an amplifier's distortion puts a note and its fifth's difference
+// an octave below the note). Partials that other notes of the chord put there say nothing and are left out. Frames
+// of 341 ms are analysed every 50 ms.
 //
 // Only notes that start after the chord change count: the spectrum analysed is what rose since, so a chord still
 // ringing (the program's own, its reverb, strings left sounding) is never heard, while a new strum of the same
