@@ -134,6 +134,22 @@ void COstrelDlg::BuildWindow()
                 [this, name = std::string(choice.name)] { ChooseStartStopKey(name); });
     }
     startStopKeyMenu = keys;
+    QMenu* pedal = run->addMenu(QStringLiteral("Foot Switch &Actions"));
+    const std::array<const char*, 3> gestures{"Pedal &Pressed", "Pedal &Held", "A &Key Pressed"};
+    for (std::size_t gesture = 0; gesture < gestures.size(); ++gesture) {
+        QMenu* menu = pedal->addMenu(QString::fromUtf8(gestures[gesture]));
+        auto* group = new QActionGroup(menu);
+        for (const PedalActionChoice& choice : kPedalActions) {
+            QAction* action = menu->addAction(QString::fromUtf8(choice.text));
+            action->setCheckable(true);
+            action->setData(static_cast<int>(choice.action));
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, gesture, name = std::string(choice.name)] {
+                ChoosePedalAction(static_cast<PedalGesture>(gesture), name);
+            });
+        }
+        pedalActionMenus[gesture] = menu;
+    }
     addCommand(run, "&Foot Switch...", Cmd::FootSwitch);
     addCommand(run, "Keep Practice &History", Cmd::KeepHistory);
     MenuCommand(Cmd::KeepHistory)->setCheckable(true);
@@ -295,7 +311,10 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::ListenToGuitar), &QAction::toggled, this, &COstrelDlg::OnListenToGuitar);
     connect(MenuCommand(Cmd::GuitarInput), &QAction::triggered, this, &COstrelDlg::OnGuitarInput);
     connect(MenuCommand(Cmd::FootSwitch), &QAction::triggered, this, &COstrelDlg::OnFootSwitch);
-    connect(&pedalHeld, &QTimer::timeout, this, [this] { StopRun(true); });
+    connect(&pedalHeld, &QTimer::timeout, this, [this] {
+        DoPedalAction(
+            PedalActionNamed(pedalActionNames[static_cast<std::size_t>(PedalGesture::Hold)], PedalGesture::Hold));
+    });
     connect(MenuCommand(Cmd::KeepHistory), &QAction::toggled, this, &COstrelDlg::OnKeepHistory);
     connect(MenuCommand(Cmd::FocusWeakShapes), &QAction::toggled, this, &COstrelDlg::OnFocusWeakShapes);
     connect(MenuCommand(Cmd::Progress), &QAction::triggered, this, &COstrelDlg::OnProgress);

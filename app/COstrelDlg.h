@@ -2,6 +2,7 @@
 
 #include "app/DeviceThread.h"
 #include "app/InputDevices.h"
+#include "app/PedalActions.h"
 #include "listen/GuitarListening.h"
 #include "midi/CMidiNotePlayer.h"
 #include "midi/FootSwitch.h"
@@ -104,7 +105,9 @@ public:
     void OnFootSwitch();
     void ChooseFootSwitch(const std::vector<std::string>& ports);
     void ShowFootSwitchState(bool connected, const QString& reason);
-    void OnPedal(bool pressed);
+    void OnPedal(PedalEvent event);
+    // Run > Foot Switch Actions: what a gesture does, by the action's name in the settings file.
+    void ChoosePedalAction(PedalGesture gesture, const std::string& name);
     void OnKeepHistory(bool on);
     void OnFocusWeakShapes(bool on);
     void OnProgress();
@@ -284,7 +287,11 @@ private:
     QShortcut* knewKey = nullptr;
     QShortcut* missedKey = nullptr;
     QLabel* gradeReadout = nullptr;
-    QTimer pedalHeld;                                // a press held this long stops the run
+    QTimer pedalHeld;                            // a press held this long does the hold's action
+    std::array<std::string, 3> pedalActionNames; // per gesture, as chosen; empty for its default
+    std::array<QMenu*, 3> pedalActionMenus{};
+    bool pressBroughtChord = false; // the press being held brought the chord on show
+    void DoPedalAction(PedalAction action);
     std::unique_ptr<GuitarListening> guitarListener; // gone before anything its callback reaches
     InputDevices& inputDevices;
     std::jthread focusReader; // these last: joined before anything their results reach

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QInputDialog>
+#include <QMenu>
+#include <QShortcut>
 
 namespace {
 
@@ -67,7 +69,7 @@ void COstrelDlg::OpenFootSwitch()
         inputDevices, footSwitchPort,
         [this](PedalEvent event) {
             QMetaObject::invokeMethod(
-                this, [this, event] { OnPedal(event == PedalEvent::Press); }, Qt::QueuedConnection);
+                this, [this, event] { OnPedal(event); }, Qt::QueuedConnection);
         },
         [this](bool connected, const std::string& reason) {
             QMetaObject::invokeMethod(
@@ -90,17 +92,59 @@ void COstrelDlg::ShowFootSwitchState(bool connected, const QString& reason)
         pedalHeld.stop(); // a pedal pulled out while held is no hold
 }
 
-void COstrelDlg::OnPedal(bool pressed)
+// A hold is timed only from a press during a run that goes on: a press that starts or stops a run is no hold.
+void COstrelDlg::OnPedal(PedalEvent event)
 {
-    if (!pressed) {
-        pedalHeld.stop();
+    pedalHeld.stop();
+    if (event == PedalEvent::Release || event == PedalEvent::None)
         return;
+    const PedalGesture gesture = event == PedalEvent::KeyPress ? PedalGesture::Key : PedalGesture::Press;
+    const bool wasRunning = session.Running();
+    pressBroughtChord = false;
+    DoPedalAction(PedalActionNamed(pedalActionNames[static_cast<std::size_t>(gesture)], gesture));
+    if (wasRunning && session.Running()) {
+        pedalHeld.setSingleShot(true);
+        pedalHeld.start(kHoldToStopMs);
     }
-    if (!session.Running()) {
-        OnStart();
-        return;
+}
+
+void COstrelDlg::DoPedalAction(PedalAction action)
+{
+    switch (action) {
+    case PedalAction::Next:
+        if (!session.Running()) {
+            OnStart();
+        } else {
+            ShowTick(session.NextChordNow());
+            pressBroughtChord = true;
+        }
+        break;
+    case PedalAction::StartStop:
+        // Held: the chord the press itself brought was never practised, and leaves no trace.
+        if (session.Running())
+            StopRun(pressBroughtChord);
+        else
+            OnStart();
+        break;
+    case PedalAction::Again:
+        OnAgain();
+        break;
+    case PedalAction::KnewIt:
+        if (knewKey->isEnabled())
+            OnGrade(true);
+        break;
     }
-    ShowTick(session.NextChordNow());
-    pedalHeld.setSingleShot(true);
-    pedalHeld.start(kHoldToStopMs);
+}
+
+void COstrelDlg::ChoosePedalAction(PedalGesture gesture, const std::string& name)
+{
+    const auto index = static_cast<std::size_t>(gesture);
+    const PedalAction action = PedalActionNamed(name, gesture);
+    pedalActionNames[index] = std::string();
+    for (const PedalActionChoice& choice : kPedalActions) {
+        if (name == choice.name)
+            pedalActionNames[index] = name;
+    }
+    for (QAction* item : pedalActionMenus[index]->actions())
+        item->setChecked(item->data().toInt() == static_cast<int>(action));
 }

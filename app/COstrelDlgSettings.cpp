@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -27,6 +28,21 @@ ProfileFile SettingsFile()
 {
     return ProfileFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                        QStringLiteral("/tesk.ini"));
+}
+
+// The foot switch gesture a setting keeps the action of.
+std::optional<PedalGesture> GestureOf(Setting setting)
+{
+    switch (setting) {
+    case Setting::PedalPress:
+        return PedalGesture::Press;
+    case Setting::PedalHold:
+        return PedalGesture::Hold;
+    case Setting::PedalKey:
+        return PedalGesture::Key;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -125,6 +141,8 @@ void COstrelDlg::LoadSettings()
             footSwitchPort = ReadSettingString(key.setting);
         } else if (key.setting == Setting::StartStopKeyName) {
             ChooseStartStopKey(ReadSettingString(key.setting));
+        } else if (const std::optional<PedalGesture> gesture = GestureOf(key.setting)) {
+            ChoosePedalAction(*gesture, ReadSettingString(key.setting));
         }
     }
     // What the ticked items stand for, as their handlers would have set it.
@@ -164,11 +182,13 @@ void COstrelDlg::SaveSettings()
         } else if (key.setting == Setting::MidiDevice) {
             value = std::to_string(midiDeviceNumber);
         } else if (key.setting == Setting::GuitarInput || key.setting == Setting::FootSwitch ||
-                   key.setting == Setting::StartStopKeyName) {
+                   key.setting == Setting::StartStopKeyName || GestureOf(key.setting)) {
             // Written only once chosen, as the Run menu's items.
-            value = key.setting == Setting::GuitarInput  ? guitarInputName
-                    : key.setting == Setting::FootSwitch ? footSwitchPort
-                                                         : startStopKeyName;
+            const std::optional<PedalGesture> gesture = GestureOf(key.setting);
+            value = gesture                               ? pedalActionNames[static_cast<std::size_t>(*gesture)]
+                    : key.setting == Setting::GuitarInput ? guitarInputName
+                    : key.setting == Setting::FootSwitch  ? footSwitchPort
+                                                          : startStopKeyName;
             if (value.empty() && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1)
                 continue;
         }

@@ -7,8 +7,8 @@
 #include <vector>
 
 // A foot switch on a MIDI input port: a USB MIDI pedal or controller. Its sustain pedal (controller 64) or any of
-// its keys is the switch.
-enum class PedalEvent { None, Press, Release };
+// its keys is the switch; a key's press is told apart, so that the two can do different things.
+enum class PedalEvent { None, Press, Release, KeyPress };
 
 // What one MIDI message does to the switch, given whether it is down now. A sustain pedal is down from 64 up,
 // and a half-pedal's stream of values presses only once; a note-on with velocity 0 is a note-off.
@@ -18,6 +18,7 @@ inline PedalEvent PedalEventOf(const unsigned char* message, std::size_t size, b
         return PedalEvent::None;
     const unsigned kind = message[0] & 0xF0u;
     bool pressed = false;
+    const bool key = kind == 0x90;
     if (kind == 0xB0 && message[1] == 64)
         pressed = message[2] >= 64;
     else if (kind == 0x90)
@@ -28,7 +29,7 @@ inline PedalEvent PedalEventOf(const unsigned char* message, std::size_t size, b
         return PedalEvent::None;
     if (pressed == down)
         return PedalEvent::None;
-    return pressed ? PedalEvent::Press : PedalEvent::Release;
+    return !pressed ? PedalEvent::Release : key ? PedalEvent::KeyPress : PedalEvent::Press;
 }
 
 // Whether two names are of one port: ALSA ends a port's name with client and port numbers ("Pedal:Pedal 20:0"),

@@ -71,7 +71,7 @@ private:
         const PedalEvent event = PedalEventOf(message->data(), message->size(), self->down);
         if (event == PedalEvent::None)
             return;
-        self->down = event == PedalEvent::Press;
+        self->down = event != PedalEvent::Release;
         if (self->onPedal)
             self->onPedal(event);
     }

@@ -29,6 +29,10 @@ enum class Setting {
     GuessCountdown,
     LeftHanded,
     StartStopKeyName, // the key Run > Start/Stop Key answers to; empty for Page Down
+    // What the foot switch's press, hold and key do, by name; empty for what they always did.
+    PedalPress,
+    PedalHold,
+    PedalKey,
 };
 
 struct SettingKey {
@@ -42,7 +46,7 @@ struct SettingKey {
 inline constexpr const char* kSettingsSection = "tesk";
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 23> kSettingKeys{{
+inline constexpr std::array<SettingKey, 26> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -67,6 +71,9 @@ inline constexpr std::array<SettingKey, 23> kSettingKeys{{
     {Setting::GuessCountdown, "guessCountdown", "0", 0, 0},
     {Setting::LeftHanded, "leftHanded", "0", 0, 0},
     {Setting::StartStopKeyName, "startStopKeyName", "", 0, 0},
+    {Setting::PedalPress, "footSwitchPress", "", 0, 0},
+    {Setting::PedalHold, "footSwitchHold", "", 0, 0},
+    {Setting::PedalKey, "footSwitchKey", "", 0, 0},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting)

@@ -8,6 +8,7 @@
 #include "history/HistoryDatabase.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
 
 #include <filesystem>
 
@@ -179,6 +180,45 @@ TEST_F(ChordResultRules, AHoldOfTheFootSwitchWritesNoExtraChord)
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->Timeline().GetState() == PracticeTimeline::Idle; }, 3000));
     EXPECT_EQ(window->ChordsPracticed(), 1);
     EXPECT_EQ(Records().size(), 1u) << "the chord the press brought was never practised";
+}
+
+// The pedal's press, its hold and a key each do what the player chose under Foot Switch Actions, kept in a key each.
+TEST_F(ChordResultRules, TheFootSwitchsGesturesDoWhatThePlayerChose)
+{
+    fakeInputs.SetPorts({"Pedal Board"});
+    WriteSettingsFile("[tesk]\nfootSwitch=Pedal Board\nkeepHistory=1\nfootSwitchPress=again\n");
+    Restart();
+    window->StopTimer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fakeInputs.SwitchOpen(); }, 3000));
+    QMenu* key = nullptr;
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+        if (menu->title() == "A &Key Pressed")
+            key = menu;
+    }
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->actions().size(), 4);
+    EXPECT_TRUE(key->actions()[0]->isChecked()) << "a key brings the next chord, as it always did";
+    key->actions()[3]->trigger(); // Knew It
+
+    window->OnStart();
+    const int fromItsStart = window->Timeline().StepsToFirstHint();
+    Tick();                 // a second into the chord
+    fakeInputs.Press(true); // again
+    fakeInputs.Press(false);
+    EXPECT_EQ(window->ChordsPracticed(), 0);
+    EXPECT_EQ(window->Timeline().StepsToFirstHint(), fromItsStart) << "the chord from its start";
+    fakeInputs.Press(true, true); // a key: knew it
+    fakeInputs.Press(false);
+    EXPECT_EQ(window->Outcome().Result(), ChordResult::Knew);
+    window->OnStop();
+    window->MenuCommand(Cmd::Exit)->trigger();
+    const QByteArray file = ReadSettingsFile();
+    EXPECT_TRUE(file.contains("footSwitchPress=again"));
+    EXPECT_TRUE(file.contains("footSwitchKey=knewIt"));
+    EXPECT_FALSE(file.contains("footSwitchHold")) << "never chosen";
+    const std::vector<ChordRecord> records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].result, ChordResult::Knew) << "the chord again is still the one chord";
 }
 
 // A USB pedal pulled out says so in the menu, and works again by itself once plugged back in.

@@ -124,7 +124,8 @@ public:
         const std::lock_guard lock(mutex);
         return footSwitch != nullptr;
     }
-    void Press(bool down)
+    // The sustain pedal down or up; key: a key pressed instead.
+    void Press(bool down, bool key = false)
     {
         FootSwitch::OnPedal pedal;
         {
@@ -133,7 +134,7 @@ public:
                 pedal = footSwitch->onPedal;
         }
         if (pedal)
-            pedal(down ? PedalEvent::Press : PedalEvent::Release);
+            pedal(!down ? PedalEvent::Release : key ? PedalEvent::KeyPress : PedalEvent::Press);
         QCoreApplication::sendPostedEvents();
     }
     void Closed(const FakeFootSwitch* which)

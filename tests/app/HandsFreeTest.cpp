@@ -149,15 +149,15 @@ TEST_F(StartStopKey, TickedInTheFileTheKeyWorksFromTheStart)
 // held for a second stops the run. Chosen in its dialog, the port is kept in its own key.
 TEST_F(StartStopKey, AFootSwitchStartsMovesOnAndStopsTheRun)
 {
-    window->OnPedal(true);
-    window->OnPedal(false);
+    window->OnPedal(PedalEvent::Press);
+    window->OnPedal(PedalEvent::Release);
     EXPECT_TRUE(Running());
     EXPECT_EQ(window->ChordsPracticed(), 0);
-    window->OnPedal(true);
-    window->OnPedal(false);
+    window->OnPedal(PedalEvent::Press);
+    window->OnPedal(PedalEvent::Release);
     EXPECT_TRUE(Running());
     EXPECT_EQ(window->ChordsPracticed(), 1) << "the next chord came at once";
-    window->OnPedal(true);
+    window->OnPedal(PedalEvent::Press);
     QTest::qWait(1300);
     EXPECT_FALSE(Running()) << "held for a second";
 

@@ -23,7 +23,7 @@ TEST(FootSwitchMessages, PressAndReleaseComeFromThePedalOrAnyKey)
         {"a half-pedal's next value while down", {0xB0, 64, 90}, true, PedalEvent::None},
         {"a value under half while up", {0xB0, 64, 20}, false, PedalEvent::None},
         {"the modulation wheel", {0xB0, 1, 127}, false, PedalEvent::None},
-        {"a key", {0x90, 60, 80}, false, PedalEvent::Press},
+        {"a key", {0x90, 60, 80}, false, PedalEvent::KeyPress},
         {"its note-off", {0x80, 60, 0}, true, PedalEvent::Release},
         {"a note-on at velocity 0", {0x90, 60, 0}, true, PedalEvent::Release},
         {"a program change", {0xC0, 5}, false, PedalEvent::None},

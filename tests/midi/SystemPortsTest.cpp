@@ -202,7 +202,7 @@ TEST_F(JackMidiPort, AFootSwitchHearsItsPortsKey)
     std::atomic<int> presses{0}, releases{0};
     std::string reason;
     std::unique_ptr<FootSwitch> footSwitch = OpenFootSwitch(
-        port, [&](PedalEvent event) { ++(event == PedalEvent::Press ? presses : releases); }, reason);
+        port, [&](PedalEvent event) { ++(event == PedalEvent::Release ? releases : presses); }, reason);
     ASSERT_TRUE(footSwitch) << reason;
     for (int i = 0; i < 60 && (presses < 2 || releases < 2); ++i)
         Sleep(50);
