@@ -70,6 +70,27 @@ double Frequency(int note)
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
+// Whether two frequencies lie within tuning of each other, or within the window's main lobe: one says nothing apart
+// from the other.
+bool Near(double a, double b, double lobe)
+{
+    return std::abs(1200 * std::log2(a / b)) < 60 || std::abs(a - b) < 1.5 * lobe;
+}
+
+// Calls visit(fa, fb) for the first and second partials of each two notes of the chord: what their sum and
+// difference tones come from.
+template <typename Visit> void ForEachPartialPair(const ChordListener::Notes& chord, Visit visit)
+{
+    for (std::size_t a = 0; a < chord.size(); ++a) {
+        for (std::size_t b = a + 1; b < chord.size(); ++b) {
+            for (int m = 1; m <= 2; ++m) {
+                for (int n = 1; n <= 2; ++n)
+                    visit(m * Frequency(chord[a]), n * Frequency(chord[b]));
+            }
+        }
+    }
+}
+
 } // namespace
 
 struct ChordListener::Plan {
@@ -399,13 +420,6 @@ double ChordListener::FloorAt(double frequency, bool slip) const
     return std::max(floor, 3e-4 * static_cast<double>(frameSize) / 4 / kPresent);
 }
 
-// Whether two frequencies lie within tuning of each other, or within the window's main lobe.
-bool ChordListener::Near(double a, double b) const
-{
-    const double lobe = 2 * sampleRate / static_cast<double>(frameSize);
-    return std::abs(1200 * std::log2(a / b)) < 60 || std::abs(a - b) < 1.5 * lobe;
-}
-
 // What an amplifier's distortion puts where no note of the chord has a partial: the sum and difference tones of
 // two notes' first and second partials, against the product of those partials. Their lower quartile is the frame's
 // second-order intermodulation (a string of the last chord or a slip can sound at a few of them); a clean input has
@@ -413,40 +427,33 @@ bool ChordListener::Near(double a, double b) const
 void ChordListener::MeasureIntermodulation()
 {
     intermod = 0;
+    const double lobe = Lobe();
     const auto covered = [&](double f) {
         for (int n : notes) {
             // Its partials, and those of the note an octave down: a slip's, which would pass for the tones.
             for (int h = 1; h <= 2 * kOtherNotesHarmonics; ++h)
-                if (Near(f, h * Frequency(n) / 2))
+                if (Near(f, h * Frequency(n) / 2, lobe))
                     return true;
         }
         return false;
     };
     std::array<double, 48> ratios{}; // at most two tones of four partial pairs of six note pairs
     std::size_t count = 0;
-    for (std::size_t a = 0; a < kNotes; ++a) {
-        for (std::size_t b = a + 1; b < kNotes; ++b) {
-            for (int m = 1; m <= 2; ++m) {
-                for (int n = 1; n <= 2; ++n) {
-                    const double fa = m * Frequency(notes[a]), fb = n * Frequency(notes[b]);
-                    const double pa = Partial(fa), pb = Partial(fb);
-                    if (pa < kPresent * FloorAt(fa, false) || pb < kPresent * FloorAt(fb, false))
-                        continue;
-                    for (const double f : {std::abs(fb - fa), fa + fb}) {
-                        const auto [first, last] = BinsNear(f);
-                        if (f < kFloorFirstHz || first > last || covered(f))
-                            continue;
-                        const double there =
-                            *std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
-                                              magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-                        // Sound that was there before the strum (a string of the last chord) is no tone of it.
-                        const bool rose = there > kSubNewShare * RawPartial(f);
-                        ratios[count++] = rose ? std::max(0.0, there - FloorAt(f, false)) / (pa * pb) : 0.0;
-                    }
-                }
-            }
+    ForEachPartialPair(notes, [&](double fa, double fb) {
+        const double pa = Partial(fa), pb = Partial(fb);
+        if (pa < kPresent * FloorAt(fa, false) || pb < kPresent * FloorAt(fb, false))
+            return;
+        for (const double f : {std::abs(fb - fa), fa + fb}) {
+            const auto [first, last] = BinsNear(f);
+            if (f < kFloorFirstHz || first > last || covered(f))
+                continue;
+            const double there = *std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
+                                                   magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+            // Sound that was there before the strum (a string of the last chord) is no tone of it.
+            const bool rose = there > kSubNewShare * RawPartial(f);
+            ratios[count++] = rose ? std::max(0.0, there - FloorAt(f, false)) / (pa * pb) : 0.0;
         }
-    }
+    });
     if (count >= kIntermodProbes) {
         const auto quartile = ratios.begin() + static_cast<std::ptrdiff_t>(count / 4);
         std::nth_element(ratios.begin(), quartile, ratios.begin() + static_cast<std::ptrdiff_t>(count));
@@ -459,19 +466,19 @@ double ChordListener::IntermodAt(const Notes& chord, double frequency) const
 {
     if (intermod <= 0)
         return 0;
+    const double lobe = Lobe();
     double expected = 0;
-    for (std::size_t a = 0; a < kNotes; ++a) {
-        for (std::size_t b = a + 1; b < kNotes; ++b) {
-            for (int m = 1; m <= 2; ++m) {
-                for (int n = 1; n <= 2; ++n) {
-                    const double fa = m * Frequency(chord[a]), fb = n * Frequency(chord[b]);
-                    if (Near(frequency, std::abs(fb - fa)) || Near(frequency, fa + fb))
-                        expected += Partial(fa) * Partial(fb);
-                }
-            }
-        }
-    }
+    ForEachPartialPair(chord, [&](double fa, double fb) {
+        if (Near(frequency, std::abs(fb - fa), lobe) || Near(frequency, fa + fb, lobe))
+            expected += Partial(fa) * Partial(fb);
+    });
     return intermod * expected;
+}
+
+// Half the window's main lobe: two of the frame's bins either side of a peak.
+double ChordListener::Lobe() const
+{
+    return 2 * sampleRate / static_cast<double>(frameSize);
 }
 
 // Whether a partial of another note of the chord lies near the frequency, within tuning or within the window's
@@ -483,7 +490,7 @@ bool ChordListener::OtherNoteHasPartialAt(const Notes& chord, double frequency, 
             continue;
         const double f = Frequency(other);
         for (int h = 1; h <= kOtherNotesHarmonics; ++h) {
-            if (std::abs(1200 * std::log2(frequency / (h * f))) < 60 || std::abs(frequency - h * f) < 1.5 * lobe)
+            if (Near(frequency, h * f, lobe))
                 return true;
         }
     }
@@ -493,7 +500,7 @@ bool ChordListener::OtherNoteHasPartialAt(const Notes& chord, double frequency, 
 bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
 {
     const int note = chord[static_cast<std::size_t>(index)];
-    const double lobe = 2 * sampleRate / static_cast<double>(frameSize);
+    const double lobe = Lobe();
     const auto otherHasPartialAt = [&](double frequency) {
         return OtherNoteHasPartialAt(chord, frequency, note, lobe);
     };

@@ -73,7 +73,7 @@ private:
     void MeasureFloors();
     void MeasureIntermodulation();
     double IntermodAt(const Notes& chord, double frequency) const;
-    bool Near(double a, double b) const;
+    double Lobe() const;
     double FloorAt(double frequency, bool slip) const;
     // slip: the note is a pitch that may sound in a wanted note's place, not a wanted note.
     bool NoteHeard(const Notes& chord, int note, bool slip = false) const;
