@@ -128,7 +128,7 @@ public:
     {
         config.soundFonts = {soundFont};
         config.sampleRate = kRate;
-        Flush();
+        NewEngine();
     }
     bool Ready() const { return engine != nullptr; }
 
@@ -141,7 +141,7 @@ public:
     };
     Rendered Strum(const Chord& last, const Chord& chord, int program, double lastDb, std::mt19937& random)
     {
-        Flush();
+        NewEngine();
         std::uniform_int_distribution<int> cents(-15, 15);
         // Channel volume (CC 7) is 40 log10(v / 127) dB in FluidSynth's default modulators. The last chord sounds
         // on channels of its own, so that no level changes under a note already sounding.
@@ -209,7 +209,7 @@ private:
     // Each case on a synthesizer of its own: one reset keeps its reverb's modulation running and its place in the
     // blocks of 64 frames it renders (a note starts at the next), and a case would sound as the cases before it
     // left it.
-    void Flush()
+    void NewEngine()
     {
         std::string reason;
         engine = FluidSynthEngine::Create(config, reason);

@@ -40,22 +40,17 @@ protected:
         window->MenuCommand(Cmd::ListenToGuitar)->trigger();
         ASSERT_NE(fakeInputs.listener, nullptr);
     }
-    QString FoundText() const
+    // The readout beside the Stop button of that accessible name, while shown; empty otherwise.
+    QString Readout(const QString& name) const
     {
         for (QLabel* label : window->ClientArea()->findChildren<QLabel*>()) {
-            if (label->accessibleName() == QStringLiteral("Found by ear") && !label->isHidden())
+            if (label->accessibleName() == name && !label->isHidden())
                 return label->text();
         }
         return {};
     }
-    QString GradeText() const
-    {
-        for (QLabel* label : window->ClientArea()->findChildren<QLabel*>()) {
-            if (label->accessibleName() == QStringLiteral("Grade") && !label->isHidden())
-                return label->text();
-        }
-        return {};
-    }
+    QString FoundText() const { return Readout(QStringLiteral("Found by ear")); }
+    QString GradeText() const { return Readout(QStringLiteral("Grade")); }
     static ChordListener::Hearing Sound(std::int64_t ms, bool found = false)
     {
         ChordListener::Hearing hearing;

@@ -84,11 +84,14 @@ TEST_F(StartStopKey, EachHandsFreeItemIsKeptInItsOwnKeyOnlyOnceTicked)
 // the focused control does not take it.
 TEST_F(StartStopKey, TheKeyIsThePlayersChoice)
 {
-    QMenu* keys = nullptr;
-    for (QMenu* menu : window->findChildren<QMenu*>()) {
-        if (menu->title() == "Start/Stop Key &Is")
-            keys = menu;
-    }
+    const auto keyMenu = [this] {
+        for (QMenu* menu : window->findChildren<QMenu*>()) {
+            if (menu->title() == "Start/Stop Key &Is")
+                return menu;
+        }
+        return static_cast<QMenu*>(nullptr);
+    };
+    QMenu* keys = keyMenu();
     ASSERT_NE(keys, nullptr);
     QStringList texts;
     for (QAction* action : keys->actions())
@@ -119,10 +122,8 @@ TEST_F(StartStopKey, TheKeyIsThePlayersChoice)
 
     Restart();
     EXPECT_EQ(Item()->text(), "Start/Stop &Key: Page Up");
-    for (QMenu* menu : window->findChildren<QMenu*>()) {
-        if (menu->title() == "Start/Stop Key &Is")
-            keys = menu;
-    }
+    keys = keyMenu();
+    ASSERT_NE(keys, nullptr);
     keys->actions()[6]->trigger(); // Space
     QListWidget* roots = List(Ctl::Roots);
     roots->setFocus();
