@@ -5,7 +5,7 @@
 # other JACK's libjack-dev and later remove librtmidi-dev when jackd2 arrives. Qt Charts' CMake files need Qt OpenGL's,
 # which qt6-charts-dev does not bring.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-liberation
-    libsimpleini-dev libfluidsynth-dev librtmidi-dev libjack-jackd2-dev libasound2-dev libpulse-dev libfftw3-dev libsqlite3-dev
+    libsimpleini-dev libsndfile1-dev libfluidsynth-dev librtmidi-dev libjack-jackd2-dev libasound2-dev libpulse-dev libfftw3-dev libsqlite3-dev
     timgm6mb-soundfont fluid-soundfont-gm)
 # What the tests and benchmarks need on top: an X server and a window manager to drive the real window in, the
 # accessibility bus to read it as a screen reader does, the package validators, the fuzzing compiler.

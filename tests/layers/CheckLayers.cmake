@@ -9,7 +9,7 @@ set(allowed_practice theory)
 set(allowed_history practice theory)
 set(allowed_midi audio theory)
 set(allowed_listen audio theory)
-set(allowed_tools theory display history)
+set(allowed_tools theory display history listen)
 set(allowed_app theory display profile audio practice history midi listen)
 set(layers theory display profile audio practice history midi listen tools app)
 
