@@ -101,6 +101,7 @@ public:
     void OnListenToGuitar(bool on);
     // Run > Guitar Input...: whether an input was chosen.
     bool OnGuitarInput();
+    void OnTuneGuitar();
     void ChooseInputToListen();
     void OnFootSwitch();
     void ChooseFootSwitch(const std::vector<std::string>& ports);

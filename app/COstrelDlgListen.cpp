@@ -5,6 +5,7 @@
 #include "app/PracticeView.h"
 
 #include "app/CGuitarInputDlg.h"
+#include "app/CTunerDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
 #include "listen/InputLevel.h"
@@ -125,6 +126,15 @@ bool COstrelDlg::OnGuitarInput()
     }
     UpdateCounterReadout();
     return true;
+}
+
+// The tuner records on a connection of its own, so a run's listening goes on untouched behind it.
+void COstrelDlg::OnTuneGuitar()
+{
+    std::string reason;
+    std::unique_ptr<GuitarListening> tuning = inputDevices.NewGuitarListening({}, guitarInputName, reason);
+    CTunerDlg dialog(std::move(tuning), QString::fromStdString(reason), this);
+    ModalSeam::Run(dialog);
 }
 
 void COstrelDlg::ShowInputLevel()

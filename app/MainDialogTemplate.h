@@ -60,6 +60,8 @@ inline constexpr int GuessCountdown = 32784;
 inline constexpr int LeftHanded = 32785;
 // Run > Same Chord Again (Backspace): the chord on show from its start, counted once.
 inline constexpr int Again = 32786;
+// Run > Tune Guitar...: the nearest string and its cents off, from the guitar input.
+inline constexpr int TuneGuitar = 32787;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

@@ -88,7 +88,7 @@ void GuitarListener::Listen(const ChordListener::Notes& notes, const ChordListen
     const std::lock_guard lock(mutex);
     pendingNotes = notes;
     pendingWanted = wanted;
-    metering = false;
+    use = Use::Chord;
     generation = generation + 1;
     listening = true;
     if (input && input->Lost()) {
@@ -115,10 +115,30 @@ void GuitarListener::Stop()
 void GuitarListener::Meter()
 {
     const std::lock_guard lock(mutex);
-    metering = true;
+    use = Use::Meter;
     listening = true;
     if (input)
         input->Open();
+}
+
+void GuitarListener::Tune()
+{
+    const std::lock_guard lock(mutex);
+    use = Use::Tune;
+    tuneGeneration = tuneGeneration + 1;
+    {
+        const std::lock_guard forget(resultMutex);
+        tuning.reset();
+    }
+    listening = true;
+    if (input)
+        input->Open();
+}
+
+std::optional<Tuner::Reading> GuitarListener::Tuning() const
+{
+    const std::lock_guard lock(resultMutex);
+    return tuning;
 }
 
 ChordListener::Hearing GuitarListener::Now() const
@@ -155,8 +175,24 @@ void GuitarListener::Consume(const float* samples, std::size_t count)
         peak = std::max(peak, std::abs(samples[i]));
     const auto fall = static_cast<float>(std::pow(0.5, static_cast<double>(count) / (0.1 * GuitarInput::kSampleRate)));
     level = std::max(peak, level * fall);
-    if (metering)
+    if (use == Use::Meter)
         return;
+    if (use == Use::Tune) {
+        if (tuneGeneration != tunedGeneration) {
+            tuner.Reset();
+            tunedGeneration = tuneGeneration;
+        }
+        tuner.Feed(samples, count);
+        bool changed = false;
+        {
+            const std::lock_guard lock(resultMutex);
+            changed = tuning != tuner.Now();
+            tuning = tuner.Now();
+        }
+        if (changed && onChange)
+            onChange();
+        return;
+    }
     const std::uint32_t current = generation;
     if (current != listenedGeneration) {
         const std::lock_guard lock(mutex);

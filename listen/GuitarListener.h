@@ -27,8 +27,10 @@ public:
     void Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted) override;
     void Stop() override;
     void Meter() override;
+    void Tune() override;
     float Level() const override { return level; }
     ChordListener::Hearing Now() const override;
+    std::optional<Tuner::Reading> Tuning() const override;
 
 private:
     // Starts a connection on the connecting thread; with the mutex held, the last attempt over.
@@ -48,7 +50,13 @@ private:
     ChordListener::Notes pendingNotes{};
     ChordListener::Flags pendingWanted{};
     bool listening = false;
-    std::atomic<bool> metering{false}; // recording for the level alone
+    // What the recording is for: the chord, the level alone, or the tuner.
+    enum class Use { Chord, Meter, Tune };
+    std::atomic<Use> use{Use::Chord};
+    std::atomic<std::uint32_t> tuneGeneration{0}; // of each Tune
+    std::uint32_t tunedGeneration = 0;            // the consumer's
+    Tuner tuner{GuitarInput::kSampleRate};        // the consumer's
+    std::optional<Tuner::Reading> tuning;         // guarded by resultMutex
     std::atomic<float> level{0};
     std::atomic<std::uint32_t> generation{0};         // of the chord listened for
     std::uint32_t listenedGeneration = 0;             // the consumer's

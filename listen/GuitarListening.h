@@ -1,8 +1,10 @@
 #pragma once
 
 #include "listen/ChordListener.h"
+#include "listen/Tuner.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // Listening to the guitar through an audio input (the chosen one, or the desktop's default) for the notes of one chord
@@ -26,9 +28,13 @@ public:
     virtual void Stop() = 0;
     // Records for the level alone, until Stop: for a meter.
     virtual void Meter() = 0;
+    // Records for the tuner, until Stop, forgetting what it read before.
+    virtual void Tune() = 0;
     // The input's peak level, 0 to 1, over the last few tenths of a second while recording; 0 otherwise.
     virtual float Level() const = 0;
 
     // What was heard of the chord since Listen.
     virtual ChordListener::Hearing Now() const = 0;
+    // The tuner's latest reading since Tune; none while nothing with a pitch sounds.
+    virtual std::optional<Tuner::Reading> Tuning() const = 0;
 };

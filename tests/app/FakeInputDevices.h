@@ -36,6 +36,8 @@ public:
     }
     void Stop() override { listening = false; }
     void Meter() override {}
+    void Tune() override {}
+    std::optional<Tuner::Reading> Tuning() const override { return std::nullopt; }
     float Level() const override { return 0.5F; }
     ChordListener::Hearing Now() const override { return hearing; }
 

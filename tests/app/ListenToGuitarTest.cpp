@@ -3,6 +3,7 @@
 
 #include "WindowFixture.h"
 
+#include "PluckedNote.h"
 #include "PrivatePulseServer.h"
 #include "RenderedStrum.h"
 
@@ -10,6 +11,7 @@
 #include "app/TrackBar.h"
 
 #include "app/CGuitarInputDlg.h"
+#include "app/CTunerDlg.h"
 #include "app/module/ModuleLoader.h"
 #include "history/HistoryDatabase.h"
 #include "midi/SystemMidiOut.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -405,3 +408,78 @@ TEST_F(ListenToGuitar, TheInputIsChosenAndAMonitorIsNeverTakenByDefault)
     window->close();
     EXPECT_TRUE(ReadSettingsFile().contains("guitarInput=guitar_mic")) << ReadSettingsFile().toStdString();
 }
+
+namespace {
+
+// Run > Tune Guitar... through the real window and a real sound server: an A string plucked 20 cents flat is read as
+// such, the reading is held a moment after the string dies away, and closing the tuner stops its recording.
+TEST_F(ListenToGuitar, TuneGuitarReadsAPluckedStringAndStopsRecordingWhenClosed)
+{
+    if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    PluckedNote note;
+    note.hertz = 110 * std::pow(2.0, -20 / 1200.0);
+    note.seconds = 1.5;
+    const std::vector<float> pluck = note.Render();
+    QString shownString, shownCents, state, held, afterwards;
+    ModalSeam::AnswerDialogsWith([&](QDialog& dialog) {
+        auto& tuner = dynamic_cast<CTunerDlg&>(dialog);
+        if (!QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000))
+            return int(QDialog::Rejected);
+        std::thread player([&pluck] { PrivatePulseServer::Play(pluck.data(), pluck.size()); });
+        (void)QTest::qWaitFor([&] { return tuner.StringText()->text() == QStringLiteral("5  A2"); }, 5000);
+        QTest::qWait(600); // the pluck read for half a second
+        shownString = tuner.StringText()->text();
+        shownCents = tuner.CentsText()->text();
+        player.join();
+        state = tuner.StateText()->text();
+        held = tuner.StringText()->text();
+        (void)QTest::qWaitFor([&] { return tuner.StringText()->text() == QStringLiteral("Pluck a string"); }, 3000);
+        afterwards = tuner.StringText()->text();
+        return int(QDialog::Rejected);
+    });
+    window->MenuCommand(Cmd::TuneGuitar)->trigger();
+    ModalSeam::AnswerDialogsWith({});
+    EXPECT_EQ(shownString, QStringLiteral("5  A2"));
+    // "−20.0 cents, flat: tune up", within a cent or two of the pluck (the server's resampling included).
+    ASSERT_TRUE(shownCents.endsWith(QStringLiteral(" cents, flat: tune up"))) << shownCents.toStdString();
+    const double cents = shownCents.section(' ', 0, 0).mid(1).toDouble();
+    EXPECT_NEAR(cents, 20, 1.0) << shownCents.toStdString();
+    EXPECT_EQ(state, QStringLiteral("Listening to the guitar input"));
+    EXPECT_EQ(held, QStringLiteral("5  A2")) << "the reading is held as the string stops";
+    EXPECT_EQ(afterwards, QStringLiteral("Pluck a string"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return PrivatePulseServer::Recorders().empty(); }, 3000))
+        << "the closed tuner still records";
+}
+
+TEST_F(ListenToGuitar, TuneGuitarWithoutASoundServerSaysWhy)
+{
+    setenv("PULSE_SERVER", "unix:/nonexistent/ostrel-native", 1);
+    QString state, shown;
+    ModalSeam::AnswerDialogsWith([&](QDialog& dialog) {
+        auto& tuner = dynamic_cast<CTunerDlg&>(dialog);
+        (void)QTest::qWaitFor([&] { return tuner.StateText()->text().startsWith("Cannot listen: "); }, 5000);
+        state = tuner.StateText()->text();
+        shown = tuner.StringText()->text();
+        return int(QDialog::Rejected);
+    });
+    window->MenuCommand(Cmd::TuneGuitar)->trigger();
+    ModalSeam::AnswerDialogsWith({});
+    EXPECT_TRUE(state.startsWith("Cannot listen: ") && state.contains("no sound server")) << state.toStdString();
+    EXPECT_EQ(shown, QStringLiteral("Pluck a string"));
+}
+
+TEST(TunerWords, SayTheCentsAndWhichWayToTurn)
+{
+    const auto words = [](double cents) { return CTunerDlg::CentsWords(Tuner::Reading{110, 5, 45, cents}); };
+    EXPECT_EQ(words(-20.04), QStringLiteral("−20.0 cents, flat: tune up"));
+    EXPECT_EQ(words(7.25), QStringLiteral("+7.3 cents, sharp: tune down"));
+    EXPECT_EQ(words(-1.5), QStringLiteral("In tune (−1.5 cents)"));
+    EXPECT_EQ(words(-0.04), QStringLiteral("In tune (+0.0 cents)")) << "no minus sign on a rounded zero";
+    EXPECT_EQ(CTunerDlg::CentsWords(std::nullopt), QString());
+    EXPECT_EQ(CTunerDlg::StringWords(Tuner::Reading{82.4, 6, 40, 0}), QStringLiteral("6  E2"));
+}
+
+} // namespace

@@ -35,7 +35,7 @@ grep -q '^E: ' <<<"$said" && fail "lintian found errors"
 
 # The loader finds every library in the system's folders.
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb cannot unpack $(basename "$deb")"
-for program in ostrel ostrel-voicings ostrel-history; do
+for program in ostrel ostrel-voicings ostrel-history ostrel-tune; do
     [ -x "$work/root/usr/bin/$program" ] || fail "the .deb lacks $program"
     readelf -d "$work/root/usr/bin/$program" 2>/dev/null | grep -qE 'R(UN)?PATH' && fail "$program carries a run path"
 done
