@@ -1,4 +1,5 @@
 #include "app/COstrelDlg.h"
+#include "app/Announcer.h"
 #include "app/PracticeView.h"
 #include "app/StartStopKeys.h"
 
@@ -164,6 +165,8 @@ void COstrelDlg::BuildWindow()
     MenuCommand(Cmd::GuessCountdown)->setCheckable(true);
     addCommand(run, "Left-&Handed Fretboard", Cmd::LeftHanded);
     MenuCommand(Cmd::LeftHanded)->setCheckable(true);
+    addCommand(run, "Announce to Screen &Reader", Cmd::Announce);
+    MenuCommand(Cmd::Announce)->setCheckable(true);
     addCommand(run, "Practice &View", Cmd::PracticeView);
     MenuCommand(Cmd::PracticeView)->setCheckable(true);
     MenuCommand(Cmd::PracticeView)->setShortcut(QKeySequence(Qt::Key_F11));
@@ -327,6 +330,10 @@ void COstrelDlg::ConnectHandlers()
     });
     connect(&countdownTimer, &QTimer::timeout, this, &COstrelDlg::ShowCountdown);
     connect(MenuCommand(Cmd::LeftHanded), &QAction::triggered, this, [this] { Repaint(); });
+    connect(MenuCommand(Cmd::Announce), &QAction::triggered, this, [this] {
+        announced = {};
+        Repaint();
+    });
     connect(MenuCommand(Cmd::Again), &QAction::triggered, this, &COstrelDlg::OnAgain);
     connect(knewKey, &QShortcut::activated, this, [this] { OnGrade(true); });
     connect(missedKey, &QShortcut::activated, this, [this] { OnGrade(false); });

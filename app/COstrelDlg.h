@@ -30,6 +30,7 @@ class MidiOutDevices;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class Announcer;
 class QLabel;
 class QProgressBar;
 class HistoryWriter;
@@ -288,6 +289,18 @@ private:
     QShortcut* knewKey = nullptr;
     QShortcut* missedKey = nullptr;
     QLabel* gradeReadout = nullptr;
+    // Run > Announce to Screen Reader: what was last said of the chord on show, so each thing is said once.
+    struct Announced {
+        int chord = -1; // the count when it was said; -1 for none yet
+        std::string title;
+        std::array<int, 4> marks{};
+        bool found = false;
+        bool missing = false;
+        ChordResult grade = ChordResult::Ungraded;
+    };
+    Announced announced;
+    Announcer* announcer = nullptr;
+    void Announce();
     QTimer pedalHeld;                            // a press held this long does the hold's action
     std::array<std::string, 3> pedalActionNames; // per gesture, as chosen; empty for its default
     std::array<QMenu*, 3> pedalActionMenus{};

@@ -191,4 +191,5 @@ void COstrelDlg::UpdateGradeReadout()
     gradeReadout->setText(result == ChordResult::Knew     ? QStringLiteral("Graded: knew it")
                           : result == ChordResult::Missed ? QStringLiteral("Graded: missed it")
                                                           : kGradeKeys);
+    gradeReadout->setAccessibleDescription(gradeReadout->text());
 }

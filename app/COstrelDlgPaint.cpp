@@ -2,6 +2,8 @@
 
 #include "app/COstrelDlg.h"
 
+#include "app/Announcer.h"
+
 #include "app/DisplayPainter.h"
 #include "app/MainDialogTemplate.h"
 #include "app/PracticeView.h"
@@ -214,4 +216,58 @@ void COstrelDlg::Repaint()
     ClientArea()->update();
     if (practiceView)
         practiceView->update();
+    if (MenuCommand(Cmd::Announce)->isChecked())
+        Announce();
+}
+
+// What changed since the last repaint, in the words the description uses: a screen reader's user hears each thing
+// as it happens instead of looking for it in the description.
+void COstrelDlg::Announce()
+{
+    if (!session.Running() || session.ChordTitle().empty())
+        return;
+    QStringList lines;
+    if (session.ChordsPracticed() != announced.chord || session.ChordTitle() != announced.title) {
+        announced = {};
+        announced.chord = session.ChordsPracticed();
+        announced.title = session.ChordTitle();
+        QString line = QString::fromStdString(announced.title);
+        for (const std::string& part : {StringSetLabel(), OuterToneText()}) {
+            if (!part.empty())
+                line += QStringLiteral(", ") + QString::fromStdString(part);
+        }
+        lines << line << QStringLiteral("Chords practiced: %1").arg(announced.chord);
+    }
+    const ChordOutcome& outcome = session.Outcome();
+    if (Listening()) {
+        for (int position = 0; position < 4; ++position) {
+            const int pitch = outcome.Marks()[static_cast<std::size_t>(position)];
+            int& said = announced.marks[static_cast<std::size_t>(position)];
+            if (pitch == said)
+                continue;
+            said = pitch;
+            if (pitch == 0)
+                continue;
+            const VoicingNote& note = session.Voicer().NoteAt(position);
+            lines << QString::fromStdString(SlipText(note.string, pitch, PitchAt(note.string, note.fret), SlipFlats()));
+        }
+        if (outcome.Found() && !announced.found)
+            lines << foundReadout->text();
+        announced.found = outcome.Found();
+        const QStringList missing = SlotNames(MissingSlots());
+        if (!missing.isEmpty() && !announced.missing)
+            lines << QStringLiteral("Not heard: ") + missing.join(QStringLiteral(", "));
+        announced.missing = !missing.isEmpty();
+    }
+    const ChordResult grade = ShowsGrade() && outcome.OnShow() ? outcome.Result() : ChordResult::Ungraded;
+    if (grade != announced.grade && grade != ChordResult::Ungraded)
+        lines << gradeReadout->text();
+    announced.grade = grade;
+    if (!announcer && !lines.isEmpty()) {
+        // Made when first needed: unticked, not even an empty notification is in the screen reader's tree.
+        announcer = new Announcer(clientArea);
+        announcer->show();
+    }
+    if (announcer)
+        announcer->Say(lines.join(QStringLiteral(". ")));
 }

@@ -103,6 +103,7 @@ void COstrelDlg::ShowCountdown()
 
 void COstrelDlg::OnAgain()
 {
+    announced.chord = -1; // said again, as it comes again
     ShowTick(session.Again());
 }
 

@@ -108,6 +108,8 @@ QObject* COstrelDlg::ControlOf(Setting setting) const
         return MenuCommand(Cmd::GuessCountdown);
     case Setting::LeftHanded:
         return MenuCommand(Cmd::LeftHanded);
+    case Setting::Announce:
+        return MenuCommand(Cmd::Announce);
     default:
         return nullptr;
     }

@@ -86,10 +86,10 @@ CTunerDlg::CTunerDlg(std::unique_ptr<GuitarListening> heard, const QString& reas
     , listening(std::move(heard))
 {
     setWindowTitle(QStringLiteral("Ostrel - Tune Guitar"));
+    // The labels go unnamed: a screen reader reads their text, the reading itself.
     setFont(DialogFont());
     auto* layout = new QVBoxLayout(this);
     stringText = new QLabel(this);
-    stringText->setAccessibleName(QStringLiteral("String"));
     stringText->setAlignment(Qt::AlignCenter);
     QFont big = font();
     big.setPointSizeF(font().pointSizeF() * 3);
@@ -97,13 +97,11 @@ CTunerDlg::CTunerDlg(std::unique_ptr<GuitarListening> heard, const QString& reas
     stringText->setFont(big);
     needle = new TunerNeedle(this);
     centsText = new QLabel(this);
-    centsText->setAccessibleName(QStringLiteral("Cents off"));
     centsText->setAlignment(Qt::AlignCenter);
     QFont larger = font();
     larger.setPointSizeF(font().pointSizeF() * 1.5);
     centsText->setFont(larger);
     stateText = new QLabel(this);
-    stateText->setAccessibleName(QStringLiteral("Tuner state"));
     stateText->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     layout->addWidget(stringText);

@@ -62,6 +62,8 @@ inline constexpr int LeftHanded = 32785;
 inline constexpr int Again = 32786;
 // Run > Tune Guitar...: the nearest string and its cents off, from the guitar input.
 inline constexpr int TuneGuitar = 32787;
+// Run > Announce to Screen Reader: a new chord, a find, a mark, a grade and the counts spoken as they happen.
+inline constexpr int Announce = 32788;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

@@ -33,6 +33,7 @@ enum class Setting {
     PedalPress,
     PedalHold,
     PedalKey,
+    Announce,
 };
 
 struct SettingKey {
@@ -46,7 +47,7 @@ struct SettingKey {
 inline constexpr const char* kSettingsSection = "tesk";
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 26> kSettingKeys{{
+inline constexpr std::array<SettingKey, 27> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -74,6 +75,7 @@ inline constexpr std::array<SettingKey, 26> kSettingKeys{{
     {Setting::PedalPress, "footSwitchPress", "", 0, 0},
     {Setting::PedalHold, "footSwitchHold", "", 0, 0},
     {Setting::PedalKey, "footSwitchKey", "", 0, 0},
+    {Setting::Announce, "announceEvents", "0", 0, 0},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting)

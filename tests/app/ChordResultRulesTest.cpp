@@ -3,6 +3,7 @@
 
 #include "WindowFixture.h"
 
+#include "app/Announcer.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
 #include "history/HistoryDatabase.h"
@@ -257,6 +258,50 @@ TEST_F(ChordResultRules, AHungMidiServerHoldsNeitherTheWindowNorTheExit)
     fakeInputs.GoOn(); // the thread given up on ends, and what it brings is dropped
     QTest::qWait(100);
     EXPECT_TRUE(shownDialogs.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Run > Announce to Screen Reader: each new chord with its count, each mark, the find with the count of finds and
+// the grade are said once, as they happen; unticked, nothing is.
+TEST_F(ChordResultRules, AScreenReaderIsToldEachChordMarkFindAndGradeOnce)
+{
+    ListenAndKeepHistory();
+    window->OnStart();
+    fakeInputs.listener->Hears(Sound(200));
+    EXPECT_EQ(window->findChild<Announcer*>(), nullptr) << "unticked, nothing is said";
+
+    window->MenuCommand(Cmd::Announce)->trigger();
+    Announcer* announcer = window->findChild<Announcer*>();
+    ASSERT_NE(announcer, nullptr);
+    // What it says from now on. (Offscreen there is no accessibility bus: the real window's test reads it there.)
+    std::vector<QString> said{announcer->accessibleName()};
+    QObject::connect(announcer, &Announcer::Said, [&said](const QString& line) { said.push_back(line); });
+    EXPECT_EQ(said[0].toStdString(), "Cmaj7, 5th String (A), Root in Bass. Chords practiced: 0");
+    ChordListener::Hearing slip = Sound(700);
+    slip.misplayed = {0, 54, 0, 0}; // the fifth G3 played as F#3
+    fakeInputs.listener->Hears(slip);
+    slip.audioMs = 1300; // held long enough to be marked
+    fakeInputs.listener->Hears(slip);
+    slip.audioMs = 1500; // and again: not said again
+    fakeInputs.listener->Hears(slip);
+    fakeInputs.listener->Hears(Sound(1800, true));
+    window->OnGrade(false);
+    for (int tick = 0; tick < 20 && window->Outcome().ChordsListened() < 2; ++tick)
+        Tick(1);
+    ASSERT_EQ(said.size(), 5u);
+    // Spelled as the key drawn for the chord spells it.
+    EXPECT_TRUE(said[1] == "4th String (D): F# heard, G wanted" || said[1] == "4th String (D): Gb heard, G wanted")
+        << said[1].toStdString();
+    EXPECT_EQ(said[2].toStdString(), "Found by ear: 1 of 1");
+    EXPECT_EQ(said[3].toStdString(), "Graded: missed it");
+    EXPECT_EQ(said[4].toStdString(), "Cmaj7, 5th String (A), Root in Bass. Chords practiced: 1");
+    window->OnAgain(); // the same chord from its start is said again, the count as it stands
+    ASSERT_EQ(said.size(), 6u);
+    EXPECT_EQ(said[5].toStdString(), said[4].toStdString());
+    window->OnStop();
 }
 
 } // namespace
