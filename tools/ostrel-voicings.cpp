@@ -1,52 +1,146 @@
 // Prints every chord shape the voicer produces as tab-separated text, one row per
-// root, flavor, string set, inversion and flat choice (root outermost).
+// root, flavor, string set, inversion and flat choice (root outermost); or a
+// progression led by the nearest shape, one row per chord.
 
 #include "theory/ChordFlavor.h"
+#include "theory/ChordSymbols.h"
 #include "theory/ChordVoicer.h"
+#include "theory/NearestShape.h"
 #include "theory/NoteName.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+int Usage(const char* program, bool asked)
 {
-    if (argc > 1) {
-        const bool help = std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0;
-        std::fprintf(help ? stdout : stderr,
-                     "Usage: %s\n"
-                     "Prints every drop-2 and drop-3 chord shape as tab-separated text with a header line.\n"
-                     "Columns: root flavor stringSet inversion useFlats title, then string, fret, tone and\n"
-                     "name of each note from the bass (p0) to the top (p3). Strings run 0 (low E) to 5 (high E).\n",
-                     argv[0]);
-        return help ? 0 : 2;
-    }
+    std::fprintf(asked ? stdout : stderr,
+                 "Usage: %s\n"
+                 "       %s --progression \"Dmin7 G7 Cmaj7\" [--bass-string E|A|D] [--start-inversion 0-3]\n"
+                 "          [--frets LO-HI]\n"
+                 "Prints every drop-2 and drop-3 chord shape as tab-separated text with a header line.\n"
+                 "Columns: root flavor stringSet inversion useFlats title, then string, fret, tone and\n"
+                 "name of each note from the bass (p0) to the top (p3). Strings run 0 (low E) to 5 (high E).\n"
+                 "With --progression, the chords typed, in order, each the shape nearest the one before on\n"
+                 "the bass string (A unless given), the first in the inversion given (0, root in the bass,\n"
+                 "unless given), all within the frets given (1-17 unless given).\n",
+                 program, program);
+    return asked ? 0 : 2;
+}
 
+void PrintHeader()
+{
     std::fputs("root\tflavor\tstringSet\tinversion\tuseFlats\ttitle", stdout);
     for (int p = 0; p < 4; ++p)
         std::printf("\tp%d_string\tp%d_fret\tp%d_tone\tp%d_name", p, p, p, p);
     std::fputc('\n', stdout);
+}
 
-    ChordVoicer voicer;
+void PrintRow(const ChordName& chord, int stringSet, int inversion, const Voicing& notes)
+{
     std::string title;
+    ChordSymbol(chord.root, chord.flavor, chord.useFlats, title);
+    std::printf("%d\t%d\t%d\t%d\t%d\t%s", chord.root, chord.flavor, stringSet, inversion, chord.useFlats ? 1 : 0,
+                title.c_str());
+    for (const VoicingNote& note : notes)
+        std::printf("\t%d\t%d\t%d\t%s", note.string, note.fret, note.tone, note.name.data());
+    std::fputc('\n', stdout);
+}
+
+int Finish()
+{
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+int PrintChart()
+{
+    PrintHeader();
+    ChordVoicer voicer;
     for (int root = 0; root < 12; ++root) {
         for (int flavor = 0; flavor < kFlavorCount; ++flavor) {
             for (int stringSet = 0; stringSet < 3; ++stringSet) {
                 for (int inversion = 0; inversion < 4; ++inversion) {
                     for (int useFlats = 0; useFlats < 2; ++useFlats) {
                         voicer.VoiceFlavor(root, flavor, stringSet, inversion, useFlats != 0);
-                        ChordSymbol(root, flavor, useFlats != 0, title);
-                        std::printf("%d\t%d\t%d\t%d\t%d\t%s", root, flavor, stringSet, inversion, useFlats,
-                                    title.c_str());
-                        for (int p = 0; p < 4; ++p) {
-                            const VoicingNote& note = voicer.NoteAt(p);
-                            std::printf("\t%d\t%d\t%d\t%s", note.string, note.fret, note.tone, note.name.data());
-                        }
-                        std::fputc('\n', stdout);
+                        Voicing notes{};
+                        for (int p = 0; p < 4; ++p)
+                            notes[static_cast<std::size_t>(p)] = voicer.NoteAt(p);
+                        PrintRow({root, flavor, useFlats != 0}, stringSet, inversion, notes);
                     }
                 }
             }
         }
     }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return Finish();
+}
+
+bool ReadRegion(const char* text, FretRegion& region)
+{
+    int from = 0, to = 0;
+    char rest = 0;
+    if (std::sscanf(text, "%d-%d%c", &from, &to, &rest) != 2 || from < 1 || to > kLastFret || from > to)
+        return false;
+    region = {from, to};
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 1)
+        return PrintChart();
+    const char* progression = nullptr;
+    int stringSet = 1;
+    int inversion = 0;
+    FretRegion region;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0)
+            return Usage(argv[0], true);
+        if (std::strcmp(argv[i], "--progression") == 0 && hasValue) {
+            progression = argv[++i];
+        } else if (std::strcmp(argv[i], "--bass-string") == 0 && hasValue) {
+            const std::string name = argv[++i];
+            stringSet = name == "E" ? 0 : name == "A" ? 1 : name == "D" ? 2 : -1;
+            if (stringSet < 0) {
+                std::fprintf(stderr, "ostrel-voicings: the bass string is E, A or D, not \"%s\"\n", name.c_str());
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--start-inversion") == 0 && hasValue) {
+            const std::string value = argv[++i];
+            if (value.size() != 1 || value[0] < '0' || value[0] > '3') {
+                std::fprintf(stderr, "ostrel-voicings: the start inversion is 0 to 3, not \"%s\"\n", value.c_str());
+                return 2;
+            }
+            inversion = value[0] - '0';
+        } else if (std::strcmp(argv[i], "--frets") == 0 && hasValue) {
+            if (!ReadRegion(argv[++i], region)) {
+                std::fprintf(stderr, "ostrel-voicings: the frets are LO-HI within 1-17, not \"%s\"\n", argv[i]);
+                return 2;
+            }
+        } else {
+            return Usage(argv[0], false);
+        }
+    }
+    if (!progression)
+        return Usage(argv[0], false);
+    std::vector<ChordName> chords;
+    std::string problem;
+    if (!ParseChordSymbols(progression, chords, problem)) {
+        std::fprintf(stderr, "ostrel-voicings: %s\n", problem.c_str());
+        return 2;
+    }
+    std::vector<PlacedShape> led;
+    if (!LeadProgression(chords, stringSet, inversion, region, led, problem)) {
+        std::fprintf(stderr, "ostrel-voicings: %s\n", problem.c_str());
+        return 1;
+    }
+    PrintHeader();
+    for (const PlacedShape& shape : led)
+        PrintRow(shape.chord, stringSet, shape.inversion, shape.notes);
+    return Finish();
 }

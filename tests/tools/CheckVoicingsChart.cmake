@@ -34,3 +34,38 @@ expect_row(9 "0\t0\t1\t0\t0\tCmaj7\t1\t3\t0\tC\t2\t5\t2\tG\t3\t4\t3\tB\t4\t5\t1\
 expect_row(3055 "7\t1\t0\t3\t0\tG7\t0\t13\t3\tF\t2\t12\t2\tD\t3\t12\t0\tG\t4\t12\t1\tB")
 # Gb min7 with flats, D-string drop-2, root position.
 expect_row(2658 "6\t2\t2\t0\t1\tGbmin7\t2\t4\t0\tGb\t3\t6\t2\tDb\t4\t5\t3\tFb\t5\t5\t1\tBbb")
+
+# A progression led by the nearest shape: ii-V-I on the A string over the whole neck.
+execute_process(COMMAND ${TOOL} --progression "Dmin7 G7 Cmaj7" --bass-string A --start-inversion 0 --frets 1-17
+    OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ostrel-voicings --progression exited with ${rc}")
+endif()
+string(REPLACE "\n" ";" lines "${out}")
+list(FILTER lines EXCLUDE REGEX "^$")
+list(LENGTH lines count)
+if(NOT count EQUAL 4)
+    message(FATAL_ERROR "expected a header and 3 chords, got ${count} lines:\n${out}")
+endif()
+list(GET lines 0 header)
+if(NOT header STREQUAL expected_header)
+    message(FATAL_ERROR "unexpected progression header: ${header}")
+endif()
+expect_row(1 "2\t2\t1\t0\t0\tDmin7\t1\t5\t0\tD\t2\t7\t2\tA\t3\t5\t3\tC\t4\t6\t1\tF")
+expect_row(2 "7\t1\t1\t2\t0\tG7\t1\t5\t2\tD\t2\t5\t0\tG\t3\t4\t1\tB\t4\t6\t3\tF")
+expect_row(3 "0\t0\t1\t0\t0\tCmaj7\t1\t3\t0\tC\t2\t5\t2\tG\t3\t4\t3\tB\t4\t5\t1\tE")
+
+# A chord with no place in the region is named, and the status says so.
+execute_process(COMMAND ${TOOL} --progression "Cmaj7 G7" --frets 14-17
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(rc EQUAL 0 OR NOT err MATCHES "G7 has no shape on the A string within frets 14 to 17")
+    message(FATAL_ERROR "a refused progression exited with ${rc}: ${err}")
+endif()
+execute_process(COMMAND ${TOOL} --progression "Dm7 G13" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "\"G13\"")
+    message(FATAL_ERROR "an unreadable chord exited with ${rc}: ${err}")
+endif()
+execute_process(COMMAND ${TOOL} --progression "Dm7" --frets 9-3 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "frets 9-3 were taken: ${rc}")
+endif()

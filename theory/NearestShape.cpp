@@ -1,0 +1,104 @@
+#include "theory/NearestShape.h"
+
+#include "theory/ChordFlavor.h"
+#include "theory/ChordVoicer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+namespace {
+
+int BassPitch(const PlacedShape& shape)
+{
+    return PitchAt(shape.notes[0].string, shape.notes[0].fret);
+}
+
+const char* kStringSetNames[] = {"low E", "A", "D"};
+
+} // namespace
+
+std::vector<PlacedShape> Placements(const ChordName& chord, int stringSet, int inversion, FretRegion region)
+{
+    ChordVoicer voicer;
+    voicer.VoiceFlavor(chord.root, chord.flavor, stringSet, inversion, chord.useFlats);
+    std::vector<PlacedShape> placed;
+    for (const int shift : {-12, 0, 12}) {
+        PlacedShape shape{chord, inversion, shift, {}};
+        bool inside = true;
+        for (int position = 0; position < 4; ++position) {
+            VoicingNote note = voicer.NoteAt(position);
+            note.fret += shift;
+            inside = inside && note.fret >= region.from && note.fret <= region.to;
+            shape.notes[static_cast<std::size_t>(position)] = note;
+        }
+        if (inside)
+            placed.push_back(shape);
+    }
+    return placed;
+}
+
+std::optional<PlacedShape> PlacementInRegion(const ChordName& chord, int stringSet, int inversion, FretRegion region)
+{
+    const std::vector<PlacedShape> placed = Placements(chord, stringSet, inversion, region);
+    for (const PlacedShape& shape : placed) {
+        if (shape.shift == 0)
+            return shape;
+    }
+    if (placed.empty())
+        return std::nullopt;
+    return placed.front();
+}
+
+Movement MovementBetween(const Voicing& from, const Voicing& to)
+{
+    Movement movement;
+    for (const VoicingNote& before : from) {
+        for (const VoicingNote& after : to) {
+            if (after.string != before.string)
+                continue;
+            const int move = std::abs(PitchAt(after.string, after.fret) - PitchAt(before.string, before.fret));
+            movement.total += move;
+            movement.largest = std::max(movement.largest, move);
+        }
+    }
+    return movement;
+}
+
+bool LeadProgression(const std::vector<ChordName>& chords, int stringSet, int firstInversion, FretRegion region,
+                     std::vector<PlacedShape>& led, std::string& refused)
+{
+    led.clear();
+    for (const ChordName& chord : chords) {
+        std::vector<PlacedShape> candidates;
+        for (int inversion = 0; inversion < 4; ++inversion) {
+            const std::vector<PlacedShape> placed = Placements(chord, stringSet, inversion, region);
+            candidates.insert(candidates.end(), placed.begin(), placed.end());
+        }
+        if (candidates.empty()) {
+            std::string symbol;
+            ChordSymbol(chord.root, chord.flavor, chord.useFlats, symbol);
+            refused = symbol + " has no shape on the " + kStringSetNames[std::clamp(stringSet, 0, 2)] +
+                      " string within frets " + std::to_string(region.from) + " to " + std::to_string(region.to) + ".";
+            led.clear();
+            return false;
+        }
+        const auto lowerBass = [](const PlacedShape& a, const PlacedShape& b) { return BassPitch(a) < BassPitch(b); };
+        if (led.empty()) {
+            std::vector<PlacedShape> chosen;
+            std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(chosen),
+                         [&](const PlacedShape& shape) { return shape.inversion == firstInversion; });
+            const std::vector<PlacedShape>& from = chosen.empty() ? candidates : chosen;
+            led.push_back(*std::min_element(from.begin(), from.end(), lowerBass));
+            continue;
+        }
+        const Voicing& before = led.back().notes;
+        const auto key = [&](const PlacedShape& shape) {
+            const Movement movement = MovementBetween(before, shape.notes);
+            return std::tuple(movement.total, movement.largest, BassPitch(shape));
+        };
+        led.push_back(*std::min_element(candidates.begin(), candidates.end(),
+                                        [&](const PlacedShape& a, const PlacedShape& b) { return key(a) < key(b); }));
+    }
+    return true;
+}
