@@ -96,27 +96,36 @@ void PracticeSession::Clear()
     stopwatch.Reset();
 }
 
-// Five draws, in this order: the bass string, the root, the flavor, sharps or flats, the inversion.
+// Five draws, in this order: the bass string, the root, the flavor, sharps or flats, the inversion; drawn again
+// while the shape has no place in the region (the whole neck, unless chosen, has a place for every shape).
 void PracticeSession::ChooseNextChord()
 {
-    const std::optional<ShapeChoice> picked = pickShape ? pickShape(choices) : std::nullopt;
+    const std::optional<PlacedChoice> led = nextInProgression ? nextInProgression() : std::nullopt;
+    const std::optional<ShapeChoice> picked = led ? led->shape : pickShape ? pickShape(choices) : std::nullopt;
+    std::optional<PlacedShape> placed;
     if (picked) {
         const ShapeChoice& shape = *picked;
         stringSet = shape.stringSet;
         root = shape.root;
         flavor = shape.flavor;
-        useFlats = random.Next() % 100 < choices.flatPercent;
+        useFlats = led ? led->useFlats : random.Next() % 100 < choices.flatPercent;
         inversion = shape.inversion;
+        placed = PlacementInRegion({root, flavor, useFlats}, stringSet, inversion, choices.region);
     } else {
-        stringSet = PickRow(choices.strings, random);
-        root = PickRow(choices.roots, random);
-        flavor = PickRow(choices.flavors, random);
-        useFlats = random.Next() % 100 < choices.flatPercent;
-        inversion = PickRow(choices.inversions, random);
+        for (int draw = 0; draw < kRegionDraws && !placed; ++draw) {
+            stringSet = PickRow(choices.strings, random);
+            root = PickRow(choices.roots, random);
+            flavor = PickRow(choices.flavors, random);
+            useFlats = random.Next() % 100 < choices.flatPercent;
+            inversion = PickRow(choices.inversions, random);
+            placed = PlacementInRegion({root, flavor, useFlats}, stringSet, inversion, choices.region);
+        }
     }
     legendFamily = FamilyOfFlavor(flavor);
 
     voicer.VoiceFlavor(root, flavor, stringSet, inversion, useFlats);
+    // A shape with no place in the region (none of the selections has one) is shown at its chart frets.
+    voicer.Shift(led ? led->shift : placed ? placed->shift : 0);
     ChordSymbol(root, flavor, useFlats, chordTitle);
 
     // The tone of the first hint: the lowest ticked note, or the highest with reverse hints.

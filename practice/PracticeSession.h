@@ -7,6 +7,7 @@
 #include "practice/Stopwatch.h"
 #include "theory/ChordFamily.h"
 #include "theory/ChordVoicer.h"
+#include "theory/NearestShape.h"
 
 #include <array>
 #include <functional>
@@ -26,6 +27,7 @@ struct PracticeChoices {
     bool reverseHints = false;   // reveal from the top string down
     int chordSeconds = 1;        // ticks before the first hint
     int hintSeconds = 1;         // ticks between hints
+    FretRegion region;           // where on the neck each shape is shown
 };
 
 // What a tick asks of the window.
@@ -55,6 +57,13 @@ struct ShapeChoice {
     bool operator==(const ShapeChoice&) const = default;
 };
 
+// A chord where a progression puts it: the shape, spelled as its key spells it, so many frets from the chart's.
+struct PlacedChoice {
+    ShapeChoice shape;
+    bool useFlats = false;
+    int shift = 0;
+};
+
 struct PracticeTick {
     PracticeEvent event = PracticeEvent::None;
     NotesToPlay notes;
@@ -69,6 +78,8 @@ public:
     // Picks each chord's shape instead of the four draws of the session's own (which it may leave to them by
     // returning nothing); sharps or flats are still drawn.
     using ShapePicker = std::function<std::optional<ShapeChoice>(const PracticeChoices&)>;
+    // The next chord of a progression, in place of any draw; nothing ends the progression's turn.
+    using ProgressionSource = std::function<std::optional<PlacedChoice>()>;
     // Told of every chord that ended, once, before the next is drawn: what the record keeps.
     using ChordEndHandler = std::function<void(const ChordRecord&)>;
 
@@ -84,6 +95,8 @@ public:
     void Clear();
     // From the next chord on; an empty picker restores the session's own draws.
     void SetShapePicker(ShapePicker picker) { pickShape = std::move(picker); }
+    // From the next chord on, the progression's chords before the picker's and the draws; empty: the draws again.
+    void SetProgression(ProgressionSource source) { nextInProgression = std::move(source); }
     void SetChordEndHandler(ChordEndHandler handler) { onChordEnd = std::move(handler); }
     // One second of the run; also when no run is going (then nothing happens but the stopwatch's rule).
     PracticeTick Tick();
@@ -127,6 +140,8 @@ public:
     const ChordOutcome& Outcome() const { return outcome; }
 
 private:
+    // Draws of a shape before giving up on the region: enough to find one in a few among all the selections make.
+    static constexpr int kRegionDraws = 200;
     void EndChord();
     void ReadChoices();
     void BeginChord();
@@ -140,6 +155,7 @@ private:
 
     ChoicesReader readChoices;
     ShapePicker pickShape;
+    ProgressionSource nextInProgression;
     ChordEndHandler onChordEnd;
     ChordOutcome outcome;
     RandomSource& random;

@@ -57,6 +57,16 @@ void ChordVoicer::VoiceFlavor(int root, int flavorRow, int stringSet, int invers
                useFlats);
 }
 
+void ChordVoicer::Shift(int frets)
+{
+    for (const VoicingNote& note : voicing) {
+        if (note.fret + frets < 1 || note.fret + frets > kLastFret)
+            return;
+    }
+    for (VoicingNote& note : voicing)
+        note.fret += frets;
+}
+
 const VoicingNote& ChordVoicer::NoteAt(int position) const
 {
     return voicing[static_cast<std::size_t>(std::clamp(position, 0, 3))];

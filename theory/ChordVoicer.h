@@ -27,6 +27,10 @@ public:
     // set 0), drop-2 from the A and D strings, spelled in the flavor's family.
     void VoiceFlavor(int root, int flavorRow, int stringSet, int inversion, bool useFlats);
 
+    // The shape moved along the neck, the same notes an octave up or down for twelve frets. A move that would take a
+    // note off the neck (below fret 1, past the last) is not made.
+    void Shift(int frets);
+
     // Position 0 is the bass; positions outside 0..3 are clamped.
     const VoicingNote& NoteAt(int position) const;
     // The first note, from the bass up, carrying the tone index; nullptr when none does.

@@ -230,10 +230,10 @@ TEST_F(Session, AgainBringsTheSameChordBackFromItsStartCountedOnce)
     session.Tick();
     session.Tick(); // the first hint
     ASSERT_FALSE(session.InGuessTime());
-    const int reads = this->reads;
+    const int readsBefore = reads;
 
     EXPECT_EQ(session.Again().event, PracticeEvent::NewChord);
-    EXPECT_EQ(this->reads, reads) << "the same choices: nothing drawn, nothing read";
+    EXPECT_EQ(reads, readsBefore) << "the same choices: nothing drawn, nothing read";
     EXPECT_EQ(
         std::tuple(session.ChordTitle(), session.Root(), session.Flavor(), session.Inversion(), session.StringSet()),
         std::tuple(title, root, flavor, inversion, set));
