@@ -120,6 +120,7 @@ void COstrelDlg::BuildWindow()
     MenuCommand(Cmd::ListenToGuitar)->setCheckable(true);
     addCommand(run, "Guitar &Input...", Cmd::GuitarInput);
     addCommand(run, "&Tune Guitar...", Cmd::TuneGuitar);
+    addCommand(run, "Pro&gressions...", Cmd::Progressions);
     addCommand(run, "&Next Chord When Found", Cmd::NextChordWhenFound);
     MenuCommand(Cmd::NextChordWhenFound)->setCheckable(true);
     addCommand(run, "Start/Stop &Key: Page Down", Cmd::StartStopKey);
@@ -315,6 +316,7 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::ListenToGuitar), &QAction::toggled, this, &COstrelDlg::OnListenToGuitar);
     connect(MenuCommand(Cmd::GuitarInput), &QAction::triggered, this, &COstrelDlg::OnGuitarInput);
     connect(MenuCommand(Cmd::TuneGuitar), &QAction::triggered, this, &COstrelDlg::OnTuneGuitar);
+    connect(MenuCommand(Cmd::Progressions), &QAction::triggered, this, &COstrelDlg::OnProgressions);
     connect(MenuCommand(Cmd::FootSwitch), &QAction::triggered, this, &COstrelDlg::OnFootSwitch);
     connect(&pedalHeld, &QTimer::timeout, this, [this] {
         DoPedalAction(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CProgressionsDlg.h"
 #include "app/DeviceThread.h"
 #include "app/InputDevices.h"
 #include "app/PedalActions.h"
@@ -7,6 +8,7 @@
 #include "midi/CMidiNotePlayer.h"
 #include "midi/FootSwitch.h"
 #include "practice/PracticeSession.h"
+#include "practice/ProgressionRun.h"
 #include "practice/RandomSource.h"
 #include "profile/ProfileText.h"
 #include "profile/SettingKeys.h"
@@ -103,6 +105,8 @@ public:
     // Run > Guitar Input...: whether an input was chosen.
     bool OnGuitarInput();
     void OnTuneGuitar();
+    // Run > Progressions...: the progression the run follows, if any, and the frets shapes are shown within.
+    void OnProgressions();
     void ChooseInputToListen();
     void OnFootSwitch();
     void ChooseFootSwitch(const std::vector<std::string>& ports);
@@ -299,6 +303,15 @@ private:
         ChordResult grade = ChordResult::Ungraded;
     };
     Announced announced;
+    CProgressionsDlg::Choice progressionChoice;
+    bool progressionChosen = false; // once chosen, its keys are kept in the settings file
+    ProgressionRun progressionRun;
+    ProgressionChoices ProgressionFromLists(ProgressionChoices choices) const;
+    // Follows the chosen progression from the next chord, led on the lists' string set and inversion; false with
+    // the refusal when a chord has no place in the region (and then the chords are drawn).
+    bool PrepareProgression(std::string& refused);
+    std::string ProgressionSettingText(Setting setting) const;
+    void LoadProgressionSettings();
     Announcer* announcer = nullptr;
     void Announce();
     QTimer pedalHeld;                            // a press held this long does the hold's action

@@ -46,6 +46,8 @@ DisplayState COstrelDlg::ReadDisplay(qreal devicePixelRatio)
     state.text = ClientArea()->palette().color(QPalette::WindowText);
     state.guessLeft = GuessLeft();
     state.leftHanded = MenuCommand(Cmd::LeftHanded)->isChecked();
+    if (progressionChoice.follow && session.Running())
+        state.progressionPlace = QString::fromStdString(progressionRun.Where());
     return state;
 }
 
@@ -185,6 +187,8 @@ void COstrelDlg::Repaint()
     const std::string stringSetLabel = StringSetLabel();
     QString description =
         QString::fromStdString(stringSetLabel + (stringSetLabel.empty() ? "" : ", ") + OuterToneText());
+    if (progressionChoice.follow && session.Running())
+        description += QStringLiteral(". ") + QString::fromStdString(progressionRun.Where());
     if (!notes.isEmpty())
         description += QStringLiteral(". Revealed: ") + notes.join(QStringLiteral(", "));
     if (Listening()) {

@@ -2,6 +2,7 @@
 // of the session says mapped to the player, the listening and the repaint.
 
 #include "app/COstrelDlg.h"
+#include "app/ModalSeam.h"
 
 #include "app/ListRows.h"
 #include "app/MainDialogTemplate.h"
@@ -45,11 +46,18 @@ PracticeChoices COstrelDlg::ReadChoices()
     choices.reverseHints = reverseHintsBox->isChecked();
     choices.chordSeconds = changeChordEvery->value();
     choices.hintSeconds = updateHintEvery->value();
+    choices.region = progressionChoice.progression.region;
     return choices;
 }
 
 void COstrelDlg::OnStart()
 {
+    // The lists may have changed since the progression was chosen: led again on them, or refused before the run.
+    std::string refused;
+    if (!PrepareProgression(refused)) {
+        ModalSeam::ShowMessage(this, QStringLiteral("Ostrel - Progressions"), QString::fromStdString(refused));
+        return;
+    }
     session.Start();
     UpdateGradeReadout();
     UpdateControlStates();

@@ -147,6 +147,7 @@ void COstrelDlg::LoadSettings()
             ChoosePedalAction(*gesture, ReadSettingString(key.setting));
         }
     }
+    LoadProgressionSettings();
     // What the ticked items stand for, as their handlers would have set it.
     session.Outcome().SetListening(MenuCommand(Cmd::ListenToGuitar)->isChecked());
     startStopKey->setEnabled(MenuCommand(Cmd::StartStopKey)->isChecked());
@@ -183,6 +184,11 @@ void COstrelDlg::SaveSettings()
             value = std::to_string(instrumentList->currentIndex());
         } else if (key.setting == Setting::MidiDevice) {
             value = std::to_string(midiDeviceNumber);
+        } else if (key.setting >= Setting::Progression) {
+            // Written once chosen under Run > Progressions..., all together.
+            if (!progressionChosen)
+                continue;
+            value = ProgressionSettingText(key.setting);
         } else if (key.setting == Setting::GuitarInput || key.setting == Setting::FootSwitch ||
                    key.setting == Setting::StartStopKeyName || GestureOf(key.setting)) {
             // Written only once chosen, as the Run menu's items.

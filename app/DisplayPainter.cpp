@@ -177,6 +177,13 @@ void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& st
     PaintCountdown(painter, QRectF(box.left() + 8, box.bottom() - 9, box.width() - 16, 4), state.guessLeft, state.text);
     PaintFretboard(painter, client, state);
     PaintLegend(painter, state.legendFamily, state.text);
+    if (!state.progressionPlace.isEmpty()) {
+        // Right of the legend, above the chord box's right end, in the legend's type.
+        painter.setFont(TimesFont(9));
+        painter.setPen(state.text);
+        painter.drawText(DialogUnitsToPixels(430, 85, 115, 18), Qt::AlignRight | Qt::AlignVCenter,
+                         state.progressionPlace);
+    }
 }
 
 void PaintFretboard(QPainter& painter, const QSize& client, const DisplayState& state)

@@ -32,6 +32,8 @@ struct DisplayState {
     double guessLeft = -1;
     // Run > Left-Handed Fretboard: the picture mirrored, the nut on the right.
     bool leftHanded = false;
+    // Run > Progressions...: where the run is in the progression, "ii-V-I in Bb, 2 of 3"; empty for none.
+    QString progressionPlace;
 };
 
 // Paints the fretboard picture centred at the top, the three text boxes, the revealed notes in slot order and

@@ -64,6 +64,8 @@ inline constexpr int Again = 32786;
 inline constexpr int TuneGuitar = 32787;
 // Run > Announce to Screen Reader: a new chord, a find, a mark, a grade and the counts spoken as they happen.
 inline constexpr int Announce = 32788;
+// Run > Progressions...: the run follows a progression, each chord the shape nearest the one before.
+inline constexpr int Progressions = 32789;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

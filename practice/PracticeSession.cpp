@@ -14,6 +14,17 @@ PracticeSession::PracticeSession(ChoicesReader reader, RandomSource& randomSourc
     ClearHintSlots(hintSlots);
 }
 
+bool SelectionsHaveAPlace(const PracticeChoices& choices)
+{
+    for (const int stringSet : choices.strings.empty() ? std::vector<int>{0} : choices.strings)
+        for (const int root : choices.roots.empty() ? std::vector<int>{0} : choices.roots)
+            for (const int flavor : choices.flavors.empty() ? std::vector<int>{0} : choices.flavors)
+                for (const int inversion : choices.inversions.empty() ? std::vector<int>{0} : choices.inversions)
+                    if (PlacementInRegion({root, flavor, false}, stringSet, inversion, choices.region))
+                        return true;
+    return false;
+}
+
 bool PracticeSession::ToneTicked(int tone) const
 {
     return tone >= 0 && tone < 4 && choices.tones[static_cast<std::size_t>(tone)];

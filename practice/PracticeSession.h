@@ -30,6 +30,9 @@ struct PracticeChoices {
     FretRegion region;           // where on the neck each shape is shown
 };
 
+// Whether any shape the selections make has a place in their region.
+bool SelectionsHaveAPlace(const PracticeChoices& choices);
+
 // What a tick asks of the window.
 enum class PracticeEvent {
     None,

@@ -34,6 +34,15 @@ enum class Setting {
     PedalHold,
     PedalKey,
     Announce,
+    // Run > Progressions...: the run follows a progression, which one (a built-in's name, or "typed"), the typed
+    // chords, the keys ("one", "all", "random") and the key; the frets shapes are shown within.
+    Progression,
+    ProgressionName,
+    ProgressionChords,
+    ProgressionKeys,
+    ProgressionKey,
+    FretsFrom,
+    FretsTo,
 };
 
 struct SettingKey {
@@ -47,7 +56,7 @@ struct SettingKey {
 inline constexpr const char* kSettingsSection = "tesk";
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 27> kSettingKeys{{
+inline constexpr std::array<SettingKey, 34> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -76,6 +85,13 @@ inline constexpr std::array<SettingKey, 27> kSettingKeys{{
     {Setting::PedalHold, "footSwitchHold", "", 0, 0},
     {Setting::PedalKey, "footSwitchKey", "", 0, 0},
     {Setting::Announce, "announceEvents", "0", 0, 0},
+    {Setting::Progression, "progression", "0", 0, 0},
+    {Setting::ProgressionName, "progressionName", "ii-V-I", 0, 0},
+    {Setting::ProgressionChords, "progressionChords", "", 0, 0},
+    {Setting::ProgressionKeys, "progressionKeys", "one", 0, 0},
+    {Setting::ProgressionKey, "progressionKey", "C", 0, 0},
+    {Setting::FretsFrom, "fretsFrom", "1", 1, 17},
+    {Setting::FretsTo, "fretsTo", "17", 1, 17},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting)

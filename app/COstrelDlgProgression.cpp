@@ -1,0 +1,148 @@
+// The main window's progressions: Run > Progressions..., the run that follows one, the fret region, and their keys in
+// the settings file.
+
+#include "app/COstrelDlg.h"
+
+#include "app/CProgressionsDlg.h"
+#include "app/ListRows.h"
+#include "app/MainDialogTemplate.h"
+#include "app/ModalSeam.h"
+#include "display/ToneWords.h"
+#include "theory/Progression.h"
+
+#include <QListWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kKeysNames[] = {"one", "all", "random"};
+constexpr const char* kTypedName = "typed";
+
+int FirstRow(const QListWidget* list)
+{
+    const std::vector<int> rows = SelectedRows(list);
+    return rows.empty() ? 0 : rows.front();
+}
+
+} // namespace
+
+// The Strings and Inversions lists' first selected rows: one string set at a time, the first chord's inversion.
+ProgressionChoices COstrelDlg::ProgressionFromLists(ProgressionChoices choices) const
+{
+    choices.stringSet = FirstRow(stringsList);
+    choices.firstInversion = FirstRow(inversionsList);
+    return choices;
+}
+
+bool COstrelDlg::PrepareProgression(std::string& refused)
+{
+    if (!progressionChoice.follow) {
+        session.SetProgression(nullptr);
+        return true;
+    }
+    if (!progressionRun.Prepare(ProgressionFromLists(progressionChoice.progression), refused)) {
+        session.SetProgression(nullptr);
+        return false;
+    }
+    session.SetProgression([this] { return std::optional<PlacedChoice>(progressionRun.Next(random)); });
+    return true;
+}
+
+void COstrelDlg::OnProgressions()
+{
+    const QString lists = QStringLiteral("%1, the first chord %2 (from the Strings and Inversions lists)")
+                              .arg(QString::fromUtf8(StringSetText(FirstRow(stringsList))),
+                                   inversionsList->item(FirstRow(inversionsList))->text().toLower());
+    CProgressionsDlg dialog(progressionChoice, lists, [this](const CProgressionsDlg::Choice& choice) {
+        std::string refused;
+        if (choice.follow) {
+            ProgressionRun trial;
+            if (!trial.Prepare(ProgressionFromLists(choice.progression), refused))
+                return QString::fromStdString(refused);
+            return QString();
+        }
+        PracticeChoices drawn = ReadChoices();
+        drawn.region = choice.progression.region;
+        if (!SelectionsHaveAPlace(drawn))
+            return QStringLiteral("No shape of the selections lies within frets %1 to %2.")
+                .arg(drawn.region.from)
+                .arg(drawn.region.to);
+        return QString();
+    });
+    if (ModalSeam::Run(dialog) != QDialog::Accepted)
+        return;
+    progressionChoice = dialog.Chosen();
+    progressionChosen = true;
+    std::string refused;
+    PrepareProgression(refused); // checked by the dialog
+}
+
+std::string COstrelDlg::ProgressionSettingText(Setting setting) const
+{
+    const ProgressionChoices& chosen = progressionChoice.progression;
+    switch (setting) {
+    case Setting::Progression:
+        return progressionChoice.follow ? "1" : "0";
+    case Setting::ProgressionName:
+        return chosen.builtIn >= 0 && chosen.builtIn < static_cast<int>(BuiltInProgressions().size())
+                   ? BuiltInProgressions()[static_cast<std::size_t>(chosen.builtIn)].name
+                   : kTypedName;
+    case Setting::ProgressionChords:
+        return progressionChoice.typedText.toStdString();
+    case Setting::ProgressionKeys:
+        return kKeysNames[static_cast<int>(chosen.keys)];
+    case Setting::ProgressionKey: {
+        std::string name;
+        PitchClassName(chosen.tonic, KeyUsesFlats(chosen.tonic, false), name);
+        return name;
+    }
+    case Setting::FretsFrom:
+        return std::to_string(chosen.region.from);
+    case Setting::FretsTo:
+        return std::to_string(chosen.region.to);
+    default:
+        return {};
+    }
+}
+
+void COstrelDlg::LoadProgressionSettings()
+{
+    CProgressionsDlg::Choice choice;
+    choice.follow = ReadSettingInt(Setting::Progression) == 1;
+    ProgressionChoices& chosen = choice.progression;
+    const std::string name = ReadSettingString(Setting::ProgressionName);
+    chosen.builtIn = -1;
+    for (std::size_t row = 0; row < BuiltInProgressions().size(); ++row) {
+        if (name == BuiltInProgressions()[row].name)
+            chosen.builtIn = static_cast<int>(row);
+    }
+    if (chosen.builtIn < 0 && name != kTypedName)
+        chosen.builtIn = 0; // a name this version does not know: the first
+    choice.typedText = QString::fromStdString(ReadSettingString(Setting::ProgressionChords));
+    std::string ignored;
+    ParseChordSymbols(choice.typedText.toStdString(), chosen.typed, ignored);
+    const std::string keys = ReadSettingString(Setting::ProgressionKeys);
+    for (int k = 0; k < 3; ++k) {
+        if (keys == kKeysNames[k])
+            chosen.keys = static_cast<ProgressionChoices::Keys>(k);
+    }
+    const int tonic = PitchClassOfName(ReadSettingString(Setting::ProgressionKey));
+    chosen.tonic = tonic >= 0 ? tonic : 0;
+    const int from = std::clamp(ReadSettingInt(Setting::FretsFrom), 1, kLastFret);
+    const int to = std::clamp(ReadSettingInt(Setting::FretsTo), 1, kLastFret);
+    chosen.region = from <= to ? FretRegion{from, to} : FretRegion{};
+    progressionChoice = choice;
+    // Any of them in the file: chosen before, and written back as they stand.
+    progressionChosen = false;
+    for (const Setting setting :
+         {Setting::Progression, Setting::ProgressionName, Setting::ProgressionChords, Setting::ProgressionKeys,
+          Setting::ProgressionKey, Setting::FretsFrom, Setting::FretsTo}) {
+        progressionChosen =
+            progressionChosen || settingsFile.ReadString(kSettingsSection, KeyOf(setting).name, "\x01", 2) != "\x01";
+    }
+    std::string refused;
+    if (!PrepareProgression(refused))
+        std::fprintf(stderr, "ostrel: the progression chosen is not followed: %s\n", refused.c_str());
+}

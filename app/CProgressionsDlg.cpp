@@ -1,0 +1,147 @@
+#include "app/CProgressionsDlg.h"
+
+#include "app/DialogBuilder.h"
+#include "theory/ChordSymbols.h"
+#include "theory/NoteName.h"
+#include "theory/Progression.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+// The keys as a key signature spells them.
+QString KeyText(int tonic)
+{
+    std::string text;
+    PitchClassName(tonic, KeyUsesFlats(tonic, false), text);
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsText, Check checker, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , check(std::move(checker))
+{
+    setWindowTitle(QStringLiteral("Ostrel - Progressions"));
+    setFont(DialogFont());
+    auto* layout = new QVBoxLayout(this);
+    follow = new QCheckBox(QStringLiteral("&Follow a progression instead of drawing chords"), this);
+    follow->setChecked(current.follow);
+    layout->addWidget(follow);
+
+    auto* form = new QFormLayout;
+    progressions = new QComboBox(this);
+    for (const BuiltInProgression& builtIn : BuiltInProgressions())
+        progressions->addItem(QString::fromUtf8(builtIn.name));
+    progressions->addItem(QStringLiteral("Chords typed below"));
+    const int rows = static_cast<int>(BuiltInProgressions().size());
+    const int builtIn = current.progression.builtIn;
+    progressions->setCurrentIndex(builtIn >= 0 && builtIn < rows ? builtIn : rows);
+    form->addRow(QStringLiteral("&Progression:"), progressions);
+    chords = new QLineEdit(current.typedText, this);
+    chords->setPlaceholderText(QStringLiteral("Dmin7 G7 | Cmaj7"));
+    form->addRow(QStringLiteral("&Chords:"), chords);
+
+    keys = new QComboBox(this);
+    keys->addItems({QStringLiteral("One key"), QStringLiteral("All twelve, round the cycle of fourths"),
+                    QStringLiteral("A random key each time round")});
+    keys->setCurrentIndex(static_cast<int>(current.progression.keys));
+    key = new QComboBox(this);
+    for (int tonic = 0; tonic < 12; ++tonic)
+        key->addItem(KeyText(tonic));
+    key->setCurrentIndex(current.progression.tonic);
+    key->setAccessibleName(QStringLiteral("Key"));
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(keys, 1);
+    keyRow->addWidget(new QLabel(QStringLiteral("from"), this));
+    keyRow->addWidget(key);
+    form->addRow(QStringLiteral("&Keys:"), keyRow);
+    form->addRow(QStringLiteral("Bass string:"), new QLabel(listsText, this));
+
+    fretsFrom = new QSpinBox(this);
+    fretsTo = new QSpinBox(this);
+    for (QSpinBox* frets : {fretsFrom, fretsTo})
+        frets->setRange(1, 17);
+    fretsFrom->setValue(current.progression.region.from);
+    fretsTo->setValue(current.progression.region.to);
+    fretsFrom->setAccessibleName(QStringLiteral("Frets from"));
+    fretsTo->setAccessibleName(QStringLiteral("Frets to"));
+    auto* fretRow = new QHBoxLayout;
+    fretRow->addWidget(fretsFrom);
+    fretRow->addWidget(new QLabel(QStringLiteral("to"), this));
+    fretRow->addWidget(fretsTo);
+    fretRow->addWidget(new QLabel(QStringLiteral("(drawn chords too)"), this), 1);
+    form->addRow(QStringLiteral("F&rets from:"), fretRow);
+    layout->addLayout(form);
+
+    problem = new QLabel(this);
+    problem->setWordWrap(true);
+    problem->setStyleSheet(QStringLiteral("color: #b00020"));
+    layout->addWidget(problem);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(follow, &QCheckBox::toggled, this, &CProgressionsDlg::UpdateStates);
+    connect(progressions, &QComboBox::currentIndexChanged, this, &CProgressionsDlg::UpdateStates);
+    connect(keys, &QComboBox::currentIndexChanged, this, &CProgressionsDlg::UpdateStates);
+    UpdateStates();
+}
+
+void CProgressionsDlg::UpdateStates()
+{
+    const bool on = follow->isChecked();
+    const bool typed = progressions->currentIndex() == progressions->count() - 1;
+    progressions->setEnabled(on);
+    chords->setEnabled(on && typed);
+    keys->setEnabled(on);
+    // Typed chords are in their own key, and all twelve or random keys move them from it.
+    key->setEnabled(on && !typed);
+}
+
+CProgressionsDlg::Choice CProgressionsDlg::Chosen() const
+{
+    Choice choice;
+    choice.follow = follow->isChecked();
+    const bool typed = progressions->currentIndex() == progressions->count() - 1;
+    choice.progression.builtIn = typed ? -1 : progressions->currentIndex();
+    choice.typedText = chords->text().trimmed();
+    choice.progression.keys = static_cast<ProgressionChoices::Keys>(keys->currentIndex());
+    choice.progression.tonic = typed ? 0 : key->currentIndex();
+    choice.progression.region = {fretsFrom->value(), fretsTo->value()};
+    if (typed) {
+        std::string ignored;
+        ParseChordSymbols(choice.typedText.toStdString(), choice.progression.typed, ignored);
+    }
+    return choice;
+}
+
+void CProgressionsDlg::accept()
+{
+    Choice choice = Chosen();
+    QString wrong;
+    if (choice.progression.region.from > choice.progression.region.to)
+        wrong = QStringLiteral("The frets run from the lower to the higher: %1 to %2 holds none.")
+                    .arg(choice.progression.region.from)
+                    .arg(choice.progression.region.to);
+    if (wrong.isEmpty() && choice.follow && choice.progression.builtIn < 0) {
+        std::string error;
+        std::vector<ChordName> read;
+        if (!ParseChordSymbols(choice.typedText.toStdString(), read, error))
+            wrong = QString::fromStdString(error);
+    }
+    if (wrong.isEmpty() && check)
+        wrong = check(choice);
+    problem->setText(wrong);
+    if (wrong.isEmpty())
+        QDialog::accept();
+}

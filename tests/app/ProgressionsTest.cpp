@@ -1,0 +1,153 @@
+// Run > Progressions... through the real window: the run follows a progression key by key, each chord where the
+// nearest shape puts it; a chord with no place in the frets is refused in the dialog, naming it; the choice is kept in
+// keys of its own once made; a fret region places the drawn shapes too.
+
+#include "WindowFixture.h"
+
+#include "app/CProgressionsDlg.h"
+#include "app/MainDialogTemplate.h"
+#include "app/TrackBar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <functional>
+
+namespace {
+
+class Progressions : public WindowTest {
+protected:
+    // Opens Run > Progressions..., lets `choose` set the dialog, presses OK; what the dialog said when it stayed open.
+    QString Choose(const std::function<void(CProgressionsDlg&)>& choose)
+    {
+        QString said;
+        ModalSeam::AnswerDialogsWith([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<CProgressionsDlg&>(shown);
+            choose(dialog);
+            dialog.accept();
+            said = dialog.Problem()->text();
+            return dialog.result();
+        });
+        window->MenuCommand(Cmd::Progressions)->trigger();
+        ModalSeam::AnswerDialogsWith({});
+        return said;
+    }
+    // The chord titles of the run, chord after chord, the last left on show.
+    std::vector<std::string> Chords(int count)
+    {
+        std::vector<std::string> titles;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) {
+                const QString practised = Label(Ctl::CounterReadout)->text();
+                for (int tick = 0; tick < 30 && Label(Ctl::CounterReadout)->text() == practised; ++tick)
+                    Tick();
+            }
+            titles.push_back(window->ClientArea()->accessibleName().toStdString());
+        }
+        return titles;
+    }
+    std::string Frets() const
+    {
+        std::string text;
+        for (int p = 0; p < 4; ++p)
+            text += (p ? " " : "") + std::to_string(window->Voicer().NoteAt(p).fret);
+        return text;
+    }
+};
+
+TEST_F(Progressions, TheRunFollowsTheProgressionKeyByKeyAndTheChoiceIsKept)
+{
+    window->StopTimer();
+    SelectOnly(Ctl::Strings, {1});
+    SelectOnly(Ctl::Inversions, {0});
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
+    const QString said = Choose([](CProgressionsDlg& dialog) {
+        dialog.FollowBox()->setChecked(true);
+        dialog.ProgressionList()->setCurrentIndex(0); // ii-V-I
+        dialog.KeysList()->setCurrentIndex(1);        // all twelve
+        dialog.KeyList()->setCurrentIndex(10);        // from Bb
+    });
+    EXPECT_EQ(said, QString());
+    window->OnStart();
+    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("ii-V-I in Bb, 1 of 3"))
+        << window->ClientArea()->accessibleDescription().toStdString();
+    EXPECT_EQ(Chords(6), (std::vector<std::string>{"Cmin7", "F7", "Bbmaj7", "Fmin7", "Bb7", "Ebmaj7"}));
+    window->OnStop();
+    window->OnExit();
+    const QByteArray saved = ReadSettingsFile();
+    for (const char* line : {"progression=1", "progressionName=ii-V-I", "progressionKeys=all", "progressionKey=Bb",
+                             "fretsFrom=1", "fretsTo=17"})
+        EXPECT_TRUE(saved.contains(line)) << line << " in\n" << saved.toStdString();
+
+    Restart();
+    window->StopTimer();
+    window->OnStart();
+    EXPECT_EQ(window->ClientArea()->accessibleName(), "Cmin7") << "followed again after a restart";
+    window->OnStop();
+}
+
+TEST_F(Progressions, AChordWithNoPlaceInTheFretsIsRefusedByName)
+{
+    SelectOnly(Ctl::Strings, {1});
+    const QString said = Choose([](CProgressionsDlg& dialog) {
+        dialog.FollowBox()->setChecked(true);
+        dialog.KeysList()->setCurrentIndex(1); // all twelve from C
+        dialog.FretsFrom()->setValue(5);
+        dialog.FretsTo()->setValue(9);
+    });
+    EXPECT_EQ(said, "Bbmaj7 has no shape on the A string within frets 5 to 9 (in Bb): widen the frets or choose "
+                    "another bass string.");
+    window->OnExit();
+    EXPECT_FALSE(ReadSettingsFile().contains("progression")) << "nothing chosen: nothing kept";
+
+    const QString typed = Choose([](CProgressionsDlg& dialog) {
+        dialog.FollowBox()->setChecked(true);
+        dialog.ProgressionList()->setCurrentIndex(dialog.ProgressionList()->count() - 1);
+        dialog.ChordsEdit()->setText(QStringLiteral("Dm7 G13 Cmaj7"));
+    });
+    EXPECT_TRUE(typed.startsWith("Cannot read \"G13\" as a chord.")) << typed.toStdString();
+}
+
+TEST_F(Progressions, TypedChordsAreLedAndTheDrillKeepsToTheFrets)
+{
+    window->StopTimer();
+    SelectOnly(Ctl::Strings, {1});
+    SelectOnly(Ctl::Inversions, {0});
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
+    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) {
+                  dialog.FollowBox()->setChecked(true);
+                  dialog.ProgressionList()->setCurrentIndex(dialog.ProgressionList()->count() - 1);
+                  dialog.ChordsEdit()->setText(QStringLiteral("Dm7 G7 | CM7"));
+              }),
+              QString());
+    window->OnStart();
+    EXPECT_EQ(Frets(), "5 7 5 6");
+    EXPECT_EQ(Chords(2), (std::vector<std::string>{"Dmin7", "G7"}));
+    EXPECT_EQ(Frets(), "5 5 4 6") << "the G7 nearest the Dmin7";
+    window->OnStop();
+
+    // Drawn chords, within frets 12-17: Cmaj7 from the A string twelve frets up.
+    SelectOnly(Ctl::Roots, {0});
+    SelectOnly(Ctl::ChordFlavors, {0});
+    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) {
+                  dialog.FollowBox()->setChecked(false);
+                  dialog.FretsFrom()->setValue(12);
+                  dialog.FretsTo()->setValue(17);
+              }),
+              QString());
+    window->OnStart();
+    EXPECT_EQ(window->ClientArea()->accessibleName(), "Cmaj7");
+    EXPECT_EQ(Frets(), "15 17 16 17");
+    window->OnStop();
+
+    // A region no selected shape fits is refused.
+    EXPECT_EQ(Choose([](CProgressionsDlg& dialog) {
+                  dialog.FretsFrom()->setValue(6);
+                  dialog.FretsTo()->setValue(7);
+              }),
+              "No shape of the selections lies within frets 6 to 7.");
+}
+
+} // namespace
