@@ -27,6 +27,10 @@ constexpr std::array<const char*, HistoryDatabase::kSchemaVersion> kMigrations{
     " result INTEGER NOT NULL," // ChordResult
     " find_ms INTEGER"          // NULL unless found by ear
     ");",
+    // A progression's chord before this one: the change practised. NULL for drawn chords.
+    "ALTER TABLE chords ADD COLUMN prev_root TEXT;"
+    "ALTER TABLE chords ADD COLUMN prev_flavor INTEGER;"
+    "ALTER TABLE chords ADD COLUMN prev_inversion INTEGER;",
 };
 
 // "Ostr": marks a file as a practice record, so another program's SQLite file is never taken for one. Files of
@@ -400,7 +404,8 @@ bool HistoryDatabase::Check(std::string& report) const
 bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)
 {
     const Statement statement(db, "INSERT INTO chords (shown_at, root, flavor, string_set, inversion, guess_seconds,"
-                                  " hint_seconds, result, find_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                                  " hint_seconds, result, find_ms, prev_root, prev_flavor, prev_inversion)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int code = statement.Prepared();
     if (code == SQLITE_OK) {
         sqlite3_bind_int64(statement, 1, record.shownAt);
@@ -415,6 +420,14 @@ bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)
             sqlite3_bind_int64(statement, 9, record.findMs);
         else
             sqlite3_bind_null(statement, 9);
+        if (!record.previousRoot.empty()) {
+            sqlite3_bind_text(statement, 10, record.previousRoot.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(statement, 11, record.previousFlavor);
+            sqlite3_bind_int(statement, 12, record.previousInversion);
+        } else {
+            for (int column = 10; column <= 12; ++column)
+                sqlite3_bind_null(statement, column);
+        }
         code = sqlite3_step(statement);
     }
     lastProblem = code == SQLITE_DONE ? Problem::None : ProblemOf(code);
@@ -427,8 +440,16 @@ bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)
 
 std::int64_t HistoryDatabase::ForEach(const std::function<void(const ChordRecord&)>& visit, std::int64_t after) const
 {
-    const Statement statement(db, "SELECT shown_at, root, flavor, string_set, inversion, guess_seconds, hint_seconds,"
-                                  " result, find_ms, id FROM chords WHERE id > ? ORDER BY id");
+    // A file of the first version, only read, has no changes: it is read as it stands.
+    int version = kSchemaVersion;
+    UserVersion(db, version);
+    const Statement statement(db, version >= 2
+                                      ? "SELECT shown_at, root, flavor, string_set, inversion, guess_seconds,"
+                                        " hint_seconds, result, find_ms, id, prev_root, prev_flavor, prev_inversion"
+                                        " FROM chords WHERE id > ? ORDER BY id"
+                                      : "SELECT shown_at, root, flavor, string_set, inversion, guess_seconds,"
+                                        " hint_seconds, result, find_ms, id, NULL, NULL, NULL"
+                                        " FROM chords WHERE id > ? ORDER BY id");
     if (statement.Prepared() != SQLITE_OK) {
         readError = "the practice history cannot be read: " + ErrorText(db);
         return after;
@@ -452,6 +473,11 @@ std::int64_t HistoryDatabase::ForEach(const std::function<void(const ChordRecord
         record.result = static_cast<ChordResult>(sqlite3_column_int(statement, 7));
         record.findMs = sqlite3_column_type(statement, 8) == SQLITE_NULL ? -1 : sqlite3_column_int64(statement, 8);
         last = sqlite3_column_int64(statement, 9);
+        if (const auto* previous = reinterpret_cast<const char*>(sqlite3_column_text(statement, 10))) {
+            record.previousRoot = previous;
+            record.previousFlavor = sqlite3_column_int(statement, 11);
+            record.previousInversion = sqlite3_column_int(statement, 12);
+        }
         visit(record);
     }
     // Stopped short, the figures would pass for the whole record.

@@ -17,7 +17,7 @@ std::string DefaultHistoryPath();
 // being written. Two programs may write to one file at once (WAL, and a wait while the other writes).
 class HistoryDatabase {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // Why a file could not be opened for keeping the record.
     enum class Problem {

@@ -46,13 +46,16 @@ RecordFields FieldsOf(const ChordRecord& r)
             std::to_string(r.guessSeconds),
             std::to_string(r.hintSeconds),
             ResultText(r.result),
-            r.findMs >= 0 ? std::to_string(r.findMs) : std::string()};
+            r.findMs >= 0 ? std::to_string(r.findMs) : std::string(),
+            r.previousRoot,
+            r.previousRoot.empty() ? std::string() : FlavorRowName(r.previousFlavor),
+            r.previousRoot.empty() ? std::string() : std::to_string(r.previousInversion)};
 }
 
 RecordFields RecordHeader()
 {
-    return {"shown_at",      "root",         "flavor", "string_set", "inversion",
-            "guess_seconds", "hint_seconds", "result", "find_ms"};
+    return {"shown_at",     "root",   "flavor",  "string_set", "inversion",   "guess_seconds",
+            "hint_seconds", "result", "find_ms", "prev_root",  "prev_flavor", "prev_inversion"};
 }
 
 std::string TabLine(const RecordFields& fields)

@@ -8,10 +8,10 @@
 
 // The record as text, one line per chord: what the command-line view prints and the CSV export writes.
 
-using RecordFields = std::array<std::string, 9>;
+using RecordFields = std::array<std::string, 12>;
 
 // The header line's fields: shown_at, root, flavor, string_set, inversion, guess_seconds, hint_seconds, result,
-// find_ms.
+// find_ms, and a progression's chord before: prev_root, prev_flavor, prev_inversion (empty for a drawn chord).
 RecordFields RecordHeader();
 
 const char* ResultText(ChordResult result); // "found", "not found", "knew", "missed", "ungraded"

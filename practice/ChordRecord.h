@@ -29,6 +29,10 @@ struct ChordRecord {
     int hintSeconds = 0;      // the time between hints in force
     ChordResult result = ChordResult::Ungraded;
     std::int64_t findMs = -1; // from the chord change to the find by ear; -1 when not found by ear
+    // In a progression, the chord before this one on the same bass string: the change practised. Empty root for none.
+    std::string previousRoot;
+    int previousFlavor = -1;
+    int previousInversion = -1;
 
     bool operator==(const ChordRecord&) const = default;
 };

@@ -70,11 +70,17 @@ void PracticeSession::BeginOutcome()
     start.shape.flavor = flavor;
     start.shape.stringSet = stringSet;
     start.shape.inversion = inversion;
+    start.shape.previousRoot = previous.root.data();
+    start.shape.previousFlavor = previous.root[0] ? previous.flavor : -1;
+    start.shape.previousInversion = previous.root[0] ? previous.inversion : -1;
     start.shape.guessSeconds = choices.chordSeconds;
     start.shape.hintSeconds = choices.hintSeconds;
     for (int position = 0; position < 4; ++position)
         start.wanted[static_cast<std::size_t>(position)] = ToneTicked(voicer.NoteAt(position).tone);
     outcome.Begin(start);
+    PitchClassName(root, useFlats, lastBegun.root);
+    lastBegun.flavor = flavor;
+    lastBegun.inversion = inversion;
 }
 
 // The one place a chord ends: the record and the schedule hear of it before the next chord is drawn.
@@ -86,6 +92,7 @@ void PracticeSession::EndChord()
 
 void PracticeSession::Start()
 {
+    lastBegun = {};
     stopwatch.Start();
     BeginChord();
 }
@@ -112,6 +119,8 @@ void PracticeSession::Clear()
 void PracticeSession::ChooseNextChord()
 {
     const std::optional<PlacedChoice> led = nextInProgression ? nextInProgression() : std::nullopt;
+    // A progression's chord is a change from the one before it in the run; a drawn one is no change.
+    previous = led ? lastBegun : ShownChord{};
     const std::optional<ShapeChoice> picked = led ? led->shape : pickShape ? pickShape(choices) : std::nullopt;
     std::optional<PlacedShape> placed;
     if (picked) {

@@ -157,6 +157,14 @@ private:
     PracticeTick PlayWholeChord() const;
 
     ChoicesReader readChoices;
+    // A chord begun in this run, by its spelled root (empty for none), flavor and inversion.
+    struct ShownChord {
+        NoteName root{};
+        int flavor = 0;
+        int inversion = 0;
+    };
+    ShownChord lastBegun; // the chord on show, or the last
+    ShownChord previous;  // the change's chord before the one on show
     ShapePicker pickShape;
     ProgressionSource nextInProgression;
     ChordEndHandler onChordEnd;

@@ -130,9 +130,13 @@ protected:
 
 TEST_F(History, RecordsAreKeptAcrossOpeningsInTheOrderWritten)
 {
-    const std::vector<ChordRecord> written{Record("Eb", 2, 1, 3, ChordResult::Found, 2150),
-                                           Record("F#", 0, 0, 0, ChordResult::NotFound),
-                                           Record("Bbb", 5, 2, 1, ChordResult::Knew)};
+    std::vector<ChordRecord> written{Record("Eb", 2, 1, 3, ChordResult::Found, 2150),
+                                     Record("F#", 0, 0, 0, ChordResult::NotFound),
+                                     Record("Bbb", 5, 2, 1, ChordResult::Knew)};
+    // A progression's change: F#maj7 after Bb7 in its third inversion.
+    written[1].previousRoot = "Bb";
+    written[1].previousFlavor = 1;
+    written[1].previousInversion = 3;
     Problem problem;
     std::string message;
     {
@@ -165,8 +169,14 @@ TEST_F(History, AFileOfTheFirstSchemaIsReadAndKeptOn)
     EXPECT_EQ(records[1].root, "F#");
     EXPECT_EQ(records[1].result, ChordResult::Ungraded);
     EXPECT_EQ(records[1].findMs, -1);
-    EXPECT_TRUE(history->Append(Record("C", 1, 0, 0, ChordResult::Missed), message)) << message;
+    ChordRecord change = Record("C", 1, 0, 0, ChordResult::Missed);
+    change.previousRoot = "G";
+    change.previousFlavor = 1;
+    change.previousInversion = 0;
+    EXPECT_TRUE(history->Append(change, message)) << message;
     EXPECT_EQ(history->Count(), 3);
+    EXPECT_EQ(ReadAll(*history).back(), change) << "the first schema's file takes the changes too";
+    EXPECT_EQ(ReadAll(*history).front().previousRoot, "") << "its old chords have none";
     history.reset();
     EXPECT_EQ(QueryInt(File(), "PRAGMA application_id"), 0x4F737472) << "marked as a practice record";
     EXPECT_EQ(QueryInt(File(), "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), 0)
@@ -482,9 +492,11 @@ TEST_F(History, TheCommandLineViewPrintsRecordsAndShapes)
     const auto run = [](const std::string& arguments) { return RunTool(arguments).out; };
     const std::string chords = run("'" + File().string() + "'");
     EXPECT_EQ(chords.substr(0, chords.find('\n')),
-              "shown_at\troot\tflavor\tstring_set\tinversion\tguess_seconds\thint_seconds\tresult\tfind_ms");
-    EXPECT_NE(chords.find("\tEb\tmin7\t1\t3\t5\t1\tfound\t2150\n"), std::string::npos) << chords;
-    EXPECT_NE(chords.find("\tF#\tmaj7\t0\t0\t5\t1\tungraded\t\n"), std::string::npos) << chords;
+              "shown_at\troot\tflavor\tstring_set\tinversion\tguess_seconds\thint_seconds\tresult\tfind_ms\tprev_root"
+              "\tprev_flavor\tprev_inversion");
+    // A file of the first version, read as it stands: no chord before any.
+    EXPECT_NE(chords.find("\tEb\tmin7\t1\t3\t5\t1\tfound\t2150\t\t\t\n"), std::string::npos) << chords;
+    EXPECT_NE(chords.find("\tF#\tmaj7\t0\t0\t5\t1\tungraded\t\t\t\t\n"), std::string::npos) << chords;
     const std::string shapes = run("--shapes '" + File().string() + "'");
     EXPECT_NE(shapes.find("min7\t1\t3\t1\t1\t1\t1.00\t2150\n"), std::string::npos) << shapes;
     EXPECT_NE(shapes.find("maj7\t0\t0\t1\t0\t0\t\t\n"), std::string::npos) << "no graded chord, no share" << shapes;

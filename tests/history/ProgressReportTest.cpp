@@ -174,7 +174,7 @@ TEST(RecordText, FieldsAreQuotedForCsvOnlyWhereTheyMustBe)
                                            {"@SUM(A1)", "\"'@SUM(A1)\""}}) {
         RecordFields fields{};
         fields[1] = c.field;
-        EXPECT_EQ(CsvLine(fields), "," + c.csv + ",,,,,,,") << c.field;
+        EXPECT_EQ(CsvLine(fields), "," + c.csv + ",,,,,,,,,,") << c.field;
     }
     ChordRecord record = Chord(kStart, 5, ChordResult::NotFound);
     record.root = "Eb";

@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -123,6 +124,8 @@ TEST(ProgressionRun, TheSessionShowsEachChordWhereTheRunPlacesIt)
     RandomSource random;
     PracticeSession session([&] { return choices; }, random);
     session.SetProgression([&] { return std::optional<PlacedChoice>(run.Next(random)); });
+    std::vector<ChordRecord> records;
+    session.SetChordEndHandler([&](const ChordRecord& record) { records.push_back(record); });
     session.Start();
     std::vector<std::string> shown;
     for (int chord = 0; chord < 4; ++chord) {
@@ -134,6 +137,23 @@ TEST(ProgressionRun, TheSessionShowsEachChordWhereTheRunPlacesIt)
         session.NextChordNow();
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"Dmin7", "G7", "Cmaj7", "Dmin7"}));
+    // The record knows each change: the chord before, as spelled, with its flavor and inversion.
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].previousRoot, "") << "the run's first chord is no change";
+    EXPECT_EQ(std::tuple(records[1].previousRoot, records[1].previousFlavor, records[1].previousInversion),
+              std::tuple(std::string("D"), 2, records[0].inversion));
+    EXPECT_EQ(records[3].previousRoot, "C") << "Cmaj7 to the Dmin7 of the next time round";
+
+    // Drawn chords are no changes.
+    session.Stop();
+    session.SetProgression(nullptr);
+    records.clear();
+    session.Start();
+    session.NextChordNow();
+    session.NextChordNow();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].previousRoot, "");
+    EXPECT_EQ(records[1].previousFlavor, -1);
 }
 
 // The drill shows a drawn shape at its chart frets when the region holds them, else twelve frets away, and draws
