@@ -202,6 +202,8 @@ CProgressDlg::CProgressDlg(std::shared_ptr<KeptProgress> record, QWidget* parent
     weakest = figuresBox(QStringLiteral("Weakest shapes"), QStringLiteral("Shape"), 1);
     // Finding the bass note in F# can be the hard part, not the shape.
     roots = figuresBox(QStringLiteral("By root"), QStringLiteral("Root"), 1);
+    changes = figuresBox(QStringLiteral("Slowest changes"), QStringLiteral("Change"), 1);
+    changes->parentWidget()->hide();
     middle->addLayout(side, 2);
     layout->addLayout(middle, 1);
 
@@ -258,6 +260,7 @@ void CProgressDlg::ShowRecord(const ProgressFigures& figures)
     ShowLastRun(figures.lastRun);
     ShowWeakest(ProgressReport::Weakest(figures.shapes, kWeakest));
     ShowRoots(ProgressReport::WeakestFirst(figures.roots));
+    ShowChanges(ChangeSummaries::Slowest(figures.changes, kWeakest));
     ShowTrend(days);
 }
 
@@ -317,6 +320,22 @@ void CProgressDlg::ShowWeakest(const std::vector<ShapeSummary>& shapes)
         row->setToolTip(0, ShapeName(shape.flavor, shape.stringSet, shape.inversion) + QStringLiteral(": ") +
                                FiguresText(shape));
         weakest->addTopLevelItem(row);
+    }
+}
+
+// Of a progression's changes, the slowest first: "G7 to Cmaj7 on the A string, 2nd to root", with the time to find.
+void CProgressDlg::ShowChanges(const std::vector<ChangeSummary>& summaries)
+{
+    changes->clear();
+    changes->parentWidget()->setVisible(!summaries.empty());
+    for (const ChangeSummary& change : summaries) {
+        const QString name =
+            QString::fromStdString(ChangeWords(change.fromRoot, change.fromFlavor, change.fromInversion, change.toRoot,
+                                               change.toFlavor, change.toInversion, change.stringSet));
+        auto* row = new QTreeWidgetItem({name, QStringLiteral("%1 of %2").arg(change.known).arg(change.graded),
+                                         change.medianFindMs >= 0 ? Seconds(change.medianFindMs) : QString()});
+        row->setToolTip(0, name + QStringLiteral(": ") + FiguresText(change));
+        changes->addTopLevelItem(row);
     }
 }
 

@@ -33,6 +33,7 @@ public:
     QLabel* LastRun() const { return lastRun; }
     QTreeWidget* Weakest() const { return weakest; }
     QTreeWidget* Roots() const { return roots; }
+    QTreeWidget* Changes() const { return changes; }
     QLabel* TrendNote() const { return trendNote; }
     QChartView* Trend() const { return trend; }
     // Writes every record as CSV to the file; false with the reason shown when it cannot.
@@ -44,6 +45,7 @@ private:
     void ShowTrend(std::vector<DayFigures> days);
     void ShowLastRun(const RunSummary& run);
     void ShowWeakest(const std::vector<ShapeSummary>& shapes);
+    void ShowChanges(const std::vector<ChangeSummary>& summaries);
     void ShowRoots(const std::vector<RootSummary>& summaries);
     void OnExport();
 
@@ -54,6 +56,7 @@ private:
     QLabel* lastRun = nullptr;
     QTreeWidget* weakest = nullptr;
     QTreeWidget* roots = nullptr;
+    QTreeWidget* changes = nullptr; // shown once the record holds a progression's changes
     QLabel* trendNote = nullptr;
     QChartView* trend = nullptr;
     QPushButton* exportButton = nullptr;

@@ -39,6 +39,20 @@ std::string ShapeWords(int flavor, int stringSet, int inversion)
     return std::string(FlavorWord(flavor)) + ", " + BassStringWord(stringSet) + ", " + BassToneWord(flavor, inversion);
 }
 
+std::string ChangeWords(const std::string& fromRoot, int fromFlavor, int fromInversion, const std::string& toRoot,
+                        int toFlavor, int toInversion, int stringSet)
+{
+    static constexpr std::array<const char*, 4> kInversions{"root", "1st", "2nd", "3rd"};
+    static constexpr std::array<const char*, 3> kStrings{"low E", "A", "D"};
+    const auto suffix = [](int flavor) {
+        return flavor >= 0 && flavor < kFlavorCount ? kFlavorTable[static_cast<std::size_t>(flavor)].suffix : "?";
+    };
+    const auto inversion = [](int i) { return i >= 0 && i < 4 ? kInversions[static_cast<std::size_t>(i)] : "?"; };
+    return fromRoot + suffix(fromFlavor) + " to " + toRoot + suffix(toFlavor) + " on the " +
+           (stringSet >= 0 && stringSet < 3 ? kStrings[static_cast<std::size_t>(stringSet)] : "?") + " string, " +
+           inversion(fromInversion) + " to " + inversion(toInversion);
+}
+
 const char* StringWord(int string)
 {
     static constexpr std::array<const char*, 6> kStrings{"6th String (E)", "5th String (A)", "4th String (D)",

@@ -7,12 +7,6 @@
 
 // One vocabulary for what the program says of a shape beyond the chord box (the Progress window, the marks and
 // what screen readers hear of them, the command-line view, the CSV), worded as the chord box words a shape:
-// Where space is short (the Progress grid's columns): "6th (E)", and the tone in the bass of a seventh chord,
-// "Root", "3rd", "5th", "7th".
-const char* BassStringShortWord(int stringSet);
-std::string BassToneShortWord(int inversion);
-// "min7, 5th String (A), 3rd in Bass".
-
 // The flavor as the Chord Flavors list names it: the chord symbol's suffix, "Dom7" for the dominant seventh; "?"
 // outside the table.
 const char* FlavorWord(int flavor);
@@ -27,6 +21,9 @@ const char* BassStringShortWord(int stringSet);
 std::string BassToneShortWord(int inversion);
 // "min7, 5th String (A), 3rd in Bass".
 std::string ShapeWords(int flavor, int stringSet, int inversion);
+// A change of a progression, each chord by its root as spelled: "G7 to Cmaj7 on the A string, 2nd to root".
+std::string ChangeWords(const std::string& fromRoot, int fromFlavor, int fromInversion, const std::string& toRoot,
+                        int toFlavor, int toInversion, int stringSet);
 
 // Any string 0..5 from the low E: "6th String (E)" ... "1st String (E)".
 const char* StringWord(int string);

@@ -68,6 +68,7 @@ ProgressFigures KeptProgress::ReadNow()
     figures.records = report.Records();
     figures.shapes = report.Shapes();
     figures.roots = report.Roots();
+    figures.changes = report.Changes();
     figures.days = report.Days();
     figures.lastRun = report.LastRun();
     return figures;

@@ -18,6 +18,7 @@ struct ProgressFigures {
     int records = 0;
     std::vector<ShapeSummary> shapes;
     std::vector<RootSummary> roots;
+    std::vector<ChangeSummary> changes; // of progressions, each practised
     std::vector<DayFigures> days;
     RunSummary lastRun;
 };

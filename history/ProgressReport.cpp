@@ -25,6 +25,7 @@ void ProgressReport::Add(const ChordRecord& record)
     ++records;
     shapes.Add(record);
     roots.Add(record);
+    changes.Add(record);
 
     const std::int64_t day = dayOf(record.shownAt);
     // Records come in time order, but for two programs writing at once: the day is nearly always the last one.

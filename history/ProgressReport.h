@@ -42,6 +42,8 @@ public:
     std::vector<ShapeSummary> Shapes() const { return shapes.Result(); }
     // Each root practised, in pitch-class order from C.
     std::vector<RootSummary> Roots() const { return roots.Result(); }
+    // Each change of a progression practised, in the order first met.
+    std::vector<ChangeSummary> Changes() const { return changes.Result(); }
     // Of the shapes, those ranked (with kRankedFrom graded chords), least known first; at most count of them.
     static std::vector<ShapeSummary> Weakest(const std::vector<ShapeSummary>& shapes, std::size_t count);
     // The roots, ranked as the shapes are, least known first; those with fewer graded chords after them.
@@ -59,6 +61,7 @@ private:
     int records = 0;
     ShapeSummaries shapes;
     RootSummaries roots;
+    ChangeSummaries changes;
     std::vector<Day> days; // in the order first met
     std::vector<ChordRecord> lastRun;
 };

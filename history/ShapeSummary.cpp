@@ -80,3 +80,51 @@ std::vector<RootSummary> RootSummaries::Result() const
     }
     return result;
 }
+
+void ChangeSummaries::Add(const ChordRecord& record)
+{
+    if (record.previousRoot.empty())
+        return;
+    const auto same = [&](const Change& change) {
+        const ChangeSummary& c = change.summary;
+        return std::tie(c.fromRoot, c.fromFlavor, c.fromInversion, c.toRoot, c.toFlavor, c.toInversion, c.stringSet) ==
+               std::tie(record.previousRoot, record.previousFlavor, record.previousInversion, record.root,
+                        record.flavor, record.inversion, record.stringSet);
+    };
+    auto at = std::find_if(changes.begin(), changes.end(), same);
+    if (at == changes.end()) {
+        ChangeSummary summary;
+        summary.fromRoot = record.previousRoot;
+        summary.fromFlavor = record.previousFlavor;
+        summary.fromInversion = record.previousInversion;
+        summary.toRoot = record.root;
+        summary.toFlavor = record.flavor;
+        summary.toInversion = record.inversion;
+        summary.stringSet = record.stringSet;
+        at = changes.insert(changes.end(), Change{summary, {}});
+    }
+    at->summary.Count(record);
+    at->tally.Add(record);
+}
+
+std::vector<ChangeSummary> ChangeSummaries::Result() const
+{
+    std::vector<ChangeSummary> result;
+    result.reserve(changes.size());
+    for (const Change& change : changes) {
+        result.push_back(change.summary);
+        change.tally.Into(result.back());
+    }
+    return result;
+}
+
+std::vector<ChangeSummary> ChangeSummaries::Slowest(std::vector<ChangeSummary> all, std::size_t count)
+{
+    std::erase_if(all, [](const ChangeSummary& change) { return change.graded == 0; });
+    std::stable_sort(all.begin(), all.end(), [](const ChangeSummary& a, const ChangeSummary& b) {
+        return std::tuple(a.Standing(), -a.medianFindMs) < std::tuple(b.Standing(), -b.medianFindMs);
+    });
+    if (all.size() > count)
+        all.resize(count);
+    return all;
+}

@@ -4,7 +4,9 @@
 #include "practice/ChordRecord.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Figures with how quickly the finds came: of a shape, of a root.
@@ -39,6 +41,35 @@ struct ShapeSummary : StandingFigures {
 // in F# can be the hard part, not the shape.
 struct RootSummary : StandingFigures {
     int pitchClass = 0;
+};
+
+// What the record says of one change of a progression, every time it came: from a chord (its root as spelled, its
+// flavor and inversion) to the next on the same bass string.
+struct ChangeSummary : StandingFigures {
+    std::string fromRoot;
+    int fromFlavor = 0;
+    int fromInversion = 0;
+    std::string toRoot;
+    int toFlavor = 0;
+    int toInversion = 0;
+    int stringSet = 0;
+};
+
+// Gathers the records of changes (chords with one before them) into one summary per change.
+class ChangeSummaries {
+public:
+    void Add(const ChordRecord& record);
+    std::vector<ChangeSummary> Result() const;
+    // The slowest of them, at most count: the least known first (misses count against a change as a shape's do),
+    // then the slowest median find.
+    static std::vector<ChangeSummary> Slowest(std::vector<ChangeSummary> changes, std::size_t count);
+
+private:
+    struct Change {
+        ChangeSummary summary;
+        StandingTally tally;
+    };
+    std::vector<Change> changes; // in the order first met
 };
 
 // Gathers records into one summary per shape practised, ordered by flavor, bass string and inversion.

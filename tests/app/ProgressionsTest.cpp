@@ -4,6 +4,7 @@
 
 #include "WindowFixture.h"
 
+#include "app/CProgressDlg.h"
 #include "app/CProgressionsDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
@@ -13,6 +14,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <QTreeWidget>
+
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -148,6 +152,54 @@ TEST_F(Progressions, TypedChordsAreLedAndTheDrillKeepsToTheFrets)
                   dialog.FretsTo()->setValue(7);
               }),
               "No shape of the selections lies within frets 6 to 7.");
+}
+
+// Kept in the record, each change of the progression shows in Progress, the slowest first.
+TEST_F(Progressions, ProgressShowsTheSlowestChanges)
+{
+    std::filesystem::remove_all(std::filesystem::path(HistoryPath()).parent_path());
+    window->StopTimer();
+    SelectOnly(Ctl::Strings, {1});
+    SelectOnly(Ctl::Inversions, {0});
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
+    window->MenuCommand(Cmd::KeepHistory)->trigger();
+    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) { dialog.FollowBox()->setChecked(true); }), QString());
+    window->OnStart();
+    window->OnGrade(true); // Dmin7: no change
+    Chords(2);
+    window->OnGrade(false); // Dmin7 to G7: missed
+    Chords(2);
+    window->OnGrade(true); // G7 to Cmaj7: knew it
+    window->OnStop();
+    ASSERT_TRUE(QTest::qWaitFor([] { return HistoryRecords().size() == 3; }, 3000));
+
+    window->MenuCommand(Cmd::Progress)->trigger();
+    CProgressDlg* progress = window->ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
+    QTreeWidget* changes = progress->Changes();
+    ASSERT_TRUE(changes->isVisibleTo(progress));
+    ASSERT_EQ(changes->topLevelItemCount(), 2);
+    EXPECT_EQ(changes->topLevelItem(0)->text(0), "Dmin7 to G7 on the A string, root to 2nd");
+    EXPECT_EQ(changes->topLevelItem(0)->text(1), "0 of 1");
+    EXPECT_EQ(changes->topLevelItem(1)->text(0), "G7 to Cmaj7 on the A string, 2nd to root");
+    progress->close();
+}
+
+TEST_F(Progressions, ProgressHasNoChangesBoxWithoutAProgression)
+{
+    std::filesystem::remove_all(std::filesystem::path(HistoryPath()).parent_path());
+    window->StopTimer();
+    window->MenuCommand(Cmd::KeepHistory)->trigger();
+    window->OnStart();
+    window->OnGrade(true);
+    window->OnStop();
+    ASSERT_TRUE(QTest::qWaitFor([] { return HistoryRecords().size() == 1; }, 3000));
+    window->MenuCommand(Cmd::Progress)->trigger();
+    CProgressDlg* progress = window->ProgressWindow();
+    ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
+    EXPECT_FALSE(progress->Changes()->isVisibleTo(progress));
+    progress->close();
 }
 
 } // namespace

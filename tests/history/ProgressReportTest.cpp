@@ -1,4 +1,5 @@
 #include "history/ProgressReport.h"
+#include "display/ShapeWords.h"
 #include "history/RecordText.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,47 @@ TEST(ProgressReport, RootsAreOnePitchClassHoweverSpelledWeakestFirst)
     EXPECT_EQ(weakest[1].pitchClass, 3) << "known, but slowly";
     EXPECT_EQ(weakest[2].pitchClass, 0);
     EXPECT_EQ(weakest[3].pitchClass, 10) << "too few graded chords to rank";
+}
+
+// A progression's changes, each as spelled: the least known first, then the slowest; drawn chords and ungraded
+// changes are none of them.
+TEST(ProgressReport, TheSlowestChangesOfAProgressionComeFirst)
+{
+    ProgressReport report = Report();
+    std::int64_t at = kStart;
+    const auto change = [&](const char* from, int fromFlavor, int fromInversion, const char* to, int toFlavor,
+                            int toInversion, ChordResult result, std::int64_t findMs = -1) {
+        ChordRecord chord = Chord(at += 9000, toFlavor, result, findMs, toInversion);
+        chord.root = to;
+        chord.stringSet = 1;
+        chord.previousRoot = from;
+        chord.previousFlavor = fromFlavor;
+        chord.previousInversion = fromInversion;
+        report.Add(chord);
+    };
+    change("D", 2, 0, "G", 1, 2, ChordResult::Found, 800); // Dmin7 to G7
+    change("D", 2, 0, "G", 1, 2, ChordResult::Found, 1000);
+    change("G", 1, 2, "C", 0, 0, ChordResult::Found, 2100); // G7 to Cmaj7: slower
+    change("G", 1, 2, "C", 0, 0, ChordResult::Found, 2300);
+    change("C", 0, 0, "D", 2, 0, ChordResult::NotFound); // back round: missed
+    change("C", 0, 0, "D", 2, 0, ChordResult::Found, 900);
+    change("Gb", 1, 2, "B", 0, 0, ChordResult::Ungraded);    // never graded
+    report.Add(Chord(at += 9000, 0, ChordResult::NotFound)); // a drawn chord
+
+    const std::vector<ChangeSummary> changes = report.Changes();
+    ASSERT_EQ(changes.size(), 4u);
+    const std::vector<ChangeSummary> slowest = ChangeSummaries::Slowest(changes, 5);
+    ASSERT_EQ(slowest.size(), 3u) << "the ungraded change is left out";
+    EXPECT_EQ(ChangeWords(slowest[0].fromRoot, slowest[0].fromFlavor, slowest[0].fromInversion, slowest[0].toRoot,
+                          slowest[0].toFlavor, slowest[0].toInversion, slowest[0].stringSet),
+              "Cmaj7 to Dmin7 on the A string, root to root");
+    EXPECT_EQ(slowest[0].known, 1);
+    EXPECT_EQ(ChangeWords(slowest[1].fromRoot, slowest[1].fromFlavor, slowest[1].fromInversion, slowest[1].toRoot,
+                          slowest[1].toFlavor, slowest[1].toInversion, slowest[1].stringSet),
+              "G7 to Cmaj7 on the A string, 2nd to root");
+    EXPECT_EQ(slowest[1].medianFindMs, 2100);
+    EXPECT_EQ(slowest[2].toRoot, "G");
+    EXPECT_EQ(ChangeSummaries::Slowest(changes, 1).size(), 1u);
 }
 
 // Crafted times far apart must neither overflow nor break the run's rule.
