@@ -16,7 +16,11 @@ CMidiNotePlayer::~CMidiNotePlayer()
 
 bool CMidiNotePlayer::OpenDevice(int device)
 {
-    midiOut = devices.Open(device);
+    std::unique_ptr<MidiOutPort> opened = devices.Open(device);
+    {
+        const std::lock_guard lock(portMutex);
+        midiOut = std::move(opened);
+    }
     if (midiOut && onFailure)
         midiOut->WhenFailed(onFailure);
     return midiOut != nullptr;
@@ -27,7 +31,11 @@ void CMidiNotePlayer::CloseDevice()
     if (!midiOut)
         return;
     SilenceAll();
-    midiOut.reset();
+    std::unique_ptr<MidiOutPort> closing;
+    {
+        const std::lock_guard lock(portMutex);
+        closing = std::move(midiOut);
+    }
 }
 
 bool CMidiNotePlayer::SwitchDevice(int device)
@@ -39,6 +47,7 @@ bool CMidiNotePlayer::SwitchDevice(int device)
 
 bool CMidiNotePlayer::SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
+    const std::lock_guard lock(portMutex);
     if (!midiOut)
         return false;
     return midiOut->Send(static_cast<std::uint32_t>(status) | static_cast<std::uint32_t>(data1) << 8 |

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // Sounds guitar notes on one MIDI output, channel 1, each for a number of ticks of the caller's clock.
 class CMidiNotePlayer {
@@ -30,7 +31,8 @@ public:
     bool IsOpen() const { return midiOut != nullptr; }
     bool DeviceFailed() const { return midiOut && midiOut->Failed(); }
 
-    // Lost without notice when no device is open.
+    // Lost without notice when no device is open. From any thread (a metronome's): the device is not closed or
+    // switched under it.
     bool SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
     bool SetInstrument(int program);
 
@@ -55,6 +57,7 @@ private:
     std::array<TimedNote, kSlotCount> slots{};
     MidiOutDevices& devices;
     std::function<void()> onFailure;
-    std::unique_ptr<MidiOutPort> midiOut;
-    std::int32_t ticks = 0; // never reset, not even when the device changes
+    std::mutex portMutex;                 // guards midiOut against the sends of other threads
+    std::unique_ptr<MidiOutPort> midiOut; // set and reset only on the owner's thread
+    std::int32_t ticks = 0;               // never reset, not even when the device changes
 };

@@ -59,6 +59,7 @@ void PracticeSession::ArmChord()
     ClearHintSlots(hintSlots);
     const auto toneCount = std::count(choices.tones.begin(), choices.tones.end(), true);
     timeline.Arm(choices.chordSeconds, choices.hintSeconds, PracticeTimeline::kTailTicks, static_cast<int>(toneCount));
+    timeline.FixLength(choices.beatsPerChord);
     timeline.Restart();
     hintCursor = choices.reverseHints ? 4 : -1;
 }
@@ -155,7 +156,12 @@ void PracticeSession::ChooseNextChord()
 
 PracticeTick PracticeSession::Tick()
 {
-    stopwatch.Tick();
+    TickWatch();
+    return Step();
+}
+
+PracticeTick PracticeSession::Step()
+{
     switch (timeline.Step()) {
     case PracticeTimeline::Reveal:
         outcome.EndGuessTime(); // the program's own notes start: nothing more is listened for

@@ -28,6 +28,8 @@ struct PracticeChoices {
     int chordSeconds = 1;        // ticks before the first hint
     int hintSeconds = 1;         // ticks between hints
     FretRegion region;           // where on the neck each shape is shown
+    // In time: a tick is a beat, and each chord lasts this many of them; 0 for the one-second timeline.
+    int beatsPerChord = 0;
 };
 
 // Whether any shape the selections make has a place in their region.
@@ -103,6 +105,9 @@ public:
     void SetChordEndHandler(ChordEndHandler handler) { onChordEnd = std::move(handler); }
     // One second of the run; also when no run is going (then nothing happens but the stopwatch's rule).
     PracticeTick Tick();
+    // In time, the two apart: a beat steps the run, a second the stopwatch.
+    PracticeTick Step();
+    void TickWatch() { stopwatch.Tick(); }
     // The player found the chord (heard by ear): every ticked note is revealed at once, and the ticks-th tick
     // from now brings the next chord.
     void MoveOnAfter(int ticks);

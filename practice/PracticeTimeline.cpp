@@ -27,6 +27,10 @@ void PracticeTimeline::Derive()
 
 PracticeTimeline::State PracticeTimeline::Step()
 {
+    if (fixedLength > 0 && state != Idle && state != NextChord && tickCount == fixedLength - 1) {
+        ++tickCount;
+        return state = NextChord;
+    }
     switch (state) {
     case Showing:
         if (tickCount == firstHintAt)
@@ -44,10 +48,10 @@ PracticeTimeline::State PracticeTimeline::Step()
         }
         break;
     case Play:
-        state = tickCount == chordEndAt ? NextChord : AfterPlay;
+        state = tickCount == chordEndAt && fixedLength == 0 ? NextChord : AfterPlay;
         break;
     case AfterPlay:
-        if (tickCount >= chordEndAt)
+        if (tickCount >= chordEndAt && fixedLength == 0)
             state = NextChord;
         break;
     default: // Idle and NextChord wait for the caller

@@ -21,6 +21,9 @@ public:
     void Arm(int showTicks, int hintTicks, int tailTicks, int toneCount);
     // Starts the chord from Showing at tick 0.
     void Restart();
+    // In time: the chord lasts exactly this many Steps, the last of them bringing the next chord, whatever hints or
+    // play have not come by then; 0 for as long as its hints and play take.
+    void FixLength(int ticks) { fixedLength = ticks; }
     State Step();
     // Ends the chord early: the ticks-th Step from now (1 or more) changes to the next chord, and none before it
     // reveals or plays.
@@ -43,4 +46,5 @@ private:
     int nextHintAt = 0;
     int hintsEndAt = 0;
     int chordEndAt = 0;
+    int fixedLength = 0;
 };

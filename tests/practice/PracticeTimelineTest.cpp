@@ -19,10 +19,11 @@ struct ChordRun {
     std::vector<int> states;
 };
 
-ChordRun RunChord(int showTicks, int hintTicks, int toneCount)
+ChordRun RunChord(int showTicks, int hintTicks, int toneCount, int fixedLength = 0, int foundAt = 0)
 {
     T timeline;
     timeline.Arm(showTicks, hintTicks, 4, toneCount);
+    timeline.FixLength(fixedLength);
     timeline.Restart();
     ChordRun run;
     for (int tick = 1; tick <= 200 && run.change == 0; ++tick) {
@@ -34,6 +35,8 @@ ChordRun RunChord(int showTicks, int hintTicks, int toneCount)
             run.play = tick;
         if (state == T::NextChord)
             run.change = tick;
+        if (tick == foundAt)
+            timeline.EndChordAfter(2);
     }
     return run;
 }
@@ -69,6 +72,22 @@ INSTANTIATE_TEST_SUITE_P(Settings, Timeline,
                                                "Slowest_20s_10s_FourTones", 20, 10, 4, {21, 31, 41, 51}, 61, 65},
                                            TimelineCase{"RootAnd7thOnly", 5, 2, 2, {6, 8}, 10, 14}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// In time, a chord lasts its beats exactly: hints that do not fit never come, a short chord waits for its change,
+// and a find does not bring the change before the bar is out.
+TEST(TimelineInTime, TheChordChangesOnItsBeatWhateverItsHints)
+{
+    const ChordRun four = RunChord(2, 1, 4, 4);
+    EXPECT_EQ(four.reveals, (std::vector<int>{3}));
+    EXPECT_EQ(four.play, 0);
+    EXPECT_EQ(four.change, 4);
+    const ChordRun sixteen = RunChord(2, 1, 4, 16);
+    EXPECT_EQ(sixteen.reveals, (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(sixteen.play, 7);
+    EXPECT_EQ(sixteen.change, 16);
+    EXPECT_EQ(RunChord(2, 1, 4, 16, 1).change, 16) << "found on the first beat";
+    EXPECT_EQ(RunChord(2, 1, 4, 0, 1).change, 3) << "out of time, a find brings the change two ticks on";
+}
 
 TEST(TimelineStates, TheDocumentedSequenceForThreeHintsTwoApart)
 {
@@ -153,6 +172,51 @@ TEST(PickRow, TakesOneDrawModuloTheSelectedRowsAndNoneWithoutRows)
     EXPECT_EQ(PickRow({0, 2, 9}, random), 9); // 5 mod 3 = 2
     for (int i = 0; i < 1000; ++i)
         EXPECT_GE(random.Next(), 0);
+}
+
+} // namespace
+
+#include "practice/BeatClock.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The beats come one after another from 0, on the clock's thread, and none after Stop.
+TEST(BeatClock, BeatsComeInOrderUntilStopped)
+{
+    BeatClock clock;
+    std::mutex mutex;
+    std::vector<std::int64_t> beats;
+    std::thread::id on;
+    clock.Start(6000, [&](std::int64_t beat) { // every 10 ms
+        const std::lock_guard lock(mutex);
+        beats.push_back(beat);
+        on = std::this_thread::get_id();
+    });
+    EXPECT_EQ(clock.Period(), std::chrono::milliseconds(10));
+    for (int wait = 0; wait < 500; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const std::lock_guard lock(mutex);
+        if (beats.size() >= 5)
+            break;
+    }
+    clock.Stop();
+    EXPECT_FALSE(clock.Running());
+    std::size_t count = 0;
+    {
+        const std::lock_guard lock(mutex);
+        count = beats.size();
+        ASSERT_GE(count, 5u);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(beats[i], static_cast<std::int64_t>(i));
+        EXPECT_NE(on, std::this_thread::get_id());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(beats.size(), count) << "a beat after Stop";
 }
 
 } // namespace
