@@ -7,6 +7,7 @@
 #include "listen/GuitarListening.h"
 #include "midi/CMidiNotePlayer.h"
 #include "midi/FootSwitch.h"
+#include "practice/BeatClock.h"
 #include "practice/PracticeSession.h"
 #include "practice/ProgressionRun.h"
 #include "practice/RandomSource.h"
@@ -323,4 +324,12 @@ private:
     InputDevices& inputDevices;
     std::jthread focusReader; // these last: joined before anything their results reach
     DeviceThread portLister;  // the MIDI inputs for the Foot Switch dialog
+    // In time: the beats, and the metronome's clicks, on a thread of their own; stopped first of all.
+    static constexpr int kCountInBeats = 4;
+    bool InTime() const { return progressionChoice.inTime; }
+    int BeatMs() const { return 60000 / std::max(1, progressionChoice.bpm); }
+    void StartBeats();
+    void OnBeat();
+    bool countingIn = false; // the bar before the run's first step
+    BeatClock beatClock;
 };

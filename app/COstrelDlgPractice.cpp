@@ -17,6 +17,13 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr std::uint8_t kAccentClick = 76; // General MIDI's Hi Wood Block
+constexpr std::uint8_t kClick = 77;       // and its Low Wood Block
+
+} // namespace
+
 std::string COstrelDlg::StringSetLabel() const
 {
     return session.StringSet() < 0 ? std::string() : StringSetText(session.StringSet());
@@ -47,6 +54,7 @@ PracticeChoices COstrelDlg::ReadChoices()
     choices.chordSeconds = changeChordEvery->value();
     choices.hintSeconds = updateHintEvery->value();
     choices.region = progressionChoice.progression.region;
+    choices.beatsPerChord = InTime() ? progressionChoice.beatsPerChord : 0;
     return choices;
 }
 
@@ -59,6 +67,8 @@ void COstrelDlg::OnStart()
         return;
     }
     session.Start();
+    if (InTime())
+        StartBeats();
     UpdateGradeReadout();
     UpdateControlStates();
     StartListening();
@@ -73,6 +83,7 @@ void COstrelDlg::OnStop()
 
 void COstrelDlg::StopRun(bool withdrawChord)
 {
+    beatClock.Stop();
     StopListening();
     session.Stop(withdrawChord);
     UpdateControlStates();
@@ -86,8 +97,12 @@ void COstrelDlg::StartCountdown()
         countdownTimer.stop();
         return;
     }
-    const int toNextTick = timer999.isActive() ? timer999.remainingTime() : 1000;
-    guessMs = std::max(0, toNextTick) + (session.TicksLeftToGuess() - 1) * 1000;
+    // In time, a step comes on the next beat, or after the bar counted in when the run starts.
+    const int tickMs = InTime() ? BeatMs() : 1000;
+    const int toNextTick = InTime()              ? (countingIn ? kCountInBeats + 1 : 1) * tickMs
+                           : timer999.isActive() ? timer999.remainingTime()
+                                                 : 1000;
+    guessMs = std::max(0, toNextTick) + (session.TicksLeftToGuess() - 1) * tickMs;
     guessClock.start();
     countdownTimer.start(50);
 }
@@ -124,9 +139,41 @@ void COstrelDlg::OnTimer(int timerId)
 {
     if (timerId != 999)
         return;
-    ShowTick(session.Tick());
+    // In time, the beats step the run; the stopwatch and the notes' lengths keep to seconds.
+    if (beatClock.Running())
+        session.TickWatch();
+    else
+        ShowTick(session.Tick());
     stopwatchReadout->setText(QString::fromStdString(session.Watch().Text()));
     player.Tick();
+}
+
+// A bar of four counted in, then a step of the run on every beat; the click on the clock's own thread, so that a busy
+// window never moves it.
+void COstrelDlg::StartBeats()
+{
+    const int beats = progressionChoice.beatsPerChord;
+    const bool click = progressionChoice.click && useMidiBox->isChecked();
+    countingIn = true;
+    const int loud = progressionChoice.clickVolume;
+    beatClock.Start(progressionChoice.bpm, [this, beats, click, loud](std::int64_t beat) {
+        if (click) {
+            // The wood blocks on the percussion channel, the high one on a chord's first beat.
+            const bool accent = beat < kCountInBeats ? beat == 0 : (beat - kCountInBeats) % beats == 0;
+            player.SendShortMessage(0x99, accent ? kAccentClick : kClick,
+                                    static_cast<std::uint8_t>(accent ? loud : loud * 3 / 4));
+        }
+        if (beat > kCountInBeats)
+            QMetaObject::invokeMethod(this, &COstrelDlg::OnBeat, Qt::QueuedConnection);
+    });
+}
+
+void COstrelDlg::OnBeat()
+{
+    if (!beatClock.Running() || !session.Running())
+        return;
+    countingIn = false;
+    ShowTick(session.Step());
 }
 
 // What a step of the run says, on the screen and in sound.

@@ -102,6 +102,16 @@ std::string COstrelDlg::ProgressionSettingText(Setting setting) const
         return std::to_string(chosen.region.from);
     case Setting::FretsTo:
         return std::to_string(chosen.region.to);
+    case Setting::InTime:
+        return progressionChoice.inTime ? "1" : "0";
+    case Setting::TempoBpm:
+        return std::to_string(progressionChoice.bpm);
+    case Setting::BeatsPerChord:
+        return std::to_string(progressionChoice.beatsPerChord);
+    case Setting::Metronome:
+        return progressionChoice.click ? "1" : "0";
+    case Setting::MetronomeVolume:
+        return std::to_string(progressionChoice.clickVolume);
     default:
         return {};
     }
@@ -133,6 +143,14 @@ void COstrelDlg::LoadProgressionSettings()
     const int from = std::clamp(ReadSettingInt(Setting::FretsFrom), 1, kLastFret);
     const int to = std::clamp(ReadSettingInt(Setting::FretsTo), 1, kLastFret);
     chosen.region = from <= to ? FretRegion{from, to} : FretRegion{};
+    const auto number = [this](Setting setting) {
+        return std::clamp(ReadSettingInt(setting), KeyOf(setting).minimum, KeyOf(setting).maximum);
+    };
+    choice.inTime = ReadSettingInt(Setting::InTime) == 1;
+    choice.bpm = number(Setting::TempoBpm);
+    choice.beatsPerChord = number(Setting::BeatsPerChord);
+    choice.click = ReadSettingInt(Setting::Metronome) == 1;
+    choice.clickVolume = number(Setting::MetronomeVolume);
     progressionChoice = choice;
     // Any of them in the file: chosen before, and written back as they stand.
     progressionChosen = false;

@@ -83,6 +83,37 @@ CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsTe
     form->addRow(QStringLiteral("F&rets from:"), fretRow);
     layout->addLayout(form);
 
+    inTime = new QCheckBox(QStringLiteral("&In time: beats instead of seconds, after a bar counted in"), this);
+    inTime->setChecked(current.inTime);
+    layout->addWidget(inTime);
+    auto* timeForm = new QFormLayout;
+    bpm = new QSpinBox(this);
+    bpm->setRange(40, 240);
+    bpm->setSuffix(QStringLiteral(" BPM"));
+    bpm->setValue(current.bpm);
+    beats = new QSpinBox(this);
+    beats->setRange(1, 16);
+    beats->setValue(current.beatsPerChord);
+    timeForm->addRow(QStringLiteral("&Tempo:"), bpm);
+    timeForm->addRow(QStringLiteral("&Beats a chord:"), beats);
+    click = new QCheckBox(QStringLiteral("Metronome c&lick (the first beat of each chord accented), volume"), this);
+    click->setChecked(current.click);
+    clickVolume = new QSpinBox(this);
+    clickVolume->setRange(1, 127);
+    clickVolume->setValue(current.clickVolume);
+    clickVolume->setAccessibleName(QStringLiteral("Click volume"));
+    auto* clickRow = new QHBoxLayout;
+    clickRow->addWidget(click);
+    clickRow->addWidget(clickVolume);
+    clickRow->addStretch(1);
+    timeForm->addRow(clickRow);
+    layout->addLayout(timeForm);
+    auto* timeNote = new QLabel(QStringLiteral("In time, Change Chord Every and Update Hint Every count beats, and a "
+                                               "chord's hints that do not fit in its beats do not come."),
+                                this);
+    timeNote->setWordWrap(true);
+    layout->addWidget(timeNote);
+
     problem = new QLabel(this);
     problem->setWordWrap(true);
     problem->setStyleSheet(QStringLiteral("color: #b00020"));
@@ -94,6 +125,8 @@ CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsTe
     connect(follow, &QCheckBox::toggled, this, &CProgressionsDlg::UpdateStates);
     connect(progressions, &QComboBox::currentIndexChanged, this, &CProgressionsDlg::UpdateStates);
     connect(keys, &QComboBox::currentIndexChanged, this, &CProgressionsDlg::UpdateStates);
+    connect(inTime, &QCheckBox::toggled, this, &CProgressionsDlg::UpdateStates);
+    connect(click, &QCheckBox::toggled, this, &CProgressionsDlg::UpdateStates);
     UpdateStates();
 }
 
@@ -106,6 +139,9 @@ void CProgressionsDlg::UpdateStates()
     keys->setEnabled(on);
     // Typed chords are in their own key, and all twelve or random keys move them from it.
     key->setEnabled(on && !typed);
+    for (QWidget* time : std::initializer_list<QWidget*>{bpm, beats, click})
+        time->setEnabled(inTime->isChecked());
+    clickVolume->setEnabled(inTime->isChecked() && click->isChecked());
 }
 
 CProgressionsDlg::Choice CProgressionsDlg::Chosen() const
@@ -118,6 +154,11 @@ CProgressionsDlg::Choice CProgressionsDlg::Chosen() const
     choice.progression.keys = static_cast<ProgressionChoices::Keys>(keys->currentIndex());
     choice.progression.tonic = typed ? 0 : key->currentIndex();
     choice.progression.region = {fretsFrom->value(), fretsTo->value()};
+    choice.inTime = inTime->isChecked();
+    choice.bpm = bpm->value();
+    choice.beatsPerChord = beats->value();
+    choice.click = click->isChecked();
+    choice.clickVolume = clickVolume->value();
     if (typed) {
         std::string ignored;
         ParseChordSymbols(choice.typedText.toStdString(), choice.progression.typed, ignored);

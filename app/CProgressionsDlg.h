@@ -23,6 +23,12 @@ public:
         bool follow = false;
         ProgressionChoices progression; // its string set and inversion are the window's
         QString typedText;              // the typed chords as typed
+        // In time: the run steps on beats, each chord lasting so many, after a bar of four counted in.
+        bool inTime = false;
+        int bpm = 100;
+        int beatsPerChord = 4;
+        bool click = false; // a metronome through the MIDI device, on the percussion channel
+        int clickVolume = 100;
     };
     // Says what is wrong with a choice, or nothing: the dialog stays open until it is right or cancelled.
     using Check = std::function<QString(const Choice&)>;
@@ -38,6 +44,11 @@ public:
     QSpinBox* FretsFrom() const { return fretsFrom; }
     QSpinBox* FretsTo() const { return fretsTo; }
     QLabel* Problem() const { return problem; }
+    QCheckBox* InTimeBox() const { return inTime; }
+    QSpinBox* Tempo() const { return bpm; }
+    QSpinBox* BeatsPerChord() const { return beats; }
+    QCheckBox* ClickBox() const { return click; }
+    QSpinBox* ClickVolume() const { return clickVolume; }
 
     void accept() override;
 
@@ -53,4 +64,9 @@ private:
     QSpinBox* fretsFrom = nullptr;
     QSpinBox* fretsTo = nullptr;
     QLabel* problem = nullptr;
+    QCheckBox* inTime = nullptr;
+    QSpinBox* bpm = nullptr;
+    QSpinBox* beats = nullptr;
+    QCheckBox* click = nullptr;
+    QSpinBox* clickVolume = nullptr;
 };

@@ -43,6 +43,12 @@ enum class Setting {
     ProgressionKey,
     FretsFrom,
     FretsTo,
+    // In time: on or off, the tempo, the beats a chord lasts, the metronome's click and its volume.
+    InTime,
+    TempoBpm,
+    BeatsPerChord,
+    Metronome,
+    MetronomeVolume,
 };
 
 struct SettingKey {
@@ -56,7 +62,7 @@ struct SettingKey {
 inline constexpr const char* kSettingsSection = "tesk";
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 34> kSettingKeys{{
+inline constexpr std::array<SettingKey, 39> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -92,6 +98,11 @@ inline constexpr std::array<SettingKey, 34> kSettingKeys{{
     {Setting::ProgressionKey, "progressionKey", "C", 0, 0},
     {Setting::FretsFrom, "fretsFrom", "1", 1, 17},
     {Setting::FretsTo, "fretsTo", "17", 1, 17},
+    {Setting::InTime, "inTime", "0", 0, 0},
+    {Setting::TempoBpm, "tempoBpm", "100", 40, 240},
+    {Setting::BeatsPerChord, "beatsPerChord", "4", 1, 16},
+    {Setting::Metronome, "metronome", "0", 0, 0},
+    {Setting::MetronomeVolume, "metronomeVolume", "100", 1, 127},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting)

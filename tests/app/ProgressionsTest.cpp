@@ -186,6 +186,46 @@ TEST_F(Progressions, ProgressShowsTheSlowestChanges)
     progress->close();
 }
 
+// In time: a bar of four clicks counted in, then a click on every beat, the chord's first accented, and the chords
+// change on their beats; the stopwatch keeps to seconds.
+TEST_F(Progressions, InTimeTheRunStepsOnTheBeatsAfterABarCountedIn)
+{
+    SelectOnly(Ctl::Strings, {1});
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
+    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) {
+                  dialog.FollowBox()->setChecked(true);
+                  dialog.InTimeBox()->setChecked(true);
+                  dialog.Tempo()->setValue(240);
+                  dialog.BeatsPerChord()->setValue(2);
+                  dialog.ClickBox()->setChecked(true);
+                  dialog.ClickVolume()->setValue(100);
+              }),
+              QString());
+    midi.sent.clear();
+    window->OnStart();
+    EXPECT_EQ(window->ClientArea()->accessibleName(), "Dmin7") << "on show while the bar is counted in";
+    // Four beats counted in and two chords of two: G7 comes on the 7th beat, Cmaj7 on the 9th.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->ClientArea()->accessibleName() == "Cmaj7"; }, 6000));
+    window->OnStop();
+    std::vector<int> clicks;
+    for (const RecordingMidiOut::Message& message : midi.sent) {
+        if ((message.bytes & 0xFF) == 0x99)
+            clicks.push_back(static_cast<int>(message.bytes >> 8 & 0x7F) == 76 ? 1 : 0);
+    }
+    ASSERT_GE(clicks.size(), 8u);
+    EXPECT_EQ(std::vector<int>(clicks.begin(), clicks.begin() + 8), (std::vector<int>{1, 0, 0, 0, 1, 0, 1, 0}))
+        << "the count-in's first beat, then each chord's first";
+    for (const RecordingMidiOut::Message& message : midi.sent) {
+        if ((message.bytes & 0xFF) == 0x99) {
+            const int velocity = static_cast<int>(message.bytes >> 16);
+            EXPECT_TRUE(velocity == 100 || velocity == 75) << velocity;
+        }
+    }
+    const std::size_t after = midi.sent.size();
+    QTest::qWait(600);
+    EXPECT_EQ(midi.sent.size(), after) << "no click once stopped";
+}
+
 TEST_F(Progressions, ProgressHasNoChangesBoxWithoutAProgression)
 {
     std::filesystem::remove_all(std::filesystem::path(HistoryPath()).parent_path());
