@@ -330,9 +330,10 @@ TEST_F(PracticeHistory, ProgressDrawsTheTrendOfSixDaysAndExportsEveryRecord)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(csv.readAll()).split("\r\n");
     ASSERT_EQ(lines.size(), 1 + 18 + 1) << "a header, a line per record, and the last line's end";
-    EXPECT_EQ(lines[0], "shown_at,root,flavor,string_set,inversion,guess_seconds,hint_seconds,result,find_ms");
-    EXPECT_EQ(lines[1], "2026-12-01T19:00:00,F#,min7,2,1,5,1,found,1000");
-    EXPECT_EQ(lines[2], "2026-12-01T19:00:09,Bb,min7,2,1,5,1,not found,");
+    EXPECT_EQ(lines[0].toStdString(), "shown_at,root,flavor,string_set,inversion,guess_seconds,hint_seconds,result,"
+                                      "find_ms,prev_root,prev_flavor,prev_inversion");
+    EXPECT_EQ(lines[1].toStdString(), "2026-12-01T19:00:00,F#,min7,2,1,5,1,found,1000,,,");
+    EXPECT_EQ(lines[2].toStdString(), "2026-12-01T19:00:09,Bb,min7,2,1,5,1,not found,,,,");
     csv.remove();
 
     shownDialogs.clear();
