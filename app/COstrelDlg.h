@@ -308,6 +308,7 @@ private:
     bool progressionChosen = false; // once chosen, its keys are kept in the settings file
     ProgressionRun progressionRun;
     ProgressionChoices ProgressionFromLists(ProgressionChoices choices) const;
+    QString ProgressionPlace() const;
     // Follows the chosen progression from the next chord, led on the lists' string set and inversion; false with
     // the refusal when a chord has no place in the region (and then the chords are drawn).
     bool PrepareProgression(std::string& refused);

@@ -176,7 +176,7 @@ void COstrelDlg::StartListening()
         notes[static_cast<std::size_t>(position)] = PitchAt(note.string, note.fret);
         wanted[static_cast<std::size_t>(position)] = session.ToneTicked(note.tone);
     }
-    guitarListener->Listen(notes, wanted);
+    guitarListener->Listen(notes, wanted, session.Outcome().TwelveAway());
 }
 
 void COstrelDlg::StopListening()
@@ -193,18 +193,21 @@ void COstrelDlg::OnGuitarHeard()
         return;
     const ChordListener::Hearing hearing = guitarListener->Now();
     ChordOutcome& outcome = session.Outcome();
-    const auto before = std::tuple(outcome.Heard(), outcome.Marks(), outcome.ChordsListened());
+    const auto before =
+        std::tuple(outcome.Heard(), outcome.Marks(), outcome.ChordsListened(), outcome.PlayedTwelveAway());
     HeardNow now;
     now.heard = hearing.heard;
     now.found = hearing.found;
     now.misplayed = hearing.misplayed;
     now.audioMs = hearing.audioMs;
+    now.foundTwelveAway = hearing.foundTwelveAway;
     if (outcome.Hear(now)) {
         StopListening();
         // Hands-free: the player sees the shape confirmed, and the next chord comes without waiting out the hints.
         if (MenuCommand(Cmd::NextChordWhenFound)->isChecked())
             session.MoveOnAfter(kFoundShownTicks);
-    } else if (before == std::tuple(outcome.Heard(), outcome.Marks(), outcome.ChordsListened())) {
+    } else if (before ==
+               std::tuple(outcome.Heard(), outcome.Marks(), outcome.ChordsListened(), outcome.PlayedTwelveAway())) {
         return;
     }
     UpdateCounterReadout();

@@ -30,6 +30,20 @@ const QImage& COstrelDlg::FretboardPicture(qreal devicePixelRatio)
     return picture;
 }
 
+// Where the run is in its progression, and where on the neck a chord was heard when that was twelve frets away.
+QString COstrelDlg::ProgressionPlace() const
+{
+    QStringList parts;
+    if (progressionChoice.follow && session.Running())
+        parts << QString::fromStdString(progressionRun.Where());
+    const auto away = [](int frets) { return frets > 0 ? QStringLiteral("up") : QStringLiteral("down"); };
+    if (const int found = session.Outcome().FoundTwelveAway(); found != 0 && Listening())
+        parts << QStringLiteral("found, 12 frets %1").arg(away(found));
+    if (const int played = session.Outcome().PlayedTwelveAway(); played != 0 && Listening())
+        parts << QStringLiteral("the whole chord 12 frets %1: play it where shown").arg(away(played));
+    return parts.join(QStringLiteral(", "));
+}
+
 DisplayState COstrelDlg::ReadDisplay(qreal devicePixelRatio)
 {
     DisplayState state;
@@ -46,8 +60,7 @@ DisplayState COstrelDlg::ReadDisplay(qreal devicePixelRatio)
     state.text = ClientArea()->palette().color(QPalette::WindowText);
     state.guessLeft = GuessLeft();
     state.leftHanded = MenuCommand(Cmd::LeftHanded)->isChecked();
-    if (progressionChoice.follow && session.Running())
-        state.progressionPlace = QString::fromStdString(progressionRun.Where());
+    state.progressionPlace = ProgressionPlace();
     return state;
 }
 
@@ -187,8 +200,8 @@ void COstrelDlg::Repaint()
     const std::string stringSetLabel = StringSetLabel();
     QString description =
         QString::fromStdString(stringSetLabel + (stringSetLabel.empty() ? "" : ", ") + OuterToneText());
-    if (progressionChoice.follow && session.Running())
-        description += QStringLiteral(". ") + QString::fromStdString(progressionRun.Where());
+    if (const QString place = ProgressionPlace(); !place.isEmpty())
+        description += QStringLiteral(". ") + place;
     if (!notes.isEmpty())
         description += QStringLiteral(". Revealed: ") + notes.join(QStringLiteral(", "));
     if (Listening()) {

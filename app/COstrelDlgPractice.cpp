@@ -55,6 +55,7 @@ PracticeChoices COstrelDlg::ReadChoices()
     choices.hintSeconds = updateHintEvery->value();
     choices.region = progressionChoice.progression.region;
     choices.beatsPerChord = InTime() ? progressionChoice.beatsPerChord : 0;
+    choices.twelveFretsAlike = progressionChoice.follow || progressionChoice.progression.region != FretRegion{};
     return choices;
 }
 

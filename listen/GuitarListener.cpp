@@ -82,12 +82,13 @@ std::string GuitarListener::Reason() const
     return reason;
 }
 
-void GuitarListener::Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted)
+void GuitarListener::Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted, int away)
 {
     std::unique_ptr<GuitarInput> gone; // let go once the lock is
     const std::lock_guard lock(mutex);
     pendingNotes = notes;
     pendingWanted = wanted;
+    pendingTwelveAway = away;
     use = Use::Chord;
     generation = generation + 1;
     listening = true;
@@ -197,15 +198,31 @@ void GuitarListener::Consume(const float* samples, std::size_t count)
     if (current != listenedGeneration) {
         const std::lock_guard lock(mutex);
         listener.Listen(pendingNotes, pendingWanted);
+        listeningTwelveAway = pendingTwelveAway != 0;
+        if (listeningTwelveAway) {
+            ChordListener::Notes moved = pendingNotes;
+            for (int& note : moved)
+                note += pendingTwelveAway;
+            twelveAway.Listen(moved, pendingWanted);
+        }
         listenedGeneration = generation;
     }
     listener.Feed(samples, count);
+    ChordListener::Hearing heard = listener.Now();
+    if (listeningTwelveAway) {
+        twelveAway.Feed(samples, count);
+        // The whole shape an octave off: each of its notes is an octave slip of this one's, not a wrong note.
+        if (twelveAway.Found() && !heard.found) {
+            heard.foundTwelveAway = true;
+            heard.misplayed = {};
+        }
+    }
     bool changed = false;
     {
         const std::lock_guard lock(resultMutex);
-        changed = resultGeneration != listenedGeneration || !(result == listener.Now());
+        changed = resultGeneration != listenedGeneration || !(result == heard);
         resultGeneration = listenedGeneration;
-        result = listener.Now();
+        result = heard;
     }
     if (changed && onChange)
         onChange();

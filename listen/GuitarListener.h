@@ -24,7 +24,8 @@ public:
     void Connect() override;
     Availability GetAvailability() const override { return availability; }
     std::string Reason() const override;
-    void Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted) override;
+    using GuitarListening::Listen;
+    void Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted, int twelveAway) override;
     void Stop() override;
     void Meter() override;
     void Tune() override;
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<GuitarInput> input;
     ChordListener::Notes pendingNotes{};
     ChordListener::Flags pendingWanted{};
+    int pendingTwelveAway = 0;
     bool listening = false;
     // What the recording is for: the chord, the level alone, or the tuner.
     enum class Use { Chord, Meter, Tune };
@@ -58,9 +60,11 @@ private:
     Tuner tuner{GuitarInput::kSampleRate};        // the consumer's
     std::optional<Tuner::Reading> tuning;         // guarded by resultMutex
     std::atomic<float> level{0};
-    std::atomic<std::uint32_t> generation{0};         // of the chord listened for
-    std::uint32_t listenedGeneration = 0;             // the consumer's
-    ChordListener listener{GuitarInput::kSampleRate}; // the consumer's
+    std::atomic<std::uint32_t> generation{0};           // of the chord listened for
+    std::uint32_t listenedGeneration = 0;               // the consumer's
+    ChordListener listener{GuitarInput::kSampleRate};   // the consumer's
+    ChordListener twelveAway{GuitarInput::kSampleRate}; // the consumer's: the shape twelve frets away
+    bool listeningTwelveAway = false;                   // the consumer's
     mutable std::mutex resultMutex;
     std::uint32_t resultGeneration = 0; // guarded by resultMutex
     ChordListener::Hearing result;      // guarded by resultMutex

@@ -23,8 +23,10 @@ public:
     virtual Availability GetAvailability() const = 0;
     virtual std::string Reason() const = 0;
 
-    // Records and listens for these notes until Stop, forgetting what was heard before.
-    virtual void Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted) = 0;
+    // Records and listens for these notes until Stop, forgetting what was heard before; twelveAway (12 or -12, 0 for
+    // none): the same shape twelve frets away is listened for too, and its find told apart.
+    virtual void Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted, int twelveAway) = 0;
+    void Listen(const ChordListener::Notes& notes, const ChordListener::Flags& wanted) { Listen(notes, wanted, 0); }
     virtual void Stop() = 0;
     // Records for the level alone, until Stop: for a meter.
     virtual void Meter() = 0;

@@ -28,6 +28,8 @@ void ChordOutcome::ClearHearing()
     heard = {};
     marks = {};
     pendingMarks = {};
+    foundAway = 0;
+    playedAway = 0;
 }
 
 void ChordOutcome::Begin(const ChordStart& start)
@@ -37,6 +39,8 @@ void ChordOutcome::Begin(const ChordStart& start)
     record.result = ChordResult::Ungraded;
     record.findMs = -1;
     wanted = start.wanted;
+    twelveAway = start.twelveAway;
+    twelveAwayInRegion = start.twelveAwayInRegion;
     beganSteadyMs = clock.steadyMs();
     onShow = true;
     guessOver = false;
@@ -73,8 +77,18 @@ bool ChordOutcome::Hear(const HeardNow& now)
         }
         marks[i] = pendingMarks[i] != 0 && now.audioMs - pendingSinceMs[i] >= kMarkHoldMs ? pendingMarks[i] : 0;
     }
-    if (!now.found)
+    const bool heardAway = now.foundTwelveAway && twelveAway != 0 && !now.found;
+    if (heardAway && !twelveAwayInRegion) {
+        // Right, but an octave off as a whole: the player is told where, not shown four wrong notes.
+        playedAway = twelveAway;
+        marks = {};
+        pendingMarks = {};
         return false;
+    }
+    if (!now.found && !heardAway)
+        return false;
+    foundAway = heardAway ? twelveAway : 0;
+    playedAway = 0;
     marks = {};
     pendingMarks = {};
     foundByEar = true;

@@ -20,12 +20,17 @@ struct HeardNow {
     bool found = false;             // every wanted note heard together
     std::array<int, 4> misplayed{}; // per position, the pitch heard in its place; 0 for none
     std::int64_t audioMs = 0;       // how much of the input's sound was listened to since the change
+    bool foundTwelveAway = false;   // the whole shape heard twelve frets from where it is shown
 };
 
 // A chord as it comes on show.
 struct ChordStart {
     ChordRecord shape;            // shape, root as spelled and the times in force; its result is the outcome's
     std::array<bool, 4> wanted{}; // per voicing position, the tone is ticked
+    // The same shape twelve frets up (12) or down (-12) on the neck, 0 for none; and whether the fret region holds
+    // it, so that it counts as found there, or is a slip of the whole chord.
+    int twelveAway = 0;
+    bool twelveAwayInRegion = false;
 };
 
 // What happened to one chord and to the run so far: the notes heard, the wrong ones marked and the ones missing,
@@ -72,6 +77,13 @@ public:
     std::array<bool, 4> Missing() const;
     // Found by ear, whatever the grade.
     bool Found() const { return foundByEar; }
+    // Where the same shape lies twelve frets away (12, -12), listened for too; 0 for none.
+    int TwelveAway() const { return twelveAway; }
+    // Found at the shape's other place on the neck: 12 frets up or -12 down; 0 where shown, or not found.
+    int FoundTwelveAway() const { return foundAway; }
+    // The whole shape heard twelve frets from where it is wanted, where the region holds no place for it: 12 or -12;
+    // 0 for none.
+    int PlayedTwelveAway() const { return playedAway; }
     bool Graded() const { return graded; }
     ChordResult Result() const { return record.result; }
     int ChordsFound() const { return chordsFound; }
@@ -93,6 +105,10 @@ private:
     bool countedFound = false;
     bool foundByEar = false;
     bool graded = false;
+    int twelveAway = 0;
+    bool twelveAwayInRegion = false;
+    int foundAway = 0;
+    int playedAway = 0;
     std::int64_t beganSteadyMs = 0;
     ChordRecord record;
     std::array<bool, 4> wanted{};

@@ -78,6 +78,22 @@ void PracticeSession::BeginOutcome()
     start.shape.hintSeconds = choices.hintSeconds;
     for (int position = 0; position < 4; ++position)
         start.wanted[static_cast<std::size_t>(position)] = ToneTicked(voicer.NoteAt(position).tone);
+    // The same shape twelve frets away: up when the neck has room, else down.
+    for (const int away : {12, -12}) {
+        if (!choices.twelveFretsAlike)
+            break;
+        bool onNeck = true, inRegion = true;
+        for (int position = 0; position < 4; ++position) {
+            const int fret = voicer.NoteAt(position).fret + away;
+            onNeck = onNeck && fret >= 1 && fret <= kLastFret;
+            inRegion = inRegion && fret >= choices.region.from && fret <= choices.region.to;
+        }
+        if (onNeck) {
+            start.twelveAway = away;
+            start.twelveAwayInRegion = inRegion;
+            break;
+        }
+    }
     outcome.Begin(start);
     PitchClassName(root, useFlats, lastBegun.root);
     lastBegun.flavor = flavor;

@@ -30,6 +30,9 @@ struct PracticeChoices {
     FretRegion region;           // where on the neck each shape is shown
     // In time: a tick is a beat, and each chord lasts this many of them; 0 for the one-second timeline.
     int beatsPerChord = 0;
+    // The same shape twelve frets away is the same shape: listened for too, found there when the region holds it,
+    // a slip of the whole chord when it does not. Off, as the drill always was, it is a wrong shape.
+    bool twelveFretsAlike = false;
 };
 
 // Whether any shape the selections make has a place in their region.

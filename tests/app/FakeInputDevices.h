@@ -22,14 +22,17 @@ public:
     bool listening = false;
     int listens = 0;
     ChordListener::Notes notes{};
+    int twelveAway = 0;
     ChordListener::Hearing hearing;
 
     void Connect() override {}
     Availability GetAvailability() const override { return availability; }
     std::string Reason() const override { return reason; }
-    void Listen(const ChordListener::Notes& chord, const ChordListener::Flags&) override
+    using GuitarListening::Listen;
+    void Listen(const ChordListener::Notes& chord, const ChordListener::Flags&, int away) override
     {
         notes = chord;
+        twelveAway = away;
         listening = true;
         ++listens;
         hearing = {};

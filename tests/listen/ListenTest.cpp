@@ -211,6 +211,28 @@ TEST_F(ListeningThroughTheServer, HearsTheRightChordAndNotAWrongOne)
     EXPECT_FALSE(listener.Now().found);
 }
 
+// The shape twelve frets up listened for beside the one shown: strummed there, it is told apart, never found here;
+// strummed here, it is found here.
+TEST_F(ListeningThroughTheServer, TellsTheSameShapeTwelveFretsAway)
+{
+    GuitarListener listener(nullptr);
+    listener.Connect();
+    ASSERT_TRUE(WaitUntil([&] { return listener.GetAvailability() != GuitarListener::Availability::Unknown; }, 5000));
+    ASSERT_EQ(listener.GetAvailability(), GuitarListener::Availability::Available) << listener.Reason();
+
+    listener.Listen(kCmaj7, kAll, 12);
+    Play(RenderedStrum({60, 67, 71, 76}));
+    EXPECT_TRUE(WaitUntil([&] { return listener.Now().foundTwelveAway; }, 2000));
+    EXPECT_FALSE(listener.Now().found);
+    EXPECT_EQ(listener.Now().misplayed, (std::array<int, 4>{})) << "no note of it marked as a slip";
+
+    listener.Listen(kCmaj7, kAll, 12);
+    Play(RenderedStrum(kCmaj7));
+    EXPECT_TRUE(WaitUntil([&] { return listener.Now().found; }, 2000));
+    EXPECT_FALSE(listener.Now().foundTwelveAway);
+    listener.Stop();
+}
+
 // The chosen input unplugged (its source unloaded): the server must not move the recording to the speakers'
 // monitor. The listener says the input is lost at once, and hears again once the input is back.
 TEST_F(ListeningThroughTheServer, AnUnpluggedInputIsLostAndComesBackWithItsInput)

@@ -186,4 +186,49 @@ TEST(ProgressionRun, TheDrillPlacesItsShapesInTheRegion)
     EXPECT_EQ(Frets(session.Voicer()), "10 10 9 12");
 }
 
+// The same shape twelve frets away: found there when the region holds it (and said so), a slip of the whole chord
+// when it does not; off, as the drill always was, it is not listened for.
+TEST(ProgressionRun, TheSameShapeTwelveFretsAwayIsTheSameShape)
+{
+    PracticeChoices choices;
+    choices.strings = {1};
+    choices.roots = {0};
+    choices.flavors = {0};
+    choices.inversions = {0}; // Cmaj7 at 3 5 4 5; twelve frets up at 15 17 16 17
+    choices.tones = {true, true, true, true};
+    RandomSource random;
+    PracticeSession session([&] { return choices; }, random);
+    session.Outcome().SetListening(true);
+    session.Start();
+    EXPECT_EQ(session.Outcome().TwelveAway(), 0) << "off";
+    session.Stop();
+
+    choices.twelveFretsAlike = true;
+    session.Start();
+    EXPECT_EQ(session.Outcome().TwelveAway(), 12);
+    HeardNow there;
+    there.audioMs = 600;
+    there.foundTwelveAway = true;
+    EXPECT_TRUE(session.Outcome().Hear(there));
+    EXPECT_TRUE(session.Outcome().Found());
+    EXPECT_EQ(session.Outcome().FoundTwelveAway(), 12);
+    EXPECT_EQ(session.Outcome().Result(), ChordResult::Found);
+    session.Stop();
+
+    choices.region = {1, 12}; // the region holds only the chart's frets
+    session.Start();
+    HeardNow slip = there;
+    slip.misplayed = {60, 0, 0, 0};
+    EXPECT_FALSE(session.Outcome().Hear(slip));
+    EXPECT_FALSE(session.Outcome().Found());
+    EXPECT_EQ(session.Outcome().PlayedTwelveAway(), 12);
+    EXPECT_EQ(session.Outcome().Marks(), (std::array<int, 4>{})) << "the whole chord, not one wrong note";
+    HeardNow right;
+    right.audioMs = 1200;
+    right.found = true;
+    EXPECT_TRUE(session.Outcome().Hear(right)) << "then played where shown";
+    EXPECT_EQ(session.Outcome().PlayedTwelveAway(), 0);
+    EXPECT_EQ(session.Outcome().FoundTwelveAway(), 0);
+}
+
 } // namespace
