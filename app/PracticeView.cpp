@@ -97,6 +97,8 @@ void PaintPracticeView(QPainter& painter, const QSize& view, const PracticeViewS
     painter.drawText(layout.counts, Qt::AlignLeft | Qt::AlignVCenter, state.count);
     painter.drawText(layout.counts, Qt::AlignRight | Qt::AlignVCenter,
                      state.found.isEmpty() ? state.grade : state.found);
+    // A progression's place between them: "ii-V-I in Bb, 2 of 3".
+    painter.drawText(layout.counts, Qt::AlignHCenter | Qt::AlignVCenter, display.progressionPlace);
 }
 
 PracticeView::PracticeView(Actions viewActions, QWidget* owner)

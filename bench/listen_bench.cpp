@@ -12,7 +12,7 @@
 // figures are the ones that count.
 // --colour NAME sends the whole sound (the last chord, the noise, the strum) through an amplifier or a laptop's
 // microphone first (Colouring.h; bench/colour prints what each does to a note).
-// Usage: listen_bench [CHORDS] [--kinds 0,1,...] [--colour NAME] [--jobs N] [--verbose] [--only INDEX]
+// Usage: listen_bench [CHORDS] [--kinds 0,1,...] [--colour NAME] [--jobs N] [--verbose] [--only INDEX] [--twelve-away]
 //                     [--save FOLDER]
 // Default: 1040 chords (520 held out), every kind, no colouring, two processes. Each case draws from a generator
 // of its own and is rendered on a synthesizer of its own, so a case is the same whichever kinds are run, and in
@@ -276,6 +276,9 @@ struct Options {
     int only = -1;        // one chord index alone
     std::string colouring = "none";
     std::string saveTo; // a folder: each case's input as a WAV file, from the chord change to the guess time's end
+    // The right shapes played twelve frets from where they are shown (up where the neck has room, else down), heard by
+    // the second listener the window runs for that place; shapes with no such place are left out.
+    bool twelveAway = false;
 };
 
 // 16-bit PCM, mono, 48 kHz; a signal louder than full scale (a driven amp's output) is scaled down to fit.
@@ -320,6 +323,7 @@ struct Worker {
     std::vector<Renderer> renderers;
     std::unique_ptr<Colouring> colouring; // none: the sound as rendered
     ChordListener listener{kRate};
+    ChordListener listenerAway{kRate};
     ChordVoicer voicer;
     Tallies tally{};
     double analysedSeconds = 0, analysisCpu = 0;
@@ -365,6 +369,24 @@ void RunChord(Worker& w, int index, const Options& options)
         } else if (kind == NoiseAlone || kind == Silence || kind == StillRinging) {
             played = kNothing;
         }
+        int away = 0;
+        if (options.twelveAway) {
+            if (!ShouldBeFound(kind))
+                continue;
+            for (const int shift : {12, -12}) {
+                bool onNeck = true;
+                for (std::size_t p = 0; p < 4; ++p) {
+                    const int fret = target.notes[p] - kOpenStringNote[static_cast<std::size_t>(target.strings[p])];
+                    onNeck = onNeck && fret + shift >= 1 && fret + shift <= kLastFret;
+                }
+                if (onNeck && away == 0)
+                    away = shift;
+            }
+            if (away == 0)
+                continue;
+            for (int& note : played.notes)
+                note += away;
+        }
         const Chord& before = OverRinging(kind) ? last : kind == StillRinging ? target : kNothing;
         std::uniform_real_distribution<double> quieter(3.0, 9.0);
         const double lastDb = kind == StillRinging ? 0.0 : quieter(random);
@@ -391,15 +413,24 @@ void RunChord(Worker& w, int index, const Options& options)
         // The window's side: the chord's outcome, fed a reading after every block, as the capture feeds it.
         ChordListener& listener = w.listener;
         listener.Listen(target.notes, {true, true, true, true});
+        if (away != 0)
+            w.listenerAway.Listen(played.notes, {true, true, true, true});
         ChordOutcome outcome(PracticeClock{[] { return std::int64_t{0}; }, [] { return std::int64_t{0}; }});
         outcome.SetListening(true);
-        outcome.Begin(ChordStart{{}, {true, true, true, true}});
+        outcome.Begin(ChordStart{{}, {true, true, true, true}, away, true});
         const double cpuStart = ThreadCpuSeconds();
         bool found = false, everMarked = false, rawMarked = false;
         for (std::size_t at = 0; at < signal.size() && at < deadline; at += kBlock) {
-            listener.Feed(signal.data() + at, std::min({kBlock, signal.size() - at, deadline - at}));
+            const std::size_t count = std::min({kBlock, signal.size() - at, deadline - at});
+            listener.Feed(signal.data() + at, count);
             const ChordListener::Hearing& now = listener.Now();
-            outcome.Hear(HeardNow{now.heard, now.found, now.misplayed, now.audioMs});
+            bool foundAway = false;
+            if (away != 0) {
+                w.listenerAway.Feed(signal.data() + at, count);
+                foundAway = w.listenerAway.Found() && !now.found;
+            }
+            outcome.Hear(HeardNow{now.heard, now.found, foundAway ? std::array<int, 4>{} : now.misplayed, now.audioMs,
+                                  foundAway});
             found = found || outcome.Found();
             everMarked = everMarked || outcome.Marks() != std::array<int, 4>{};
             rawMarked = rawMarked || (!found && now.misplayed != std::array<int, 4>{});
@@ -480,13 +511,15 @@ int main(int argc, char** argv)
             options.colouring = argv[++i];
         } else if (arg == "--save" && i + 1 < argc) {
             options.saveTo = argv[++i];
+        } else if (arg == "--twelve-away") {
+            options.twelveAway = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (!arg.empty() && arg[0] != '-') {
             options.chords = std::atoi(arg.c_str());
         } else {
             std::fprintf(stderr, "usage: listen_bench [CHORDS] [--kinds 0,1,...] [--jobs N] [--colour NAME] "
-                                 "[--verbose] [--only INDEX] [--save FOLDER]\n");
+                                 "[--verbose] [--only INDEX] [--save FOLDER] [--twelve-away]\n");
             for (int kind = 0; kind < KindCount; ++kind)
                 std::fprintf(stderr, "  kind %d: %s\n", kind, kKindNames[kind]);
             return 2;

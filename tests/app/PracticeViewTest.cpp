@@ -67,6 +67,18 @@ TEST(PracticeViewPicture, TheSymbolAndTheDotsAreReadableFromTheMusicStand)
     EXPECT_NEAR(static_cast<double>(layout.fretboard.width()) / layout.fretboard.height(),
                 static_cast<double>(kPictureWidth) / (kPictureTop + kPictureHeight), 0.02)
         << "the fretboard keeps its proportions";
+
+    // A progression's place, in the middle of the counts' row.
+    const QRect middle(layout.counts.left() + layout.counts.width() * 2 / 5, layout.counts.top(),
+                       layout.counts.width() / 5, layout.counts.height());
+    EXPECT_EQ(InkHeight(image, middle, qRgb(255, 255, 255)), 0) << "none without a progression";
+    state.display.progressionPlace = QStringLiteral("ii-V-I in Bb, 2 of 3");
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintPracticeView(painter, screen, state);
+    }
+    EXPECT_GT(InkHeight(image, middle, qRgb(255, 255, 255)), 0);
 }
 
 TEST_F(PracticeViewWindow, F11OpensItFullScreenItsKeysRunThePracticeAndEscapeLeavesIt)
