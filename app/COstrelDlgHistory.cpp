@@ -99,6 +99,10 @@ void COstrelDlg::OnFocusRead(std::unique_ptr<FocusShapes> shapes, std::vector<st
 
 void COstrelDlg::OnChordEnded(const ChordRecord& record)
 {
+    // Focus on Weak Shapes in a progression: a change missed is played again at once, before the progression goes on.
+    if (focusOn && progressionChoice.follow && !record.previousRoot.empty() && record.result != ChordResult::Ungraded &&
+        !IsKnown(record.result))
+        progressionRun.RepeatChange();
     if (focusShapes)
         focusShapes->Record(record);
     else if (focusOn)

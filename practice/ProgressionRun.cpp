@@ -23,6 +23,8 @@ bool ProgressionRun::Prepare(const ProgressionChoices& choices, std::string& ref
     tonics.clear();
     last.reset();
     before.reset();
+    again.clear();
+    playingAgain = false;
     const std::vector<BuiltInProgression>& builtIns = BuiltInProgressions();
     const bool typed = choices.builtIn < 0 || choices.builtIn >= static_cast<int>(builtIns.size());
     const BuiltInProgression* builtIn = typed ? nullptr : &builtIns[static_cast<std::size_t>(choices.builtIn)];
@@ -61,10 +63,32 @@ bool ProgressionRun::Prepare(const ProgressionChoices& choices, std::string& ref
     return true;
 }
 
+void ProgressionRun::RepeatChange()
+{
+    if (!before || !last || !again.empty())
+        return;
+    again = {{*last, shownKey, shownChord}, {*before, beforeKey, beforeChord}};
+}
+
 PlacedChoice ProgressionRun::Next(RandomSource& random)
 {
     if (led.empty())
         return {};
+    beforeKey = shownKey;
+    beforeChord = shownChord;
+    if (!again.empty()) {
+        const Again next = again.back();
+        again.pop_back();
+        before = last;
+        last = next.shape;
+        shownKey = next.key;
+        shownChord = next.chord;
+        playingAgain = true;
+        return {{stringSet, next.shape.chord.root, next.shape.chord.flavor, next.shape.inversion},
+                next.shape.chord.useFlats,
+                next.shape.shift};
+    }
+    playingAgain = false;
     if (chord == 0 && keyTurn == 0 && randomKeys) {
         // A new round in a new order; its first key is never the one just played.
         const std::size_t lastKey = last ? shownKey : led.size();
@@ -90,5 +114,5 @@ std::string ProgressionRun::Where() const
     if (!last)
         return {};
     return name + " in " + KeyName(tonics[shownKey], minorKey) + ", " + std::to_string(shownChord + 1) + " of " +
-           std::to_string(led[shownKey].size());
+           std::to_string(led[shownKey].size()) + (playingAgain ? ", again" : "");
 }

@@ -35,8 +35,11 @@ public:
     PlacedChoice Next(RandomSource& random);
     // The chord before the one Next gave last; none for the first of a run.
     const std::optional<PlacedShape>& Before() const { return before; }
-    // Where the run is: "ii-V-I in Bb, 2 of 3".
+    // Where the run is: "ii-V-I in Bb, 2 of 3"; "..., again" while a change is played again.
     std::string Where() const;
+    // The change just played comes again at once, its chord before and then itself, and the progression goes on
+    // from where it was: a weak change drilled where it was missed. Nothing for the run's first chord.
+    void RepeatChange();
 
     bool Prepared() const { return !led.empty(); }
 
@@ -54,4 +57,11 @@ private:
     std::size_t shownChord = 0;
     std::optional<PlacedShape> last; // what Next gave last
     std::optional<PlacedShape> before;
+    std::size_t beforeKey = 0, beforeChord = 0; // where the chord before was in the progression
+    struct Again {
+        PlacedShape shape;
+        std::size_t key, chord;
+    };
+    std::vector<Again> again;  // to come before the progression goes on, the next last
+    bool playingAgain = false; // what Next gave last came again
 };

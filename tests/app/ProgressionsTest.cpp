@@ -226,6 +226,24 @@ TEST_F(Progressions, InTimeTheRunStepsOnTheBeatsAfterABarCountedIn)
     EXPECT_EQ(midi.sent.size(), after) << "no click once stopped";
 }
 
+// With Focus on Weak Shapes, a change graded missed is played again at once.
+TEST_F(Progressions, FocusPlaysAMissedChangeAgain)
+{
+    window->StopTimer();
+    SelectOnly(Ctl::Strings, {1});
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
+    window->MenuCommand(Cmd::FocusWeakShapes)->trigger();
+    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) { dialog.FollowBox()->setChecked(true); }), QString());
+    window->OnStart();
+    Chords(2);
+    window->OnGrade(false); // Dmin7 to G7: missed
+    EXPECT_EQ(Chords(3), (std::vector<std::string>{"G7", "Dmin7", "G7"}));
+    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("ii-V-I in C, 2 of 3, again"));
+    window->OnGrade(true);
+    EXPECT_EQ(Chords(2), (std::vector<std::string>{"G7", "Cmaj7"}));
+    window->OnStop();
+}
+
 TEST_F(Progressions, ProgressHasNoChangesBoxWithoutAProgression)
 {
     std::filesystem::remove_all(std::filesystem::path(HistoryPath()).parent_path());

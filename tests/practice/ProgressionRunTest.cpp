@@ -67,6 +67,32 @@ TEST(ProgressionRun, PlaysEachKeyRoundTheCycleOfFourthsAndKnowsTheChordBefore)
     EXPECT_EQ(Title(run.Next(random)), "Dmin7") << "round again";
 }
 
+// A missed change, drilled: its chord before and itself again, then the progression goes on where it was.
+TEST(ProgressionRun, AChangePlayedAgainComesBackBeforeTheProgressionGoesOn)
+{
+    ProgressionChoices choices = IiVIAllKeys();
+    choices.keys = ProgressionChoices::Keys::One;
+    ProgressionRun run;
+    std::string refused;
+    ASSERT_TRUE(run.Prepare(choices, refused)) << refused;
+    RandomSource random;
+    run.RepeatChange(); // nothing before the first chord: nothing to repeat
+    std::vector<std::string> titles;
+    std::vector<std::string> places;
+    for (int i = 0; i < 5; ++i) {
+        titles.push_back(Title(run.Next(random)));
+        places.push_back(run.Where());
+        if (i == 1)
+            run.RepeatChange(); // Dmin7 to G7 missed
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Dmin7", "G7", "Dmin7", "G7", "Cmaj7"}));
+    EXPECT_EQ(places[2], "ii-V-I in C, 1 of 3, again");
+    EXPECT_EQ(places[3], "ii-V-I in C, 2 of 3, again");
+    EXPECT_EQ(places[4], "ii-V-I in C, 3 of 3");
+    ASSERT_TRUE(run.Before());
+    EXPECT_EQ(run.Before()->chord, (ChordName{7, 1, false})) << "Cmaj7 follows the G7 played again";
+}
+
 TEST(ProgressionRun, RandomKeysComeOnceARoundAndNeverTwiceInARow)
 {
     ProgressionChoices choices = IiVIAllKeys();
