@@ -140,12 +140,12 @@ void COstrelDlg::LoadProgressionSettings()
     }
     const int tonic = PitchClassOfName(ReadSettingString(Setting::ProgressionKey));
     chosen.tonic = tonic >= 0 ? tonic : 0;
-    const int from = std::clamp(ReadSettingInt(Setting::FretsFrom), 1, kLastFret);
-    const int to = std::clamp(ReadSettingInt(Setting::FretsTo), 1, kLastFret);
-    chosen.region = from <= to ? FretRegion{from, to} : FretRegion{};
     const auto number = [this](Setting setting) {
         return std::clamp(ReadSettingInt(setting), KeyOf(setting).minimum, KeyOf(setting).maximum);
     };
+    const int from = number(Setting::FretsFrom);
+    const int to = number(Setting::FretsTo);
+    chosen.region = from <= to ? FretRegion{from, to} : FretRegion{};
     choice.inTime = ReadSettingInt(Setting::InTime) == 1;
     choice.bpm = number(Setting::TempoBpm);
     choice.beatsPerChord = number(Setting::BeatsPerChord);
@@ -153,13 +153,10 @@ void COstrelDlg::LoadProgressionSettings()
     choice.clickVolume = number(Setting::MetronomeVolume);
     progressionChoice = choice;
     // Any of them in the file: chosen before, and written back as they stand.
-    progressionChosen = false;
-    for (const Setting setting :
-         {Setting::Progression, Setting::ProgressionName, Setting::ProgressionChords, Setting::ProgressionKeys,
-          Setting::ProgressionKey, Setting::FretsFrom, Setting::FretsTo}) {
-        progressionChosen =
-            progressionChosen || settingsFile.ReadString(kSettingsSection, KeyOf(setting).name, "\x01", 2) != "\x01";
-    }
+    progressionChosen = std::any_of(kSettingKeys.begin(), kSettingKeys.end(), [this](const SettingKey& key) {
+        return key.setting >= Setting::Progression &&
+               settingsFile.ReadString(kSettingsSection, key.name, "\x01", 2) != "\x01";
+    });
     std::string refused;
     if (!PrepareProgression(refused))
         std::fprintf(stderr, "ostrel: the progression chosen is not followed: %s\n", refused.c_str());
