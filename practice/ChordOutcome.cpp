@@ -107,6 +107,10 @@ void ChordOutcome::Grade(bool knew)
         return;
     graded = true;
     record.result = knew ? ChordResult::Knew : ChordResult::Missed;
+    // Without the ear's find, the moment "knew it" is pressed is how quickly the shape came: within the guess time
+    // as a find's time, after it as found late. The first press counts; "missed it" has no time.
+    if (!foundByEar)
+        record.findMs = knew ? (record.findMs >= 0 ? record.findMs : clock.steadyMs() - beganSteadyMs) : -1;
 }
 
 void ChordOutcome::EndGuessTime()

@@ -50,14 +50,18 @@ int FocusDraw::Next(double now, double random, const std::vector<int>& among)
     if (count == 0)
         return -1;
     // Order: a shape waiting too long in draws; the most overdue of those due; one never tried; the soonest due.
+    // A shape drawn in the last few draws rests: the same chord never comes twice in a row, and a miss comes back
+    // once its answer has left the screen.
     const std::int64_t maxGap = static_cast<std::int64_t>(kMaxGapShare * count);
+    const std::int64_t rest = std::min<std::int64_t>(kRestDraws, count - 1);
+    const auto resting = [&](const Shape& s) { return s.lastDraw >= 0 && draws - s.lastDraw <= rest; };
     int chosen = -1;
     double best = -1;
     const int start = static_cast<int>(random * count) % count; // ties go round from a random shape
     for (int k = 0; k < count && chosen < 0; ++k) {
         const int i = among[static_cast<std::size_t>((start + k) % count)];
         const Shape& s = shapes[static_cast<std::size_t>(i)];
-        if (draws - std::max<std::int64_t>(s.lastDraw, 0) > maxGap)
+        if (!resting(s) && draws - std::max<std::int64_t>(s.lastDraw, 0) > maxGap)
             chosen = i;
     }
     // Each due shape is weighed, not the first met: a miss is overdue many times over by its short interval.
@@ -65,7 +69,7 @@ int FocusDraw::Next(double now, double random, const std::vector<int>& among)
     for (int k = 0; k < count && !waitedTooLong; ++k) {
         const int i = among[static_cast<std::size_t>((start + k) % count)];
         const Shape& s = shapes[static_cast<std::size_t>(i)];
-        if (!s.seen || s.due > now)
+        if (!s.seen || s.due > now || resting(s))
             continue;
         const double overdue = (now - s.due + 1) / (s.interval + 1);
         if (overdue > best) {
@@ -75,7 +79,7 @@ int FocusDraw::Next(double now, double random, const std::vector<int>& among)
     }
     for (int k = 0; k < count && chosen < 0; ++k) {
         const int i = among[static_cast<std::size_t>((start + k) % count)];
-        if (!shapes[static_cast<std::size_t>(i)].seen)
+        if (!shapes[static_cast<std::size_t>(i)].seen && !resting(shapes[static_cast<std::size_t>(i)]))
             chosen = i;
     }
     if (chosen < 0) {
@@ -83,6 +87,8 @@ int FocusDraw::Next(double now, double random, const std::vector<int>& among)
         for (int k = 0; k < count; ++k) {
             const int i = among[static_cast<std::size_t>((start + k) % count)];
             const double due = shapes[static_cast<std::size_t>(i)].due;
+            if (resting(shapes[static_cast<std::size_t>(i)]))
+                continue;
             if (chosen < 0 || due < soonest) {
                 chosen = i;
                 soonest = due;

@@ -6,7 +6,8 @@
 // The draw that favours weak shapes: each shape of the selections is scheduled as in SM-2 (Wozniak, 1987): a
 // shape found quickly comes back after a growing interval, one missed comes back soon, and one never tried
 // comes before those not yet due. Times are seconds on any clock; shapes are indices into the caller's list.
-// No shape waits longer than kMaxGapShare times the selection's size in draws, whatever its schedule.
+// No shape waits longer than kMaxGapShare times the selection's size in draws, whatever its schedule, and none comes
+// again within kRestDraws draws of its last.
 class FocusDraw {
 public:
     // How the guess time went, for the schedule: 5 found at once ... 0 not at all (SM-2's quality).
@@ -25,6 +26,8 @@ public:
     static constexpr double kFirstInterval = 60;   // after a first success
     static constexpr double kSecondInterval = 300; // after a second
     static constexpr double kMaxGapShare = 2.0;    // of the selection's size, in draws
+    // A shape rests this many draws after it is drawn (fewer in a smaller selection: one less than its size).
+    static constexpr int kRestDraws = 2;
 
 private:
     struct Shape {

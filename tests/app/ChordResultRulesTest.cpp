@@ -158,7 +158,7 @@ TEST_F(ChordResultRules, TheGradeKeysOverruleTheEar)
     EXPECT_EQ(records[0].result, ChordResult::Missed);
     EXPECT_GE(records[0].findMs, 0) << "with the ear's find time";
     EXPECT_EQ(records[1].result, ChordResult::Knew);
-    EXPECT_EQ(records[1].findMs, -1);
+    EXPECT_GE(records[1].findMs, 0) << "not heard: the moment F7 was pressed";
     EXPECT_EQ(records[2].result, ChordResult::Ungraded) << "the last chord, neither heard nor graded";
 }
 

@@ -110,7 +110,11 @@ TEST_F(PracticeHistory, EachChordIsARecordGradedWithTheKeys)
         EXPECT_EQ(records[i].stringSet, 1);
         EXPECT_EQ(records[i].inversion, 0);
         EXPECT_EQ(records[i].guessSeconds, 2);
-        EXPECT_EQ(records[i].findMs, -1);
+        if (records[i].result == ChordResult::Knew) {
+            EXPECT_GE(records[i].findMs, 0) << "the moment F7 was pressed";
+        } else {
+            EXPECT_EQ(records[i].findMs, -1);
+        }
         EXPECT_GT(records[i].shownAt, 1700000000000);
     }
     EXPECT_LE(records[0].shownAt, records[1].shownAt);
@@ -194,10 +198,13 @@ TEST_F(PracticeHistory, FocusOnWeakShapesStartsFromTheRecord)
     SelectOnly(Ctl::ChordFlavors, {0});
     SelectOnly(Ctl::Strings, {1});
     SelectOnly(Ctl::Inversions, {0, 3});
-    for (int run = 0; run < 4; ++run) { // an ungraded chord leaves the schedule as it was
+    // The shape missed comes first; never the same chord twice in a row, so the other comes next; an ungraded chord
+    // leaves the schedule as it was, so the missed one comes again after it.
+    for (int run = 0; run < 4; ++run) {
         window->OnStart();
         EXPECT_EQ(window->ChordTitle(), "Cmaj7");
-        EXPECT_EQ(window->Voicer().NoteAt(0).tone, 0) << "the root in the bass: the shape missed";
+        EXPECT_EQ(window->Voicer().NoteAt(0).tone, run % 2 == 0 ? 0 : 3)
+            << "run " << run << ": the root in the bass is the shape missed";
         window->OnStop();
     }
 }

@@ -145,7 +145,10 @@ TEST_F(Outcome, EachWayAGuessTimeEnds)
          1,
          1,
          4},
-        {"graded: knew it", false, {Graded(800, true)}, ChordResult::Knew, -1, 0, 0, 4},
+        // "Knew it" carries the moment it was pressed: early in the guess time as a quick find, after it as late.
+        {"graded: knew it", false, {Graded(800, true)}, ChordResult::Knew, 800, 0, 0, 5},
+        {"graded: knew it after the guess time", false, {Graded(6000, true)}, ChordResult::Knew, 6000, 0, 0, 3},
+        {"graded: knew it twice", false, {Graded(800, true), Graded(2000, true)}, ChordResult::Knew, 800, 0, 0, 5},
         {"graded: missed it, after a first word",
          false,
          {Graded(800, true), Graded(900, false)},
@@ -161,10 +164,10 @@ TEST_F(Outcome, EachWayAGuessTimeEnds)
          true,
          {Heard(100, 100), Graded(4000, true), Heard(4900, 4900)},
          ChordResult::Knew,
-         -1,
+         4000,
          0,
          1,
-         4},
+         3},
         {"found by ear, graded: missed it",
          true,
          {Heard(2500, 50), Heard(3000, 550, true), Graded(3500, false)},
@@ -185,10 +188,10 @@ TEST_F(Outcome, EachWayAGuessTimeEnds)
          true,
          {NothingCame(100), Graded(800, true)},
          ChordResult::Knew,
-         -1,
+         800,
          0,
          0,
-         4},
+         5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

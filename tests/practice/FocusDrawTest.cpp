@@ -52,6 +52,38 @@ TEST(FocusDraw, AMissedShapeComesBackSoonerAndNoneIsLeftOut)
 
 // Of the shapes due, the one most overdue for its interval comes first, wherever the tie-break starts: a day after
 // a miss (due 30 s after it) before a day after three finds (due some minutes after them).
+// Four inversions, root position always missed, a chord every 10 s: it never comes twice in a row, nor again before
+// two others have (its answer has left the screen), yet still more often than any other.
+TEST(FocusDraw, AMissedShapeRestsBeforeItComesBack)
+{
+    FocusDraw draw(4);
+    std::vector<int> drawn;
+    for (int chord = 0; chord < 30; ++chord) {
+        const double now = 10.0 * chord;
+        const int shape = draw.Next(now, 0.5);
+        drawn.push_back(shape);
+        draw.Record(shape, now + 5, shape == 0 ? 1 : 5);
+    }
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        EXPECT_NE(drawn[i], drawn[i - 1]) << "draw " << i;
+        if (i >= 2) {
+            EXPECT_NE(drawn[i], drawn[i - 2]) << "draw " << i;
+        }
+    }
+    const auto rootPosition = std::count(drawn.begin(), drawn.end(), 0);
+    for (int shape = 1; shape < 4; ++shape)
+        EXPECT_GT(rootPosition, std::count(drawn.begin(), drawn.end(), shape)) << shape;
+
+    FocusDraw two(2); // two shapes: they take turns, one missed or not
+    int last = -1;
+    for (int chord = 0; chord < 10; ++chord) {
+        const int shape = two.Next(10.0 * chord, 0.5);
+        EXPECT_NE(shape, last);
+        two.Record(shape, 10.0 * chord + 5, 1);
+        last = shape;
+    }
+}
+
 TEST(FocusDraw, TheMostOverdueShapeComesFirst)
 {
     for (const double random : {0.0, 0.3, 0.6, 0.99}) {
