@@ -93,11 +93,8 @@ std::string COstrelDlg::ProgressionSettingText(Setting setting) const
         return progressionChoice.typedText.toStdString();
     case Setting::ProgressionKeys:
         return kKeysNames[static_cast<int>(chosen.keys)];
-    case Setting::ProgressionKey: {
-        std::string name;
-        PitchClassName(chosen.tonic, KeyUsesFlats(chosen.tonic, false), name);
-        return name;
-    }
+    case Setting::ProgressionKey:
+        return TonicName(chosen.tonic, false);
     case Setting::FretsFrom:
         return std::to_string(chosen.region.from);
     case Setting::FretsTo:

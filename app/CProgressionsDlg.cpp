@@ -2,7 +2,6 @@
 
 #include "app/DialogBuilder.h"
 #include "theory/ChordSymbols.h"
-#include "theory/NoteName.h"
 #include "theory/Progression.h"
 
 #include <QCheckBox>
@@ -14,18 +13,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-// The keys as a key signature spells them.
-QString KeyText(int tonic)
-{
-    std::string text;
-    PitchClassName(tonic, KeyUsesFlats(tonic, false), text);
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsText, Check checker, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
@@ -57,7 +44,7 @@ CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsTe
     keys->setCurrentIndex(static_cast<int>(current.progression.keys));
     key = new QComboBox(this);
     for (int tonic = 0; tonic < 12; ++tonic)
-        key->addItem(KeyText(tonic));
+        key->addItem(QString::fromStdString(TonicName(tonic, false)));
     key->setCurrentIndex(current.progression.tonic);
     key->setAccessibleName(QStringLiteral("Key"));
     auto* keyRow = new QHBoxLayout;

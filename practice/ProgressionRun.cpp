@@ -1,6 +1,5 @@
 #include "practice/ProgressionRun.h"
 
-#include "theory/NoteName.h"
 #include "theory/Progression.h"
 
 #include <algorithm>
@@ -10,9 +9,7 @@ namespace {
 
 std::string KeyName(int tonic, bool minorKey)
 {
-    std::string text;
-    PitchClassName(tonic, KeyUsesFlats(tonic, minorKey), text);
-    return text + (minorKey ? " minor" : "");
+    return TonicName(tonic, minorKey) + (minorKey ? " minor" : "");
 }
 
 } // namespace

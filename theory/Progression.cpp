@@ -1,5 +1,7 @@
 #include "theory/Progression.h"
 
+#include "theory/NoteName.h"
+
 namespace {
 
 // Rows of the flavor table.
@@ -70,6 +72,13 @@ bool KeyUsesFlats(int tonic, bool minorKey)
     default:
         return false;
     }
+}
+
+std::string TonicName(int tonic, bool minorKey)
+{
+    std::string name;
+    PitchClassName(((tonic % 12) + 12) % 12, KeyUsesFlats(tonic, minorKey), name);
+    return name;
 }
 
 std::vector<ChordName> InKey(const BuiltInProgression& progression, int tonic)

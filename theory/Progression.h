@@ -26,6 +26,9 @@ const std::vector<BuiltInProgression>& BuiltInProgressions();
 // Whether the key of that tonic is written with flats: F Bb Eb Ab Db Gb major, D G C F Bb Eb minor.
 bool KeyUsesFlats(int tonic, bool minorKey);
 
+// The tonic as its key spells it: "Bb", "Gb", "C#" for C# minor.
+std::string TonicName(int tonic, bool minorKey);
+
 // The chords of a built-in progression in the key of that tonic, each root spelled as the key spells it.
 std::vector<ChordName> InKey(const BuiltInProgression& progression, int tonic);
 
