@@ -65,7 +65,7 @@ void COstrelDlg::OnFocusWeakShapes(bool on)
                 std::string message;
                 if (const auto history = HistoryDatabase::OpenToRead(path, message)) {
                     history->ForEach([&](const ChordRecord& record) {
-                        shapes.Record(record);
+                        shapes.Replay(record);
                         if (record.shownAt >= recentFrom)
                             recent.push_back(record.shownAt);
                     });
@@ -88,11 +88,11 @@ void COstrelDlg::OnFocusRead(std::unique_ptr<FocusShapes> shapes, std::vector<st
     if (!focusOn)
         return;
     focusShapes = std::move(shapes);
-    // What ended while it was read, unless the reading met it in the record already.
+    // What ended while it was read (drawn without it), unless the reading met it in the record already.
     std::sort(recentlyShown.begin(), recentlyShown.end());
     for (const ChordRecord& record : focusWaiting) {
         if (!std::binary_search(recentlyShown.begin(), recentlyShown.end(), record.shownAt))
-            focusShapes->Record(record);
+            focusShapes->Replay(record);
     }
     focusWaiting.clear();
 }

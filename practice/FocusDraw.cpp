@@ -36,6 +36,13 @@ void FocusDraw::Record(int index, double at, int quality)
     s.due = at + s.interval;
 }
 
+void FocusDraw::Shown(int index)
+{
+    if (index < 0 || index >= static_cast<int>(shapes.size()))
+        return;
+    shapes[static_cast<std::size_t>(index)].lastDraw = draws++;
+}
+
 int FocusDraw::Next(double now, double random)
 {
     std::vector<int> all(shapes.size());
@@ -58,12 +65,27 @@ int FocusDraw::Next(double now, double random, const std::vector<int>& among)
     int chosen = -1;
     double best = -1;
     const int start = static_cast<int>(random * count) % count; // ties go round from a random shape
-    for (int k = 0; k < count && chosen < 0; ++k) {
+    // Each shape must come by its deadline, the limit after its last draw. Were the k nearest
+    // deadlines all within k draws, waiting would miss one: the nearest comes now (earliest deadline first).
+    std::vector<std::int64_t> deadlines;
+    deadlines.reserve(among.size());
+    std::int64_t nearest = 0;
+    for (int k = 0; k < count; ++k) {
         const int i = among[static_cast<std::size_t>((start + k) % count)];
         const Shape& s = shapes[static_cast<std::size_t>(i)];
-        if (!resting(s) && draws - std::max<std::int64_t>(s.lastDraw, 0) > maxGap)
+        const std::int64_t deadline = s.lastDraw + maxGap; // never drawn: as if just before the first draw
+        deadlines.push_back(deadline);
+        if (chosen < 0 || deadline < nearest) {
+            nearest = deadline;
             chosen = i;
+        }
     }
+    std::sort(deadlines.begin(), deadlines.end());
+    bool pressed = false;
+    for (std::size_t k = 0; k < deadlines.size() && !pressed; ++k)
+        pressed = deadlines[k] - draws <= static_cast<std::int64_t>(k);
+    if (!pressed)
+        chosen = -1;
     // Each due shape is weighed, not the first met: a miss is overdue many times over by its short interval.
     const bool waitedTooLong = chosen >= 0;
     for (int k = 0; k < count && !waitedTooLong; ++k) {

@@ -44,6 +44,12 @@ void FocusShapes::Record(const ChordRecord& chord)
     }
 }
 
+void FocusShapes::Replay(const ChordRecord& chord)
+{
+    draw.Shown(IndexOf({chord.stringSet, PitchClassOfName(chord.root), chord.flavor, chord.inversion}));
+    Record(chord);
+}
+
 ShapeChoice FocusShapes::Next(const PracticeChoices& choices, double now, double random)
 {
     std::vector<ShapeChoice> shapes;

@@ -22,7 +22,7 @@ TEST(FocusDraw, QualityFollowsHowTheGuessTimeWent)
 }
 
 // Ten shapes, one always missed, the rest found at once, a chord every 14 s: the missed one comes back far more
-// often than the others, and none waits longer than twice the selection's size in draws.
+// often than the others, and none waits longer than the stated limit in draws.
 TEST(FocusDraw, AMissedShapeComesBackSoonerAndNoneIsLeftOut)
 {
     constexpr int kShapes = 10;
@@ -96,6 +96,26 @@ TEST(FocusDraw, TheMostOverdueShapeComesFirst)
     }
 }
 
+// Forty shapes, five of them missed each time and so always due, the rest found at once: the never-drawn shapes
+// are not left until the limit and then all at once; no shape, drawn or not, waits past the limit.
+TEST(FocusDraw, NoShapeWaitsPastTheLimitWhileOthersAreAlwaysDue)
+{
+    constexpr int kShapes = 40;
+    FocusDraw draw(kShapes);
+    std::vector<std::int64_t> last(kShapes, 0);
+    std::int64_t longest = 0;
+    for (int chord = 1; chord <= 600; ++chord) {
+        const double now = 14.0 * chord;
+        const int shape = draw.Next(now, (chord * 37 % 100) / 100.0);
+        longest = std::max<std::int64_t>(longest, chord - last[static_cast<std::size_t>(shape)]);
+        last[static_cast<std::size_t>(shape)] = chord;
+        draw.Record(shape, now + 5, shape < 5 ? 1 : 5);
+    }
+    for (int shape = 0; shape < kShapes; ++shape)
+        longest = std::max<std::int64_t>(longest, 601 - last[static_cast<std::size_t>(shape)]);
+    EXPECT_LE(longest, static_cast<std::int64_t>(FocusDraw::kMaxGapShare * kShapes));
+}
+
 TEST(FocusDraw, NothingToDrawFromGivesNoShape)
 {
     FocusDraw draw(0);
@@ -156,6 +176,50 @@ TEST(FocusShapes, ThePickerReplacesTheSessionsShapeDrawsOnly)
     session.Stop();
     session.Start();
     EXPECT_EQ(random.ScriptedLeft(), 0u) << "the session's own five draws";
+}
+
+} // namespace
+
+namespace {
+
+// The schedule is the same after a restart as before it: the record's chords replayed in order give the draws that
+// would have come next without the restart, waits and all.
+TEST(FocusShapes, TheRecordReplayedGivesTheSameScheduleAsBeforeARestart)
+{
+    PracticeChoices choices;
+    choices.strings = {0, 1};
+    choices.roots = {0, 7};
+    choices.flavors = {0, 1, 2};
+    choices.inversions = {0, 1, 2, 3};
+    FocusShapes running;
+    std::vector<ChordRecord> record;
+    for (int chord = 0; chord < 150; ++chord) {
+        const ShapeChoice shape = running.Next(choices, chord * 14.0, (chord * 37 % 100) / 100.0);
+        ChordRecord r;
+        r.shownAt = chord * 14000;
+        r.root = shape.root == 0 ? "C" : "G";
+        r.flavor = shape.flavor;
+        r.stringSet = shape.stringSet;
+        r.inversion = shape.inversion;
+        r.guessSeconds = 5;
+        r.result = chord % 7 == 3                       ? ChordResult::Ungraded
+                   : (shape.inversion + chord) % 3 == 0 ? ChordResult::Missed
+                                                        : ChordResult::Found;
+        r.findMs = r.result == ChordResult::Found ? 1000 + 300 * (chord % 9) : -1;
+        running.Record(r);
+        record.push_back(r);
+    }
+    FocusShapes restarted;
+    for (const ChordRecord& r : record)
+        restarted.Replay(r);
+    for (int chord = 150; chord < 250; ++chord) {
+        const double now = 86400 + chord * 14.0;
+        const double random = (chord * 37 % 100) / 100.0;
+        const ShapeChoice before = running.Next(choices, now, random);
+        ASSERT_EQ(restarted.Next(choices, now, random), before) << "draw " << chord;
+        running.Record(before, now + 5, 4);
+        restarted.Record(before, now + 5, 4);
+    }
 }
 
 } // namespace
