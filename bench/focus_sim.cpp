@@ -8,7 +8,9 @@
 // longer it had been: by 1 + 1.5 / d * ln(1 + elapsed / S) + 1 / d); missing it and seeing the hints sets S to
 // max(S, 40 s / d) and multiplies it by 1.2. The oracle draws the shape whose practice now raises the test's
 // expected count most five minutes on. The test counts each shape's chance to be found now; it is passed at 90
-// of 96 expected.
+// of 96 expected. Players who know half or four fifths of the shapes practise in one sitting; one who knows none
+// practises in one sitting, and in daily sessions of 20 minutes with the program closed in between: each day the
+// schedule is rebuilt from the record, every chord of it replayed as a draw and its result, as the program does.
 // Usage: focus_sim [PLAYERS]
 
 #include "practice/FocusDraw.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -55,10 +58,19 @@ enum Draw { Uniform, Focus, Oracle };
 
 struct Outcome {
     int chords = kLimit;
-    int longestGap = 0; // in chords, for any shape, over the run
+    int longestGap = 0;  // in chords, for any shape, over the run
+    int twiceInARow = 0; // chords that were the chord before again
 };
 
-Outcome Run(Draw draw, bool halfKnown, unsigned seed)
+struct Scenario {
+    const char* name;
+    int knownTenths; // of the shapes, known well at the start
+    bool daily;      // 20-minute sessions a day, the schedule rebuilt from the record each day
+};
+
+constexpr int kSessionChords = static_cast<int>(20 * 60 / kChordSeconds);
+
+Outcome Run(Draw draw, const Scenario& scenario, unsigned seed)
 {
     std::mt19937 random(seed);
     std::lognormal_distribution<double> difficulty(0.0, 0.4);
@@ -66,16 +78,33 @@ Outcome Run(Draw draw, bool halfKnown, unsigned seed)
     std::vector<Memory> memory(kShapes);
     for (int i = 0; i < kShapes; ++i) {
         memory[i].difficulty = difficulty(random);
-        if (halfKnown && i % 2 == 0) { // known well: practised a day ago, stable for days
+        if (i % 10 < scenario.knownTenths) { // known well: practised a day ago, stable for days
             memory[i].stability = 4 * 86400;
             memory[i].last = -86400;
         }
     }
-    FocusDraw focus(kShapes);
+    auto focus = std::make_unique<FocusDraw>(kShapes);
+    struct Kept {
+        int shape;
+        double at;
+        int quality;
+    };
+    std::vector<Kept> record;
     std::vector<int> lastDrawn(kShapes, 0);
+    int previous = -1;
     Outcome outcome;
     for (int chord = 0; chord < kLimit; ++chord) {
-        const double now = chord * kChordSeconds;
+        const int day = scenario.daily ? chord / kSessionChords : 0;
+        const double now =
+            scenario.daily ? day * 86400.0 + (chord % kSessionChords) * kChordSeconds : chord * kChordSeconds;
+        if (scenario.daily && chord > 0 && chord % kSessionChords == 0) {
+            // The program closed overnight and started again: the schedule from the record alone.
+            focus = std::make_unique<FocusDraw>(kShapes);
+            for (const Kept& kept : record) {
+                focus->Shown(kept.shape);
+                focus->Record(kept.shape, kept.at, kept.quality);
+            }
+        }
         double expected = 0;
         for (const Memory& m : memory)
             expected += Recall(m, now);
@@ -87,7 +116,7 @@ Outcome Run(Draw draw, bool halfKnown, unsigned seed)
         if (draw == Uniform) {
             shape = static_cast<int>(random() % kShapes);
         } else if (draw == Focus) {
-            shape = focus.Next(now, unit(random));
+            shape = focus->Next(now, unit(random));
         } else { // by the player's true memory: the learned shape nearest to being lost, else a new one
             double lowest = 2;
             shape = -1;
@@ -114,6 +143,8 @@ Outcome Run(Draw draw, bool halfKnown, unsigned seed)
             }
         }
         outcome.longestGap = std::max(outcome.longestGap, chord - lastDrawn[static_cast<std::size_t>(shape)]);
+        outcome.twiceInARow += shape == previous;
+        previous = shape;
         lastDrawn[static_cast<std::size_t>(shape)] = chord;
         Memory& m = memory[static_cast<std::size_t>(shape)];
         const double p = Recall(m, now);
@@ -121,7 +152,9 @@ Outcome Run(Draw draw, bool halfKnown, unsigned seed)
         Practise(m, now, found);
         // The find comes sooner the better the memory: at 20 % of the guess time when sure, at its end when not.
         const auto findMs = static_cast<std::int64_t>(1000 * kGuessSeconds * (1 - 0.8 * p));
-        focus.Record(shape, now, FocusDraw::Quality(found, found ? findMs : -1, kGuessSeconds));
+        const int quality = FocusDraw::Quality(found, found ? findMs : -1, kGuessSeconds);
+        focus->Record(shape, now, quality);
+        record.push_back({shape, now, quality});
     }
     for (int i = 0; i < kShapes; ++i)
         outcome.longestGap = std::max(outcome.longestGap, outcome.chords - lastDrawn[static_cast<std::size_t>(i)]);
@@ -140,15 +173,22 @@ int main(int argc, char** argv)
 {
     const int players = argc > 1 ? std::atoi(argv[1]) : 50;
     const char* names[] = {"uniform", "focus", "oracle"};
-    for (bool halfKnown : {true, false}) {
-        std::printf("%s:\n", halfKnown ? "a player who knows half of the 96 shapes" : "a player who knows none");
+    const Scenario scenarios[] = {
+        {"a player who knows half of the 96 shapes, one sitting", 5, false},
+        {"a player who knows four fifths, one sitting", 8, false},
+        {"a player who knows none, one sitting", 0, false},
+        {"a player who knows none, 20 minutes a day, the program closed in between", 0, true}};
+    for (const Scenario& scenario : scenarios) {
+        std::printf("%s:\n", scenario.name);
         int uniformChords = 0;
         for (Draw draw : {Uniform, Focus, Oracle}) {
             std::vector<int> chords, gaps;
+            int twice = 0;
             for (int p = 0; p < players; ++p) {
-                const Outcome o = Run(draw, halfKnown, 1000u + static_cast<unsigned>(p));
+                const Outcome o = Run(draw, scenario, 1000u + static_cast<unsigned>(p));
                 chords.push_back(o.chords);
                 gaps.push_back(o.longestGap);
+                twice += o.twiceInARow;
             }
             const int median = Median(chords);
             if (draw == Uniform)
@@ -156,8 +196,10 @@ int main(int argc, char** argv)
             std::printf("  %-8s %6d chords to 90 %%", names[draw], median);
             if (draw != Uniform)
                 std::printf(" (%+.0f %% against uniform)", 100.0 * (median - uniformChords) / uniformChords);
-            std::printf("; longest a shape waited: %d chords (goal <= 3 x %d)\n",
-                        *std::max_element(gaps.begin(), gaps.end()), kShapes);
+            std::printf(
+                "; longest a shape waited: %d chords (limit for the focus draw %d); a chord twice in a row: %d\n",
+                *std::max_element(gaps.begin(), gaps.end()), static_cast<int>(FocusDraw::kMaxGapShare * kShapes),
+                twice);
         }
     }
     return 0;
