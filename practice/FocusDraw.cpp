@@ -23,8 +23,14 @@ void FocusDraw::Record(int index, double at, int quality)
     if (index < 0 || index >= static_cast<int>(shapes.size()))
         return;
     Shape& s = shapes[static_cast<std::size_t>(index)];
+    const bool firstSight = !s.seen;
     s.seen = true;
-    if (quality < 3) {
+    if (firstSight && quality == 5) {
+        // Found at once the first time it is seen: the player knew it before, and it leaps the short steps (as
+        // FSRS's first stability grows with the first rating), back in a day, or with the wait's limit.
+        s.repetitions = 2;
+        s.interval = kKnownAtSightInterval;
+    } else if (quality < 3) {
         s.repetitions = 0;
         s.interval = kAgainInterval; // again soon, not at once: its hints were just seen
     } else {

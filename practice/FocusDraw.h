@@ -27,10 +27,11 @@ public:
     // The same among some shapes only (the selections in force): the gap rule counts their number.
     int Next(double now, double random, const std::vector<int>& among);
 
-    static constexpr double kAgainInterval = 30;   // seconds, after a miss
-    static constexpr double kFirstInterval = 60;   // after a first success
-    static constexpr double kSecondInterval = 300; // after a second
-    static constexpr double kMaxGapShare = 3.0;    // of the selection's size, in draws
+    static constexpr double kAgainInterval = 30;           // seconds, after a miss
+    static constexpr double kFirstInterval = 60;           // after a first success
+    static constexpr double kSecondInterval = 300;         // after a second
+    static constexpr double kKnownAtSightInterval = 86400; // after a quick find the first time a shape is seen
+    static constexpr double kMaxGapShare = 3.0;            // of the selection's size, in draws
     // A shape rests this many draws after it is drawn (fewer in a smaller selection: one less than its size).
     static constexpr int kRestDraws = 2;
 

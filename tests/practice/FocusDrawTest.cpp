@@ -116,6 +116,22 @@ TEST(FocusDraw, NoShapeWaitsPastTheLimitWhileOthersAreAlwaysDue)
     EXPECT_LE(longest, static_cast<std::int64_t>(FocusDraw::kMaxGapShare * kShapes));
 }
 
+// Found at once the first time it is seen, a shape is known: it leaps the minute steps, and the draws go to those
+// found slowly, missed or never tried.
+TEST(FocusDraw, AShapeKnownAtFirstSightLeapsAhead)
+{
+    FocusDraw draw(6);
+    draw.Record(0, 0, 5); // quick, first sight
+    draw.Record(1, 0, 4); // slow
+    draw.Record(2, 0, 1); // missed; 3, 4 and 5 never tried
+    for (int chord = 0; chord < 8; ++chord) {
+        const double now = 100 + 14.0 * chord;
+        const int shape = draw.Next(now, 0.5);
+        EXPECT_NE(shape, 0) << "chord " << chord;
+        draw.Record(shape, now + 5, shape == 1 ? 4 : 1);
+    }
+}
+
 TEST(FocusDraw, NothingToDrawFromGivesNoShape)
 {
     FocusDraw draw(0);
