@@ -16,12 +16,15 @@ PracticeSession::PracticeSession(ChoicesReader reader, RandomSource& randomSourc
 
 bool SelectionsHaveAPlace(const PracticeChoices& choices)
 {
+    ChordVoicer voicer;
     for (const int stringSet : choices.strings.empty() ? std::vector<int>{0} : choices.strings)
         for (const int root : choices.roots.empty() ? std::vector<int>{0} : choices.roots)
             for (const int flavor : choices.flavors.empty() ? std::vector<int>{0} : choices.flavors)
-                for (const int inversion : choices.inversions.empty() ? std::vector<int>{0} : choices.inversions)
-                    if (PlacementInRegion({root, flavor, false}, stringSet, inversion, choices.region))
+                for (const int inversion : choices.inversions.empty() ? std::vector<int>{0} : choices.inversions) {
+                    voicer.VoiceFlavor(root, flavor, stringSet, inversion, false);
+                    if (ShiftInRegion(voicer.Notes(), choices.region))
                         return true;
+                }
     return false;
 }
 
@@ -80,17 +83,9 @@ void PracticeSession::BeginOutcome()
         start.wanted[static_cast<std::size_t>(position)] = ToneTicked(voicer.NoteAt(position).tone);
     // The same shape twelve frets away: up when the neck has room, else down.
     for (const int away : {12, -12}) {
-        if (!choices.twelveFretsAlike)
-            break;
-        bool onNeck = true, inRegion = true;
-        for (int position = 0; position < 4; ++position) {
-            const int fret = voicer.NoteAt(position).fret + away;
-            onNeck = onNeck && fret >= 1 && fret <= kLastFret;
-            inRegion = inRegion && fret >= choices.region.from && fret <= choices.region.to;
-        }
-        if (onNeck) {
+        if (choices.twelveFretsAlike && LiesIn(voicer.Notes(), away, FretRegion{})) {
             start.twelveAway = away;
-            start.twelveAwayInRegion = inRegion;
+            start.twelveAwayInRegion = LiesIn(voicer.Notes(), away, choices.region);
             break;
         }
     }
@@ -139,7 +134,7 @@ void PracticeSession::ChooseNextChord()
     // A progression's chord is a change from the one before it in the run; a drawn one is no change.
     previous = led ? lastBegun : ShownChord{};
     const std::optional<ShapeChoice> picked = led ? led->shape : pickShape ? pickShape(choices) : std::nullopt;
-    std::optional<PlacedShape> placed;
+    std::optional<int> shift;
     if (picked) {
         const ShapeChoice& shape = *picked;
         stringSet = shape.stringSet;
@@ -147,22 +142,22 @@ void PracticeSession::ChooseNextChord()
         flavor = shape.flavor;
         useFlats = led ? led->useFlats : random.Next() % 100 < choices.flatPercent;
         inversion = shape.inversion;
-        placed = PlacementInRegion({root, flavor, useFlats}, stringSet, inversion, choices.region);
+        voicer.VoiceFlavor(root, flavor, stringSet, inversion, useFlats);
+        shift = led ? led->shift : ShiftInRegion(voicer.Notes(), choices.region);
     } else {
-        for (int draw = 0; draw < kRegionDraws && !placed; ++draw) {
+        for (int draw = 0; draw < kRegionDraws && !shift; ++draw) {
             stringSet = PickRow(choices.strings, random);
             root = PickRow(choices.roots, random);
             flavor = PickRow(choices.flavors, random);
             useFlats = random.Next() % 100 < choices.flatPercent;
             inversion = PickRow(choices.inversions, random);
-            placed = PlacementInRegion({root, flavor, useFlats}, stringSet, inversion, choices.region);
+            voicer.VoiceFlavor(root, flavor, stringSet, inversion, useFlats);
+            shift = ShiftInRegion(voicer.Notes(), choices.region);
         }
     }
     legendFamily = FamilyOfFlavor(flavor);
-
-    voicer.VoiceFlavor(root, flavor, stringSet, inversion, useFlats);
     // A shape with no place in the region (none of the selections has one) is shown at its chart frets.
-    voicer.Shift(led ? led->shift : placed ? placed->shift : 0);
+    voicer.Shift(shift.value_or(0));
     ChordSymbol(root, flavor, useFlats, chordTitle);
 
     // The tone of the first hint: the lowest ticked note, or the highest with reverse hints.

@@ -31,6 +31,8 @@ public:
     // note off the neck (below fret 1, past the last) is not made.
     void Shift(int frets);
 
+    // The four notes from the bass up.
+    const Voicing& Notes() const { return voicing; }
     // Position 0 is the bass; positions outside 0..3 are clamped.
     const VoicingNote& NoteAt(int position) const;
     // The first note, from the bass up, carrying the tone index; nullptr when none does.

@@ -18,36 +18,36 @@ const char* kStringSetNames[] = {"low E", "A", "D"};
 
 } // namespace
 
+bool LiesIn(const Voicing& shape, int shift, FretRegion region)
+{
+    return std::all_of(shape.begin(), shape.end(), [&](const VoicingNote& note) {
+        return note.fret + shift >= region.from && note.fret + shift <= region.to;
+    });
+}
+
+std::optional<int> ShiftInRegion(const Voicing& chart, FretRegion region)
+{
+    for (const int shift : {0, -12, 12}) {
+        if (LiesIn(chart, shift, region))
+            return shift;
+    }
+    return std::nullopt;
+}
+
 std::vector<PlacedShape> Placements(const ChordName& chord, int stringSet, int inversion, FretRegion region)
 {
     ChordVoicer voicer;
     voicer.VoiceFlavor(chord.root, chord.flavor, stringSet, inversion, chord.useFlats);
     std::vector<PlacedShape> placed;
     for (const int shift : {-12, 0, 12}) {
-        PlacedShape shape{chord, inversion, shift, {}};
-        bool inside = true;
-        for (int position = 0; position < 4; ++position) {
-            VoicingNote note = voicer.NoteAt(position);
+        if (!LiesIn(voicer.Notes(), shift, region))
+            continue;
+        PlacedShape shape{chord, inversion, shift, voicer.Notes()};
+        for (VoicingNote& note : shape.notes)
             note.fret += shift;
-            inside = inside && note.fret >= region.from && note.fret <= region.to;
-            shape.notes[static_cast<std::size_t>(position)] = note;
-        }
-        if (inside)
-            placed.push_back(shape);
+        placed.push_back(shape);
     }
     return placed;
-}
-
-std::optional<PlacedShape> PlacementInRegion(const ChordName& chord, int stringSet, int inversion, FretRegion region)
-{
-    const std::vector<PlacedShape> placed = Placements(chord, stringSet, inversion, region);
-    for (const PlacedShape& shape : placed) {
-        if (shape.shift == 0)
-            return shape;
-    }
-    if (placed.empty())
-        return std::nullopt;
-    return placed.front();
 }
 
 Movement MovementBetween(const Voicing& from, const Voicing& to)

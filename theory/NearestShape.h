@@ -27,9 +27,11 @@ struct PlacedShape {
 // four frets all lie in the region, lowest first.
 std::vector<PlacedShape> Placements(const ChordName& chord, int stringSet, int inversion, FretRegion region);
 
-// Where the drill shows a drawn shape: at its chart frets when they lie in the region, else twelve frets up or down
-// when those do; none when neither does.
-std::optional<PlacedShape> PlacementInRegion(const ChordName& chord, int stringSet, int inversion, FretRegion region);
+// Whether every note of a shape, moved by so many frets, lies in the region.
+bool LiesIn(const Voicing& shape, int shift, FretRegion region);
+// Where the drill shows a voiced shape: at its chart frets (0) when they lie in the region, else twelve frets up or
+// down when those do; none when neither does.
+std::optional<int> ShiftInRegion(const Voicing& chart, FretRegion region);
 
 // The sum over the strings of the semitones each voice moves from one shape to the next, and the largest of them.
 // Both shapes lie on the same string set.

@@ -1,6 +1,7 @@
 #include "theory/Progression.h"
 #include "theory/ChordFlavor.h"
 #include "theory/ChordSymbols.h"
+#include "theory/ChordVoicer.h"
 #include "theory/NearestShape.h"
 
 #include <gtest/gtest.h>
@@ -173,14 +174,11 @@ TEST(NearestShape, PlacesTheFirstChordLowInTheRegionAndRefusesAChordWithNoPlace)
 
 TEST(NearestShape, TheDrillShowsTheChartFretsWhenTheRegionHoldsThem)
 {
-    const ChordName cmaj7{0, 0, false};
-    const std::optional<PlacedShape> chart = PlacementInRegion(cmaj7, 1, 0, {});
-    ASSERT_TRUE(chart);
-    EXPECT_EQ(chart->shift, 0) << "the whole neck holds both; the chart's frets";
-    const std::optional<PlacedShape> high = PlacementInRegion(cmaj7, 1, 0, {10, 17});
-    ASSERT_TRUE(high);
-    EXPECT_EQ(high->shift, 12);
-    EXPECT_FALSE(PlacementInRegion(cmaj7, 1, 0, {6, 12}));
+    ChordVoicer voicer;
+    voicer.VoiceFlavor(0, 0, 1, 0, false); // Cmaj7 from the A string: 3 5 4 5
+    EXPECT_EQ(ShiftInRegion(voicer.Notes(), {}), 0) << "the whole neck holds both; the chart's frets";
+    EXPECT_EQ(ShiftInRegion(voicer.Notes(), {10, 17}), 12);
+    EXPECT_FALSE(ShiftInRegion(voicer.Notes(), {6, 12}));
 }
 
 } // namespace
