@@ -64,7 +64,7 @@ void ProgressionRun::RepeatChange()
 {
     if (!before || !last || !again.empty())
         return;
-    again = {{*last, shownKey, shownChord}, {*before, beforeKey, beforeChord}};
+    again = {{shownKey, shownChord}, {beforeKey, beforeChord}};
 }
 
 PlacedChoice ProgressionRun::Next(RandomSource& random)
@@ -73,36 +73,30 @@ PlacedChoice ProgressionRun::Next(RandomSource& random)
         return {};
     beforeKey = shownKey;
     beforeChord = shownChord;
-    if (!again.empty()) {
-        const Again next = again.back();
+    playingAgain = !again.empty();
+    if (playingAgain) {
+        shownKey = again.back().key;
+        shownChord = again.back().chord;
         again.pop_back();
-        before = last;
-        last = next.shape;
-        shownKey = next.key;
-        shownChord = next.chord;
-        playingAgain = true;
-        return {{stringSet, next.shape.chord.root, next.shape.chord.flavor, next.shape.inversion},
-                next.shape.chord.useFlats,
-                next.shape.shift};
+    } else {
+        if (chord == 0 && keyTurn == 0 && randomKeys) {
+            // A new round in a new order; its first key is never the one just played.
+            const std::size_t lastKey = last ? shownKey : led.size();
+            for (std::size_t i = order.size(); i > 1; --i)
+                std::swap(order[i - 1], order[static_cast<std::size_t>(random.Next()) % i]);
+            if (order.size() > 1 && order.front() == lastKey)
+                std::swap(order.front(), order.back());
+        }
+        shownKey = order[keyTurn];
+        shownChord = chord;
+        if (++chord == led[shownKey].size()) {
+            chord = 0;
+            keyTurn = (keyTurn + 1) % order.size();
+        }
     }
-    playingAgain = false;
-    if (chord == 0 && keyTurn == 0 && randomKeys) {
-        // A new round in a new order; its first key is never the one just played.
-        const std::size_t lastKey = last ? shownKey : led.size();
-        for (std::size_t i = order.size(); i > 1; --i)
-            std::swap(order[i - 1], order[static_cast<std::size_t>(random.Next()) % i]);
-        if (order.size() > 1 && order.front() == lastKey)
-            std::swap(order.front(), order.back());
-    }
-    shownKey = order[keyTurn];
-    shownChord = chord;
     const PlacedShape& shape = led[shownKey][shownChord];
     before = last;
     last = shape;
-    if (++chord == led[shownKey].size()) {
-        chord = 0;
-        keyTurn = (keyTurn + 1) % order.size();
-    }
     return {{stringSet, shape.chord.root, shape.chord.flavor, shape.inversion}, shape.chord.useFlats, shape.shift};
 }
 

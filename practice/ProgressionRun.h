@@ -59,8 +59,7 @@ private:
     std::optional<PlacedShape> before;
     std::size_t beforeKey = 0, beforeChord = 0; // where the chord before was in the progression
     struct Again {
-        PlacedShape shape;
-        std::size_t key, chord;
+        std::size_t key, chord; // a place in led
     };
     std::vector<Again> again;  // to come before the progression goes on, the next last
     bool playingAgain = false; // what Next gave last came again
