@@ -316,6 +316,8 @@ private:
     void LoadProgressionSettings();
     Announcer* announcer = nullptr;
     void Announce();
+    QString MarkWords(int position) const;
+    QString NotHeardWords() const;
     QTimer pedalHeld;                            // a press held this long does the hold's action
     std::array<std::string, 3> pedalActionNames; // per gesture, as chosen; empty for its default
     std::array<QMenu*, 3> pedalActionMenus{};

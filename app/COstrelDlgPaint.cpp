@@ -192,6 +192,23 @@ HintSlots COstrelDlg::MissingSlots() const
     return missing;
 }
 
+// What screen readers hear of a wrong pitch in a note's place: "4th String (D): F# heard, G wanted"; empty for none.
+QString COstrelDlg::MarkWords(int position) const
+{
+    const int pitch = session.Outcome().Marks()[static_cast<std::size_t>(position)];
+    if (pitch == 0)
+        return {};
+    const VoicingNote& note = session.Voicer().NoteAt(position);
+    return QString::fromStdString(SlipText(note.string, pitch, PitchAt(note.string, note.fret), SlipFlats()));
+}
+
+// "Not heard: ..." once the guess time is over; empty while nothing is missing.
+QString COstrelDlg::NotHeardWords() const
+{
+    const QStringList missing = SlotNames(MissingSlots());
+    return missing.isEmpty() ? QString() : QStringLiteral("Not heard: ") + missing.join(QStringLiteral(", "));
+}
+
 void COstrelDlg::Repaint()
 {
     const QStringList notes = SlotNames(session.Hints());
@@ -209,17 +226,11 @@ void COstrelDlg::Repaint()
         if (!heard.isEmpty())
             description += QStringLiteral(". Heard: ") + heard.join(QStringLiteral(", "));
         for (int position = 0; position < 4; ++position) {
-            const int pitch = session.Outcome().Marks()[static_cast<std::size_t>(position)];
-            if (pitch == 0)
-                continue;
-            const VoicingNote& note = session.Voicer().NoteAt(position);
-            description +=
-                QStringLiteral(". ") +
-                QString::fromStdString(SlipText(note.string, pitch, PitchAt(note.string, note.fret), SlipFlats()));
+            if (const QString mark = MarkWords(position); !mark.isEmpty())
+                description += QStringLiteral(". ") + mark;
         }
-        const QStringList missing = SlotNames(MissingSlots());
-        if (!missing.isEmpty())
-            description += QStringLiteral(". Not heard: ") + missing.join(QStringLiteral(", "));
+        if (const QString missing = NotHeardWords(); !missing.isEmpty())
+            description += QStringLiteral(". ") + missing;
         if (session.Outcome().Found())
             description += QStringLiteral(". Found by ear");
         if (Overruled())
@@ -263,17 +274,15 @@ void COstrelDlg::Announce()
             if (pitch == said)
                 continue;
             said = pitch;
-            if (pitch == 0)
-                continue;
-            const VoicingNote& note = session.Voicer().NoteAt(position);
-            lines << QString::fromStdString(SlipText(note.string, pitch, PitchAt(note.string, note.fret), SlipFlats()));
+            if (pitch != 0)
+                lines << MarkWords(position);
         }
         if (outcome.Found() && !announced.found)
             lines << foundReadout->text();
         announced.found = outcome.Found();
-        const QStringList missing = SlotNames(MissingSlots());
+        const QString missing = NotHeardWords();
         if (!missing.isEmpty() && !announced.missing)
-            lines << QStringLiteral("Not heard: ") + missing.join(QStringLiteral(", "));
+            lines << missing;
         announced.missing = !missing.isEmpty();
     }
     const ChordResult grade = ShowsGrade() && outcome.OnShow() ? outcome.Result() : ChordResult::Ungraded;
