@@ -193,8 +193,11 @@ void COstrelDlg::OnGuitarHeard()
         return;
     const ChordListener::Hearing hearing = guitarListener->Now();
     ChordOutcome& outcome = session.Outcome();
-    const auto before =
-        std::tuple(outcome.Heard(), outcome.Marks(), outcome.ChordsListened(), outcome.PlayedTwelveAway());
+    // What the window shows of the hearing: unchanged, nothing to repaint.
+    const auto shown = [&outcome] {
+        return std::tuple(outcome.Heard(), outcome.Marks(), outcome.ChordsListened(), outcome.PlayedTwelveAway());
+    };
+    const auto before = shown();
     HeardNow now;
     now.heard = hearing.heard;
     now.found = hearing.found;
@@ -206,8 +209,7 @@ void COstrelDlg::OnGuitarHeard()
         // Hands-free: the player sees the shape confirmed, and the next chord comes without waiting out the hints.
         if (MenuCommand(Cmd::NextChordWhenFound)->isChecked())
             session.MoveOnAfter(kFoundShownTicks);
-    } else if (before ==
-               std::tuple(outcome.Heard(), outcome.Marks(), outcome.ChordsListened(), outcome.PlayedTwelveAway())) {
+    } else if (before == shown()) {
         return;
     }
     UpdateCounterReadout();
