@@ -21,6 +21,7 @@
 
 #include "Colouring.h"
 #include "listen/ChordListener.h"
+#include "listen/ShapeListener.h"
 #include "midi/FluidSynthEngine.h"
 #include "practice/ChordOutcome.h"
 #include "theory/ChordFlavor.h"
@@ -322,8 +323,7 @@ void SaveWav(const std::string& path, std::vector<float> signal)
 struct Worker {
     std::vector<Renderer> renderers;
     std::unique_ptr<Colouring> colouring; // none: the sound as rendered
-    ChordListener listener{kRate};
-    ChordListener listenerAway{kRate};
+    ShapeListener listener{kRate};
     ChordVoicer voicer;
     Tallies tally{};
     double analysedSeconds = 0, analysisCpu = 0;
@@ -411,10 +411,8 @@ void RunChord(Worker& w, int index, const Options& options)
                                                                             std::min(deadline, signal.size()))));
 
         // The window's side: the chord's outcome, fed a reading after every block, as the capture feeds it.
-        ChordListener& listener = w.listener;
-        listener.Listen(target.notes, {true, true, true, true});
-        if (away != 0)
-            w.listenerAway.Listen(played.notes, {true, true, true, true});
+        ShapeListener& listener = w.listener;
+        listener.Listen(target.notes, {true, true, true, true}, away);
         ChordOutcome outcome(PracticeClock{[] { return std::int64_t{0}; }, [] { return std::int64_t{0}; }});
         outcome.SetListening(true);
         outcome.Begin(ChordStart{{}, {true, true, true, true}, away, true});
@@ -424,13 +422,7 @@ void RunChord(Worker& w, int index, const Options& options)
             const std::size_t count = std::min({kBlock, signal.size() - at, deadline - at});
             listener.Feed(signal.data() + at, count);
             const ChordListener::Hearing& now = listener.Now();
-            bool foundAway = false;
-            if (away != 0) {
-                w.listenerAway.Feed(signal.data() + at, count);
-                foundAway = w.listenerAway.Found() && !now.found;
-            }
-            outcome.Hear(HeardNow{now.heard, now.found, foundAway ? std::array<int, 4>{} : now.misplayed, now.audioMs,
-                                  foundAway});
+            outcome.Hear(HeardNow{now.heard, now.found, now.misplayed, now.audioMs, now.foundTwelveAway});
             found = found || outcome.Found();
             everMarked = everMarked || outcome.Marks() != std::array<int, 4>{};
             rawMarked = rawMarked || (!found && now.misplayed != std::array<int, 4>{});

@@ -37,7 +37,7 @@ public:
         // Per note, the pitch (MIDI number) that sounds in its place instead; 0 for none. At most one note.
         std::array<int, kNotes> misplayed{};
         std::int64_t audioMs = 0; // the sound taken since Listen
-        // The whole shape found twelve frets away, by a listener for it beside this one; never set by this one.
+        // The whole shape found twelve frets away (ShapeListener's second listener); never set by this one.
         bool foundTwelveAway = false;
         bool operator==(const Hearing&) const = default;
     };

@@ -197,26 +197,11 @@ void GuitarListener::Consume(const float* samples, std::size_t count)
     const std::uint32_t current = generation;
     if (current != listenedGeneration) {
         const std::lock_guard lock(mutex);
-        listener.Listen(pendingNotes, pendingWanted);
-        listeningTwelveAway = pendingTwelveAway != 0;
-        if (listeningTwelveAway) {
-            ChordListener::Notes moved = pendingNotes;
-            for (int& note : moved)
-                note += pendingTwelveAway;
-            twelveAway.Listen(moved, pendingWanted);
-        }
+        listener.Listen(pendingNotes, pendingWanted, pendingTwelveAway);
         listenedGeneration = generation;
     }
     listener.Feed(samples, count);
-    ChordListener::Hearing heard = listener.Now();
-    if (listeningTwelveAway) {
-        twelveAway.Feed(samples, count);
-        // The whole shape an octave off: each of its notes is an octave slip of this one's, not a wrong note.
-        if (twelveAway.Found() && !heard.found) {
-            heard.foundTwelveAway = true;
-            heard.misplayed = {};
-        }
-    }
+    const ChordListener::Hearing& heard = listener.Now();
     bool changed = false;
     {
         const std::lock_guard lock(resultMutex);

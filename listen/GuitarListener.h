@@ -4,6 +4,7 @@
 #include "listen/GuitarInput.h"
 #include "listen/GuitarListening.h"
 #include "listen/SampleRing.h"
+#include "listen/ShapeListener.h"
 
 #include <atomic>
 #include <functional>
@@ -60,11 +61,9 @@ private:
     Tuner tuner{GuitarInput::kSampleRate};        // the consumer's
     std::optional<Tuner::Reading> tuning;         // guarded by resultMutex
     std::atomic<float> level{0};
-    std::atomic<std::uint32_t> generation{0};           // of the chord listened for
-    std::uint32_t listenedGeneration = 0;               // the consumer's
-    ChordListener listener{GuitarInput::kSampleRate};   // the consumer's
-    ChordListener twelveAway{GuitarInput::kSampleRate}; // the consumer's: the shape twelve frets away
-    bool listeningTwelveAway = false;                   // the consumer's
+    std::atomic<std::uint32_t> generation{0};         // of the chord listened for
+    std::uint32_t listenedGeneration = 0;             // the consumer's
+    ShapeListener listener{GuitarInput::kSampleRate}; // the consumer's
     mutable std::mutex resultMutex;
     std::uint32_t resultGeneration = 0; // guarded by resultMutex
     ChordListener::Hearing result;      // guarded by resultMutex
