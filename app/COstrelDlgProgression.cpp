@@ -151,7 +151,7 @@ void COstrelDlg::LoadProgressionSettings()
     progressionChoice = choice;
     // Any of them in the file: chosen before, and written back as they stand.
     progressionChosen = std::any_of(kSettingKeys.begin(), kSettingKeys.end(), [this](const SettingKey& key) {
-        return key.setting >= Setting::Progression &&
+        return ChosenUnderProgressions(key.setting) &&
                settingsFile.ReadString(kSettingsSection, key.name, "\x01", 2) != "\x01";
     });
     std::string refused;

@@ -184,7 +184,7 @@ void COstrelDlg::SaveSettings()
             value = std::to_string(instrumentList->currentIndex());
         } else if (key.setting == Setting::MidiDevice) {
             value = std::to_string(midiDeviceNumber);
-        } else if (key.setting >= Setting::Progression) {
+        } else if (ChosenUnderProgressions(key.setting)) {
             // Written once chosen under Run > Progressions..., all together.
             if (!progressionChosen)
                 continue;

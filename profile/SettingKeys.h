@@ -105,6 +105,12 @@ inline constexpr std::array<SettingKey, 39> kSettingKeys{{
     {Setting::MetronomeVolume, "metronomeVolume", "100", 1, 127},
 }};
 
+// The keys Run > Progressions... chooses, written together once it has been accepted.
+constexpr bool ChosenUnderProgressions(Setting setting)
+{
+    return setting >= Setting::Progression && setting <= Setting::MetronomeVolume;
+}
+
 constexpr const SettingKey& KeyOf(Setting setting)
 {
     return kSettingKeys[static_cast<std::size_t>(setting)];
