@@ -91,14 +91,15 @@ void COstrelDlg::StopRun(bool withdrawChord)
     player.SilenceAll();
 }
 
-// The first hint comes with a tick of the one-second timer, the first of those left whenever the timer next fires.
+// The first hint comes with a step of the run: a tick of the one-second timer (the first whenever the timer next
+// fires), or in time a beat.
 void COstrelDlg::StartCountdown()
 {
     if (!MenuCommand(Cmd::GuessCountdown)->isChecked() || !session.InGuessTime()) {
         countdownTimer.stop();
         return;
     }
-    // In time, a step comes on the next beat, or after the bar counted in when the run starts.
+    // The next beat, or after the bar counted in when the run starts.
     const int tickMs = InTime() ? BeatMs() : 1000;
     const int toNextTick = InTime()              ? (countingIn ? kCountInBeats + 1 : 1) * tickMs
                            : timer999.isActive() ? timer999.remainingTime()
