@@ -52,9 +52,11 @@ bool COstrelDlg::PrepareProgression(std::string& refused)
 
 void COstrelDlg::OnProgressions()
 {
-    const QString lists = QStringLiteral("%1, the first chord %2 (from the Strings and Inversions lists)")
-                              .arg(QString::fromUtf8(StringSetText(FirstRow(stringsList))),
-                                   inversionsList->item(FirstRow(inversionsList))->text().toLower());
+    const int inversion = FirstRow(inversionsList);
+    const QString firstChord = inversion == 0 ? QStringLiteral("root position")
+                                              : inversionsList->item(inversion)->text() + QStringLiteral(" inversion");
+    const QString lists = QStringLiteral("%1, the first chord in %2 (from the Strings and Inversions lists)")
+                              .arg(QString::fromUtf8(StringSetText(FirstRow(stringsList))), firstChord);
     CProgressionsDlg dialog(progressionChoice, lists, [this](const CProgressionsDlg::Choice& choice) {
         std::string refused;
         if (choice.follow) {

@@ -51,7 +51,13 @@ CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsTe
     keyRow->addWidget(keys, 1);
     keyRow->addWidget(new QLabel(QStringLiteral("from"), this));
     keyRow->addWidget(key);
-    form->addRow(QStringLiteral("&Keys:"), keyRow);
+    // A row of several controls: its label names the first, so that its mnemonic goes there.
+    const auto labelFor = [this](const char* text, QWidget* buddy) {
+        auto* label = new QLabel(QString::fromUtf8(text), this);
+        label->setBuddy(buddy);
+        return label;
+    };
+    form->addRow(labelFor("&Keys:", keys), keyRow);
     form->addRow(QStringLiteral("Bass string:"), new QLabel(listsText, this));
 
     fretsFrom = new QSpinBox(this);
@@ -67,7 +73,7 @@ CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsTe
     fretRow->addWidget(new QLabel(QStringLiteral("to"), this));
     fretRow->addWidget(fretsTo);
     fretRow->addWidget(new QLabel(QStringLiteral("(drawn chords too)"), this), 1);
-    form->addRow(QStringLiteral("F&rets from:"), fretRow);
+    form->addRow(labelFor("F&rets from:", fretsFrom), fretRow);
     layout->addLayout(form);
 
     inTime = new QCheckBox(QStringLiteral("&In time: beats instead of seconds, after a bar counted in"), this);
