@@ -62,16 +62,22 @@ void COstrelDlg::OnProgressions()
         if (choice.follow) {
             ProgressionRun trial;
             if (!trial.Prepare(ProgressionFromLists(choice.progression), refused))
-                return QString::fromStdString(refused);
-            return QString();
+                return CProgressionsDlg::Verdict{QString::fromStdString(refused), {}};
+            if (trial.LeftOut().empty())
+                return CProgressionsDlg::Verdict{};
+            return CProgressionsDlg::Verdict{{},
+                                             QString::fromStdString(trial.LeftOut()) +
+                                                 QStringLiteral("\n\nPractise the keys that have a place, "
+                                                                "or change the frets or the bass string?")};
         }
         PracticeChoices drawn = ReadChoices();
         drawn.region = choice.progression.region;
         if (!SelectionsHaveAPlace(drawn))
-            return QStringLiteral("No shape of the selections lies within frets %1 to %2.")
-                .arg(drawn.region.from)
-                .arg(drawn.region.to);
-        return QString();
+            return CProgressionsDlg::Verdict{QStringLiteral("No shape of the selections lies within frets %1 to %2.")
+                                                 .arg(drawn.region.from)
+                                                 .arg(drawn.region.to),
+                                             {}};
+        return CProgressionsDlg::Verdict{};
     });
     if (ModalSeam::Run(dialog) != QDialog::Accepted)
         return;

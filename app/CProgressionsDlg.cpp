@@ -1,6 +1,7 @@
 #include "app/CProgressionsDlg.h"
 
 #include "app/DialogBuilder.h"
+#include "app/ModalSeam.h"
 #include "theory/ChordSymbols.h"
 #include "theory/Progression.h"
 
@@ -173,9 +174,12 @@ void CProgressionsDlg::accept()
         if (!ParseChordSymbols(choice.typedText.toStdString(), read, error))
             wrong = QString::fromStdString(error);
     }
-    if (wrong.isEmpty() && check)
-        wrong = check(choice);
-    problem->setText(wrong);
-    if (wrong.isEmpty())
+    const Verdict verdict = wrong.isEmpty() && check ? check(choice) : Verdict{wrong, {}};
+    problem->setText(verdict.refused);
+    if (!verdict.refused.isEmpty())
+        return;
+    if (verdict.ask.isEmpty() ||
+        ModalSeam::Ask(this, windowTitle(), verdict.ask, QStringLiteral("&Practise Those Keys"),
+                       QStringLiteral("&Change the Choice")))
         QDialog::accept();
 }

@@ -30,8 +30,13 @@ public:
         bool click = false; // a metronome through the MIDI device, on the percussion channel
         int clickVolume = 100;
     };
-    // Says what is wrong with a choice, or nothing: the dialog stays open until it is right or cancelled.
-    using Check = std::function<QString(const Choice&)>;
+    // What is wrong with a choice (the dialog stays open until it is right or cancelled), or what the player is
+    // asked before it is taken (some keys left out).
+    struct Verdict {
+        QString refused;
+        QString ask;
+    };
+    using Check = std::function<Verdict(const Choice&)>;
 
     CProgressionsDlg(const Choice& current, const QString& listsText, Check check, QWidget* parent = nullptr);
 

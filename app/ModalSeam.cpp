@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 std::function<int(QDialog&)> dialogAnswer;
@@ -18,6 +19,15 @@ void ModalSeam::ShowMessage(QWidget* owner, const QString& caption, const QStrin
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
     Run(box);
+}
+
+bool ModalSeam::Ask(QWidget* owner, const QString& caption, const QString& text, const QString& yes, const QString& no)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.button(QMessageBox::Yes)->setText(yes);
+    box.button(QMessageBox::No)->setText(no);
+    box.setDefaultButton(QMessageBox::Yes);
+    return Run(box) == QMessageBox::Yes;
 }
 
 bool ModalSeam::OpenDocument(const QUrl& url)

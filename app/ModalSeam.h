@@ -16,6 +16,8 @@ namespace ModalSeam {
 int Run(QDialog& dialog);
 // A message box with an OK button only, owned by the given window.
 void ShowMessage(QWidget* owner, const QString& caption, const QString& text);
+// A question with two answers, yes first; true for yes.
+bool Ask(QWidget* owner, const QString& caption, const QString& text, const QString& yes, const QString& no);
 // Opens a document with the desktop's handler; false when none took it.
 bool OpenDocument(const QUrl& url);
 

@@ -1,8 +1,10 @@
 #include "practice/ProgressionRun.h"
 
+#include "theory/ChordFlavor.h"
 #include "theory/Progression.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace {
@@ -18,6 +20,7 @@ bool ProgressionRun::Prepare(const ProgressionChoices& choices, std::string& ref
 {
     led.clear();
     tonics.clear();
+    leftOut.clear();
     last.reset();
     before.reset();
     again.clear();
@@ -37,26 +40,44 @@ bool ProgressionRun::Prepare(const ProgressionChoices& choices, std::string& ref
     }
     // A typed progression's key is its last chord's root, moved alike.
     const int typedHome = typed ? choices.typed.back().root : 0;
+    const bool minor = builtIn && builtIn->minorKey;
+    std::string firstRefusal, leftOutKeys;
     for (const int key : keys) {
         const std::vector<ChordName> chords = builtIn ? InKey(*builtIn, key) : Transposed(choices.typed, key);
+        const int tonic = builtIn ? key : (typedHome + key) % 12;
         std::vector<PlacedShape> shapes;
-        if (!LeadProgression(chords, choices.stringSet, choices.firstInversion, choices.region, shapes, refused)) {
-            const int tonic = builtIn ? key : (typedHome + key) % 12;
-            refused = refused.substr(0, refused.size() - 1) + " (in " + KeyName(tonic, builtIn && builtIn->minorKey) +
-                      "): widen the frets or choose another bass string.";
-            led.clear();
-            return false;
+        ChordName unplaced;
+        if (!LeadProgression(chords, choices.stringSet, choices.firstInversion, choices.region, shapes, refused,
+                             &unplaced)) {
+            if (firstRefusal.empty())
+                firstRefusal = refused.substr(0, refused.size() - 1) + " (in " + KeyName(tonic, minor) +
+                               "): widen the frets or choose another bass string.";
+            std::string symbol;
+            ChordSymbol(unplaced.root, unplaced.flavor, unplaced.useFlats, symbol);
+            leftOutKeys += (leftOutKeys.empty() ? "" : ", ") + KeyName(tonic, minor) + " (" + symbol + ")";
+            continue;
         }
         led.push_back(std::move(shapes));
-        tonics.push_back(builtIn ? key : (typedHome + key) % 12);
+        tonics.push_back(tonic);
     }
+    if (led.empty() || (choices.keys == ProgressionChoices::Keys::One && !firstRefusal.empty())) {
+        refused = firstRefusal;
+        led.clear();
+        tonics.clear();
+        return false;
+    }
+    if (!leftOutKeys.empty())
+        leftOut = "Within frets " + std::to_string(choices.region.from) + " to " + std::to_string(choices.region.to) +
+                  ", " + (typed ? "your progression" : name) + " has a place on the " +
+                  BassStringName(choices.stringSet) + " string in " + std::to_string(led.size()) +
+                  " of the 12 keys. Left out: " + leftOutKeys + ".";
     stringSet = choices.stringSet;
     randomKeys = choices.keys == ProgressionChoices::Keys::Random;
     order.resize(led.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     keyTurn = 0;
     chord = 0;
-    minorKey = builtIn && builtIn->minorKey;
+    minorKey = minor;
     return true;
 }
 

@@ -24,12 +24,16 @@ struct ProgressionChoices {
 
 // A progression as a run plays it: the chords of each key led by the nearest shape, key after key, and round again.
 // Each key starts anew from the chosen inversion, so that every key is the same exercise. Random keys come in a new
-// order each time round, never the same key twice in a row.
+// order each time round, never the same key twice in a row. Of all twelve keys, those with a chord that has no
+// placement in the region are left out, and said so.
 class ProgressionRun {
 public:
     // Leads the chords in every key the run may play. False, with the refusal naming the chord and its key, when a
-    // chord has no placement in the region.
+    // chord has no placement in the region: in the one key chosen, or in every key.
     bool Prepare(const ProgressionChoices& choices, std::string& refused);
+    // After Prepare, the keys left out and the chord of each that has no place: "Within frets 5 to 9, ii-V-I has a
+    // place on the A string in 7 of the 12 keys. Left out: Bb (Bbmaj7), ..."; nothing when none is.
+    const std::string& LeftOut() const { return leftOut; }
 
     // The next chord, the first after Prepare; after the last chord of a key, the next key's first.
     PlacedChoice Next(RandomSource& random);
@@ -44,7 +48,8 @@ public:
     bool Prepared() const { return !led.empty(); }
 
 private:
-    std::string name;                          // of the progression
+    std::string name; // of the progression
+    std::string leftOut;
     std::vector<int> tonics;                   // of the keys, in the order led
     std::vector<std::vector<PlacedShape>> led; // per key
     bool minorKey = false;

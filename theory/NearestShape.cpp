@@ -14,9 +14,13 @@ int BassPitch(const PlacedShape& shape)
     return PitchAt(shape.notes[0].string, shape.notes[0].fret);
 }
 
-const char* kStringSetNames[] = {"low E", "A", "D"};
-
 } // namespace
+
+const char* BassStringName(int stringSet)
+{
+    static constexpr const char* kNames[] = {"low E", "A", "D"};
+    return kNames[std::clamp(stringSet, 0, 2)];
+}
 
 bool LiesIn(const Voicing& shape, int shift, FretRegion region)
 {
@@ -66,7 +70,7 @@ Movement MovementBetween(const Voicing& from, const Voicing& to)
 }
 
 bool LeadProgression(const std::vector<ChordName>& chords, int stringSet, int firstInversion, FretRegion region,
-                     std::vector<PlacedShape>& led, std::string& refused)
+                     std::vector<PlacedShape>& led, std::string& refused, ChordName* unplaced)
 {
     led.clear();
     for (const ChordName& chord : chords) {
@@ -78,8 +82,10 @@ bool LeadProgression(const std::vector<ChordName>& chords, int stringSet, int fi
         if (candidates.empty()) {
             std::string symbol;
             ChordSymbol(chord.root, chord.flavor, chord.useFlats, symbol);
-            refused = symbol + " has no shape on the " + kStringSetNames[std::clamp(stringSet, 0, 2)] +
-                      " string within frets " + std::to_string(region.from) + " to " + std::to_string(region.to) + ".";
+            refused = symbol + " has no shape on the " + BassStringName(stringSet) + " string within frets " +
+                      std::to_string(region.from) + " to " + std::to_string(region.to) + ".";
+            if (unplaced)
+                *unplaced = chord;
             led.clear();
             return false;
         }

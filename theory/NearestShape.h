@@ -27,6 +27,9 @@ struct PlacedShape {
 // four frets all lie in the region, lowest first.
 std::vector<PlacedShape> Placements(const ChordName& chord, int stringSet, int inversion, FretRegion region);
 
+// The bass string of a string set, as a player names it: "low E", "A", "D".
+const char* BassStringName(int stringSet);
+
 // Whether every note of a shape, moved by so many frets, lies in the region.
 bool LiesIn(const Voicing& shape, int shift, FretRegion region);
 // Where the drill shows a voiced shape: at its chart frets (0) when they lie in the region, else twelve frets up or
@@ -45,6 +48,7 @@ Movement MovementBetween(const Voicing& from, const Voicing& to);
 // inversion at its lowest placement in the region, or, when it has none there, the lowest placement (by bass pitch)
 // of any inversion. Each next chord is, among its four inversions and their placements in the region, the one with
 // the least total movement from the chord before; ties go to the smaller largest single move, then to the lower
-// bass. False when a chord has no placement in the region, with a message that names it.
+// bass. False when a chord has no placement in the region, with a message that names it (and the chord in unplaced,
+// when given).
 bool LeadProgression(const std::vector<ChordName>& chords, int stringSet, int firstInversion, FretRegion region,
-                     std::vector<PlacedShape>& led, std::string& refused);
+                     std::vector<PlacedShape>& led, std::string& refused, ChordName* unplaced = nullptr);

@@ -1,6 +1,7 @@
 // Run > Progressions... through the real window: the run follows a progression key by key, each chord where the
-// nearest shape puts it; a chord with no place in the frets is refused in the dialog, naming it; the choice is kept in
-// keys of its own once made; a fret region places the drawn shapes too.
+// nearest shape puts it; keys with a chord that has no place in the frets are left out once the player agrees, a lone
+// key is refused naming the chord; the choice is kept in keys of its own once made; a fret region places the drawn
+// shapes too.
 
 #include "WindowFixture.h"
 
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
 
 #include <QTreeWidget>
@@ -24,10 +26,16 @@ namespace {
 class Progressions : public WindowTest {
 protected:
     // Opens Run > Progressions..., lets `choose` set the dialog, presses OK; what the dialog said when it stayed open.
-    QString Choose(const std::function<void(CProgressionsDlg&)>& choose)
+    // A question it asks is answered with `answer` and kept in `asked`.
+    QString Choose(const std::function<void(CProgressionsDlg&)>& choose, int answer = QMessageBox::Yes)
     {
         QString said;
+        asked.clear();
         ModalSeam::AnswerDialogsWith([&](QDialog& shown) {
+            if (auto* box = qobject_cast<QMessageBox*>(&shown)) {
+                asked = box->text();
+                return answer;
+            }
             auto& dialog = dynamic_cast<CProgressionsDlg&>(shown);
             choose(dialog);
             dialog.accept();
@@ -38,6 +46,7 @@ protected:
         ModalSeam::AnswerDialogsWith({});
         return said;
     }
+    QString asked;
     // The chord titles of the run, chord after chord, the last left on show.
     std::vector<std::string> Chords(int count)
     {
@@ -92,20 +101,46 @@ TEST_F(Progressions, TheRunFollowsTheProgressionKeyByKeyAndTheChoiceIsKept)
     window->OnStop();
 }
 
-TEST_F(Progressions, AChordWithNoPlaceInTheFretsIsRefusedByName)
+TEST_F(Progressions, KeysWithNoPlaceInTheFretsAreLeftOutOnlyWhenThePlayerAgrees)
 {
+    window->StopTimer();
     SelectOnly(Ctl::Strings, {1});
-    const QString said = Choose([](CProgressionsDlg& dialog) {
+    SelectOnly(Ctl::Inversions, {0});
+    const auto allKeysFrets5To9 = [](CProgressionsDlg& dialog) {
         dialog.FollowBox()->setChecked(true);
         dialog.KeysList()->setCurrentIndex(1); // all twelve from C
         dialog.FretsFrom()->setValue(5);
         dialog.FretsTo()->setValue(9);
+    };
+    EXPECT_EQ(Choose(allKeysFrets5To9, QMessageBox::No), QString());
+    EXPECT_TRUE(asked.startsWith("Within frets 5 to 9, ii-V-I has a place on the A string in 7 of the 12 keys. Left "
+                                 "out: Bb (Bbmaj7), Db (Dbmaj7), B (Bmaj7), E (B7), A (Bmin7)."))
+        << asked.toStdString();
+    window->OnExit();
+    EXPECT_FALSE(ReadSettingsFile().contains("progression")) << "not agreed: nothing chosen, nothing kept";
+
+    Restart();
+    window->StopTimer();
+    SelectOnly(Ctl::Strings, {1});
+    SelectOnly(Ctl::Inversions, {0});
+    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
+    EXPECT_EQ(Choose(allKeysFrets5To9), QString());
+    window->OnStart();
+    EXPECT_EQ(Chords(7), (std::vector<std::string>{"Dmin7", "G7", "Cmaj7", "Gmin7", "C7", "Fmaj7", "Fmin7"}))
+        << "F, then Eb: Bb is left out";
+    window->OnStop();
+
+    const QString said = Choose([](CProgressionsDlg& dialog) {
+        dialog.KeysList()->setCurrentIndex(0);
+        dialog.KeyList()->setCurrentIndex(10); // Bb alone
     });
     EXPECT_EQ(said, "Bbmaj7 has no shape on the A string within frets 5 to 9 (in Bb): widen the frets or choose "
                     "another bass string.");
-    window->OnExit();
-    EXPECT_FALSE(ReadSettingsFile().contains("progression")) << "nothing chosen: nothing kept";
+    EXPECT_EQ(asked, QString());
+}
 
+TEST_F(Progressions, TypedChordsThatCannotBeReadAreNamed)
+{
     const QString typed = Choose([](CProgressionsDlg& dialog) {
         dialog.FollowBox()->setChecked(true);
         dialog.ProgressionList()->setCurrentIndex(dialog.ProgressionList()->count() - 1);

@@ -118,18 +118,41 @@ TEST(ProgressionRun, RandomKeysComeOnceARoundAndNeverTwiceInARow)
     }
 }
 
-TEST(ProgressionRun, RefusesAKeyWithAChordThatHasNoPlaceNamingBoth)
+TEST(ProgressionRun, LeavesOutTheKeysWithAChordThatHasNoPlaceAndRefusesWhenNoneIsLeft)
 {
     ProgressionChoices choices = IiVIAllKeys();
     choices.region = {5, 9};
     ProgressionRun run;
     std::string refused;
-    EXPECT_FALSE(run.Prepare(choices, refused));
+    ASSERT_TRUE(run.Prepare(choices, refused)) << refused;
+    EXPECT_EQ(run.LeftOut(), "Within frets 5 to 9, ii-V-I has a place on the A string in 7 of the 12 keys. Left out: "
+                             "Bb (Bbmaj7), Db (Dbmaj7), B (Bmaj7), E (B7), A (Bmin7).");
+    RandomSource random;
+    std::vector<std::string> tonics;
+    for (int i = 0; i < 21; ++i) {
+        const PlacedChoice chord = run.Next(random);
+        if (i % 3 == 2)
+            tonics.push_back(Title(chord));
+    }
+    EXPECT_EQ(tonics, (std::vector<std::string>{"Cmaj7", "Fmaj7", "Ebmaj7", "Abmaj7", "Gbmaj7", "Dmaj7", "Gmaj7"}))
+        << "the cycle of fourths, the keys left out passed over";
+    EXPECT_EQ(Title(run.Next(random)), "Dmin7") << "and round again";
+
+    choices.keys = ProgressionChoices::Keys::One;
+    choices.tonic = 10;
+    EXPECT_FALSE(run.Prepare(choices, refused)) << "the one key chosen has no place";
     EXPECT_FALSE(run.Prepared());
     EXPECT_EQ(refused, "Bbmaj7 has no shape on the A string within frets 5 to 9 (in Bb): widen the frets or choose "
                        "another bass string.");
-    choices.keys = ProgressionChoices::Keys::One;
+    choices.tonic = 0;
     EXPECT_TRUE(run.Prepare(choices, refused)) << "C alone has a place for each";
+    EXPECT_EQ(run.LeftOut(), "");
+
+    choices.keys = ProgressionChoices::Keys::All;
+    choices.region = {15, 17};
+    EXPECT_FALSE(run.Prepare(choices, refused)) << "no key has a place";
+    EXPECT_TRUE(refused.find("has no shape on the A string within frets 15 to 17 (in C)") != std::string::npos)
+        << refused;
 
     choices.builtIn = -1;
     EXPECT_FALSE(run.Prepare(choices, refused));
