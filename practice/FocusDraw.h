@@ -1,18 +1,26 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
-// The draw that favours weak shapes: each shape of the selections is scheduled as in SM-2 (Wozniak, 1987): a
-// shape found quickly comes back after a growing interval, one missed comes back soon, and one never tried
-// comes before those not yet due. Times are seconds on any clock; shapes are indices into the caller's list.
+// The draw that favours weak shapes. Each shape's memory is modelled as FSRS does (Ye et al., "A Stochastic
+// Shortest Path Algorithm for Optimizing Spaced Repetition Scheduling", KDD 2022; the FSRS-6 formulas and default
+// weights): a stability S, the time after which the chance to find it has fallen to 90 %, a difficulty D that
+// slows the growth of S, and a forgetting curve R(t) = (1 + f t / S)^-decay. A find raises S the more the lower R
+// had fallen; a miss lowers it. FSRS counts in days between reviews; a shape is practised minutes apart, so the time
+// scale (seconds per FSRS day) and the decay are fitted to the player's own record: several scales and decays are
+// followed side by side, and the one whose R best foretold the player's finds so far (the least log loss) draws.
+// The shape drawn is the one whose R has fallen furthest below kRetention; with none below, one never tried; else the
+// one nearest to it. Times are seconds on any clock; shapes are indices into the caller's list.
 // No shape waits longer than kMaxGapShare times the selection's size in draws, whatever its schedule (the draws
 // counted across days when the record's chords are replayed into it, a shape never drawn counted from the first
 // draw): when that limit would otherwise be missed, the shape nearest to it comes. None comes again within
 // kRestDraws draws of its last.
 class FocusDraw {
 public:
-    // How the guess time went, for the schedule: 5 found at once ... 0 not at all (SM-2's quality).
+    // How the guess time went, for the schedule: 5 found at once ... 0 not at all (SM-2's quality; FSRS's grades
+    // are again for 0-2, hard 3, good 4, easy 5).
     static int Quality(bool known, std::int64_t findMs, int guessSeconds);
 
     explicit FocusDraw(int shapeCount);
@@ -27,23 +35,40 @@ public:
     // The same among some shapes only (the selections in force): the gap rule counts their number.
     int Next(double now, double random, const std::vector<int>& among);
 
-    static constexpr double kAgainInterval = 30;           // seconds, after a miss
-    static constexpr double kFirstInterval = 60;           // after a first success
-    static constexpr double kSecondInterval = 300;         // after a second
-    static constexpr double kKnownAtSightInterval = 86400; // after a quick find the first time a shape is seen
-    static constexpr double kMaxGapShare = 3.0;            // of the selection's size, in draws
+    // The chance, as the fitted model has it, that the shape is found at the time; 0 for one never tried.
+    double Recall(int shape, double now) const;
+    // The fitted model's seconds per FSRS day, and its decay.
+    double TimeScale() const;
+    double Decay() const;
+
+    static constexpr double kRetention = 0.85;  // a shape is due once its chance falls below this
+    static constexpr double kMaxGapShare = 8.0; // of the selection's size, in draws
     // A shape rests this many draws after it is drawn (fewer in a smaller selection: one less than its size).
     static constexpr int kRestDraws = 2;
 
 private:
+    struct Memory {
+        float stability = 0; // in FSRS days; 0: never tried
+        float difficulty = 0;
+        double last = 0; // when it was last practised
+    };
+    struct Model {
+        double scale = 0; // seconds per FSRS day
+        double decay = 0;
+        double factor = 0; // 0.9^(-1/decay) - 1: R(S) = 0.9
+        double loss = 0;   // how badly it foretold the finds so far, with its prior
+        std::vector<Memory> memory;
+        double Recall(const Memory& m, double now) const;
+        void Record(Memory& m, double at, int grade);
+    };
+    const Model& Best() const { return models[best]; }
+
     struct Shape {
-        int repetitions = 0;
-        double ease = 2.5;
-        double interval = 0;
-        double due = 0;
         bool seen = false;
         std::int64_t lastDraw = -1;
     };
     std::vector<Shape> shapes;
+    std::vector<Model> models;
+    std::size_t best = 0;
     std::int64_t draws = 0;
 };

@@ -50,8 +50,6 @@ TEST(FocusDraw, AMissedShapeComesBackSoonerAndNoneIsLeftOut)
     EXPECT_LE(longestGap, static_cast<int>(FocusDraw::kMaxGapShare * kShapes) + 1);
 }
 
-// Of the shapes due, the one most overdue for its interval comes first, wherever the tie-break starts: a day after
-// a miss (due 30 s after it) before a day after three finds (due some minutes after them).
 // Four inversions, root position always missed, a chord every 10 s: it never comes twice in a row, nor again before
 // two others have (its answer has left the screen), yet still more often than any other.
 TEST(FocusDraw, AMissedShapeRestsBeforeItComesBack)
@@ -84,7 +82,9 @@ TEST(FocusDraw, AMissedShapeRestsBeforeItComesBack)
     }
 }
 
-TEST(FocusDraw, TheMostOverdueShapeComesFirst)
+// Of the shapes due, the one least likely to be found comes first, wherever the tie-break starts: a day after three
+// misses before a day after three finds.
+TEST(FocusDraw, TheDueShapeLeastLikelyToBeFoundComesFirst)
 {
     for (const double random : {0.0, 0.3, 0.6, 0.99}) {
         FocusDraw draw(4);
@@ -130,6 +130,29 @@ TEST(FocusDraw, AShapeKnownAtFirstSightLeapsAhead)
         EXPECT_NE(shape, 0) << "chord " << chord;
         draw.Record(shape, now + 5, shape == 1 ? 4 : 1);
     }
+}
+
+// The memory model is fitted to the player: one who misses a shape ten minutes after finding it is modelled as
+// forgetting fast, one who finds it after an hour as keeping it, and each is told apart from the same schedule.
+TEST(FocusDraw, TheModelIsFittedToHowThePlayerForgets)
+{
+    FocusDraw fast(8), slow(8);
+    const auto practise = [](FocusDraw& draw, bool keepsIt) {
+        for (int shape = 0; shape < 8; ++shape) {
+            double at = 1000.0 * shape;
+            draw.Record(shape, at, 4);
+            for (const double gap : {20.0, 600.0, 20.0, 1800.0, 20.0, 3600.0}) {
+                at += gap;
+                draw.Record(shape, at, keepsIt || gap < 60 ? 4 : 1);
+            }
+        }
+    };
+    practise(fast, false);
+    practise(slow, true);
+    EXPECT_LT(fast.TimeScale(), slow.TimeScale());
+    const double later = 1000.0 * 7 + 6060 + 600; // ten minutes after the last shape was last practised
+    EXPECT_LT(fast.Recall(7, later), 0.5);
+    EXPECT_GT(slow.Recall(7, later), 0.85);
 }
 
 TEST(FocusDraw, NothingToDrawFromGivesNoShape)
