@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -332,7 +333,17 @@ private:
     bool InTime() const { return progressionChoice.inTime; }
     int BeatMs() const { return 60000 / std::max(1, progressionChoice.bpm); }
     void StartBeats();
-    void OnBeat();
+    void OnBeat(std::int64_t beat);
     bool countingIn = false; // the bar before the run's first step
+    // In time, a chord asked for between beats (the next chord, the same chord again) comes on the next beat, so
+    // that the changes, and the click's accent on each chord's first beat, stay on the grid.
+    enum class OnNextBeat { Nothing, NextChord, Again };
+    void AskNextChord(bool byPedal);
+    void AskAgain();
+    bool DeferToNextBeat(OnNextBeat what, bool byPedal);
+    OnNextBeat onNextBeat = OnNextBeat::Nothing;
+    bool onNextBeatByPedal = false;
+    std::atomic<std::int64_t> lastBeat{-1};      // sent by the clock
+    std::atomic<std::int64_t> chordFirstBeat{0}; // the beat the chord on show started on, or will
     BeatClock beatClock;
 };

@@ -112,12 +112,10 @@ void COstrelDlg::DoPedalAction(PedalAction action)
 {
     switch (action) {
     case PedalAction::Next:
-        if (!session.Running()) {
+        if (!session.Running())
             OnStart();
-        } else {
-            ShowTick(session.NextChordNow());
-            pressBroughtChord = true;
-        }
+        else
+            AskNextChord(true);
         break;
     case PedalAction::StartStop:
         // Held: the chord the press itself brought was never practised, and leaves no trace.

@@ -101,10 +101,7 @@ void COstrelDlg::OnPracticeView(bool on)
     PracticeView::Actions actions;
     actions.read = [this] { return ReadPracticeView(); };
     actions.startStop = [this] { OnStartStopKey(); };
-    actions.next = [this] {
-        if (session.Running())
-            ShowTick(session.NextChordNow());
-    };
+    actions.next = [this] { AskNextChord(false); };
     actions.again = [this] { OnAgain(); };
     actions.isStartStopKey = [this](int key) {
         return MenuCommand(Cmd::StartStopKey)->isChecked() && StartStopKeyNamed(startStopKeyName).key == key;

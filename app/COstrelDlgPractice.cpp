@@ -85,6 +85,7 @@ void COstrelDlg::OnStop()
 void COstrelDlg::StopRun(bool withdrawChord)
 {
     beatClock.Stop();
+    onNextBeat = OnNextBeat::Nothing;
     StopListening();
     session.Stop(withdrawChord);
     UpdateControlStates();
@@ -128,8 +129,34 @@ void COstrelDlg::ShowCountdown()
 
 void COstrelDlg::OnAgain()
 {
+    AskAgain();
+}
+
+void COstrelDlg::AskAgain()
+{
+    if (DeferToNextBeat(OnNextBeat::Again, false))
+        return;
     announced.chord = -1; // said again, as it comes again
     ShowTick(session.Again());
+}
+
+void COstrelDlg::AskNextChord(bool byPedal)
+{
+    if (!session.Running() || DeferToNextBeat(OnNextBeat::NextChord, byPedal))
+        return;
+    ShowTick(session.NextChordNow());
+    pressBroughtChord = byPedal;
+}
+
+// Before the bar counted in is over, the grid has not begun: the chord changes at once, and starts with the run.
+bool COstrelDlg::DeferToNextBeat(OnNextBeat what, bool byPedal)
+{
+    if (!beatClock.Running() || countingIn || !session.Running())
+        return false;
+    onNextBeat = what;
+    onNextBeatByPedal = byPedal;
+    chordFirstBeat = lastBeat + 1;
+    return true;
 }
 
 void COstrelDlg::OnClear()
@@ -157,25 +184,43 @@ void COstrelDlg::StartBeats()
     const int beats = progressionChoice.beatsPerChord;
     const bool click = progressionChoice.click && useMidiBox->isChecked();
     countingIn = true;
+    onNextBeat = OnNextBeat::Nothing;
+    lastBeat = -1;
+    chordFirstBeat = kCountInBeats;
     const int loud = progressionChoice.clickVolume;
     beatClock.Start(progressionChoice.bpm, [this, beats, click, loud](std::int64_t beat) {
+        lastBeat = beat;
         if (click) {
             // The wood blocks on the percussion channel, the high one on a chord's first beat.
-            const bool accent = beat < kCountInBeats ? beat == 0 : (beat - kCountInBeats) % beats == 0;
+            const std::int64_t intoChord = ((beat - chordFirstBeat) % beats + beats) % beats;
+            const bool accent = beat < kCountInBeats ? beat == 0 : intoChord == 0;
             player.SendShortMessage(0x99, accent ? kAccentClick : kClick,
                                     static_cast<std::uint8_t>(accent ? loud : loud * 3 / 4));
         }
         if (beat > kCountInBeats)
-            QMetaObject::invokeMethod(this, &COstrelDlg::OnBeat, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, beat] { OnBeat(beat); }, Qt::QueuedConnection);
     });
 }
 
-void COstrelDlg::OnBeat()
+void COstrelDlg::OnBeat(std::int64_t beat)
 {
     if (!beatClock.Running() || !session.Running())
         return;
     countingIn = false;
-    ShowTick(session.Step());
+    const OnNextBeat asked = onNextBeat;
+    if (asked == OnNextBeat::Nothing || beat < chordFirstBeat) {
+        ShowTick(session.Step());
+        return;
+    }
+    onNextBeat = OnNextBeat::Nothing;
+    if (asked == OnNextBeat::Again) {
+        announced.chord = -1;
+        ShowTick(session.Again());
+    } else {
+        ShowTick(session.NextChordNow());
+        pressBroughtChord = onNextBeatByPedal;
+    }
 }
 
 // What a step of the run says, on the screen and in sound.
