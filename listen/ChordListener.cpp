@@ -41,6 +41,9 @@ constexpr std::size_t kIntermodProbes = 3;
 // The share of a note's strongest partial that must have risen since the chord change.
 constexpr double kNewShare = 0.6;
 constexpr int kLowestGuitarNote = 40; // E2, the open low E string
+// Only partials below this count as a note's own that must be heard: above it a soft string (nylon, flatwound)
+// carries little, and a high note whose other own partials all lie there would be asked for what it lacks.
+constexpr double kOwnPartialsBelowHz = 4000;
 // How far up another note's partials are followed. A low note's reach far: the 9th of a note ten semitones down
 // lies within tuning of this note's 5th, and would pass for this note's odd partial when it is played an octave up.
 constexpr int kOtherNotesHarmonics = 10;
@@ -512,7 +515,7 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
         partial[static_cast<std::size_t>(h)] = Partial(h * f0);
         const bool there = partial[static_cast<std::size_t>(h)] > kPresent * FloorAt(h * f0, slip);
         present += there;
-        if (!otherHasPartialAt(h * f0)) {
+        if (!otherHasPartialAt(h * f0) && h * f0 < kOwnPartialsBelowHz) {
             ++own;
             presentOwn += there;
         }
