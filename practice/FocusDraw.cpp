@@ -1,6 +1,7 @@
 #include "practice/FocusDraw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -177,8 +178,8 @@ int FocusDraw::Next(double now, double random, const std::vector<int>& among)
     std::int64_t nearest = 0;
     for (int k = 0; k < count; ++k) {
         const int i = at(k); // ties go round from a random shape
-        const std::int64_t deadline = shapes[static_cast<std::size_t>(i)].lastDraw + maxGap; // never drawn: as if
-                                                                                             // just before the first
+        // Never drawn: as if drawn just before the first draw.
+        const std::int64_t deadline = shapes[static_cast<std::size_t>(i)].lastDraw + maxGap;
         deadlines.push_back(deadline);
         if (chosen < 0 || deadline < nearest) {
             nearest = deadline;

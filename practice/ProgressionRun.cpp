@@ -60,10 +60,8 @@ bool ProgressionRun::Prepare(const ProgressionChoices& choices, std::string& ref
         led.push_back(std::move(shapes));
         tonics.push_back(tonic);
     }
-    if (led.empty() || (choices.keys == ProgressionChoices::Keys::One && !firstRefusal.empty())) {
+    if (led.empty()) { // in the one key chosen, or in every key
         refused = firstRefusal;
-        led.clear();
-        tonics.clear();
         return false;
     }
     if (!leftOutKeys.empty())
