@@ -33,6 +33,8 @@ constexpr double kStrongSubHz = 300;
 constexpr double kStrongSubOctave = 0.25;
 // The share of such a partial that must have risen since the chord change.
 constexpr double kSubNewShare = 0.7;
+// Its fundamental at least this share of the chord's loudest other partial within two octaves below this note.
+constexpr double kSubOfNeighbours = 0.125;
 // Nor one that the frame's intermodulation explains: it must be this many times what the sum and difference tones
 // of the chord's notes put there (an amplifier's distortion puts the difference of a note and its fifth an octave
 // below the note). At least this many tones where no note has a partial measure it.
@@ -500,6 +502,24 @@ bool ChordListener::OtherNoteHasPartialAt(const Notes& chord, double frequency, 
     return false;
 }
 
+// The loudest partial of the chord's other notes between the two frequencies that stands out of the floor; 0 for
+// none.
+double ChordListener::LoudestOtherPartial(const Notes& chord, int note, double from, double to) const
+{
+    double loudest = 0;
+    for (const int other : chord) {
+        for (int h = 1; other != note && h <= kHarmonics; ++h) {
+            const double f = h * Frequency(other);
+            if (f < from || f > to)
+                continue;
+            const double there = Partial(f);
+            if (there > kPresent * FloorAt(f, false))
+                loudest = std::max(loudest, there);
+        }
+    }
+    return loudest;
+}
+
 bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
 {
     const int note = chord[static_cast<std::size_t>(index)];
@@ -577,6 +597,11 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
 
     // Against the note an octave down, whose even harmonics are all this note's: its odd ones must be missing.
     if (note - 12 >= kLowestGuitarNote) {
+        // A string sounding an octave down is about as loud as the chord's other partials there (within two
+        // octaves below this note); far quieter, it is a difference tone of two notes or the body, which a
+        // cabinet's or a tone stack's scoop around this note lifts against it. An input that lost its lows has its
+        // low strings' fundamentals weak against the rest: there the rule cannot tell.
+        const double around = LoudestOtherPartial(chord, note, f0 / 4, f0);
         double sub = 0;
         for (double h : {0.5, 1.5, 2.5}) {
             if (otherHasPartialAt(h * f0))
@@ -584,7 +609,8 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
             // A string of the last chord still ringing there wobbles as it dies away, and its wobble rises: only
             // a partial that is mostly new speaks for a new note.
             const double rose = Partial(h * f0);
-            if (rose > kSubNewShare * RawPartial(h * f0) && rose > kIntermodMargin * IntermodAt(chord, h * f0))
+            if (rose > kSubNewShare * RawPartial(h * f0) && rose > kIntermodMargin * IntermodAt(chord, h * f0) &&
+                (h != 0.5 || around <= 0 || whiten || rose > kSubOfNeighbours * around))
                 sub = std::max(sub, rose);
         }
         const double subShare = f0 / 2 >= kStrongSubHz ? kStrongSubOctave : kSubOctave;

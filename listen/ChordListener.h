@@ -12,8 +12,10 @@
 // puts them, more than where its semitone neighbours' would, with the odd ones that the note an octave up lacks,
 // and without the fundamental of the note an octave down (beyond what the chord's sum and difference tones put
 // there, at the intermodulation the frame shows: an amplifier's distortion puts a note and its fifth's difference
-// an octave below the note). Partials that other notes of the chord put there say nothing and are left out. Frames
-// of 341 ms are analysed every 50 ms.
+// an octave below the note; and a fundamental under an eighth of the chord's loudest other partial near it is no
+// string's).
+// Partials that other notes of the chord put there say nothing and are left out. Frames of 341 ms are analysed
+// every 50 ms.
 //
 // Only notes that start after the chord change count: the spectrum analysed is what rose since, so a chord still
 // ringing (the program's own, its reverb, strings left sounding) is never heard, while a new strum of the same
@@ -77,6 +79,7 @@ private:
     double IntermodAt(const Notes& chord, double frequency) const;
     double Lobe() const;
     double FloorAt(double frequency, bool slip) const;
+    double LoudestOtherPartial(const Notes& chord, int note, double from, double to) const;
     // slip: the note is a pitch that may sound in a wanted note's place, not a wanted note.
     bool NoteHeard(const Notes& chord, int note, bool slip = false) const;
     static bool OtherNoteHasPartialAt(const Notes& chord, double frequency, int note, double lobe);
