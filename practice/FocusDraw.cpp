@@ -78,6 +78,11 @@ double FocusDraw::Model::Recall(const Memory& m, double now) const
     return std::pow(1 + factor * days / m.stability, -decay);
 }
 
+double FocusDraw::Model::DueAt(const Memory& m) const
+{
+    return m.last + scale * m.stability * (std::pow(kRetention, -1 / decay) - 1) / factor;
+}
+
 void FocusDraw::Model::Record(Memory& m, double at, int grade)
 {
     if (m.stability <= 0) {
@@ -192,7 +197,7 @@ int FocusDraw::Next(double now, double random, const std::vector<int>& among)
         pressed = deadlines[k] - draws <= static_cast<std::int64_t>(k);
     if (!pressed) {
         chosen = -1;
-        double lowest = 2, lowestDue = kRetention;
+        double lowestDue = kRetention, soonestDue = 0;
         int unseen = -1, soonest = -1;
         for (int k = 0; k < count; ++k) {
             const int i = at(k);
@@ -203,13 +208,16 @@ int FocusDraw::Next(double now, double random, const std::vector<int>& among)
                 unseen = unseen < 0 ? i : unseen;
                 continue;
             }
-            const double r = model.Recall(model.memory[static_cast<std::size_t>(i)], now);
+            const Memory& m = model.memory[static_cast<std::size_t>(i)];
+            const double r = model.Recall(m, now);
             if (r < lowestDue) {
                 lowestDue = r;
                 chosen = i;
             }
-            if (r < lowest) {
-                lowest = r;
+            // By when it falls due, not by its chance now: shapes practised moments ago all have a chance of 1.
+            const double due = model.DueAt(m);
+            if (soonest < 0 || due < soonestDue) {
+                soonestDue = due;
                 soonest = i;
             }
         }

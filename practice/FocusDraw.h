@@ -58,6 +58,7 @@ private:
         double loss = 0;   // how badly it foretold the finds so far, with its prior
         std::vector<Memory> memory;
         double Recall(const Memory& m, double now) const;
+        double DueAt(const Memory& m) const; // when its chance falls to kRetention
         void Record(Memory& m, double at, int grade);
     };
     const Model& Best() const { return models[best]; }

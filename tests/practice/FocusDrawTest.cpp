@@ -83,7 +83,7 @@ TEST(FocusDraw, AMissedShapeRestsBeforeItComesBack)
 }
 
 // Of the shapes due, the one least likely to be found comes first, wherever the tie-break starts: a day after three
-// misses before a day after three finds.
+// misses before a day after three finds; with none due, the one due soonest.
 TEST(FocusDraw, TheDueShapeLeastLikelyToBeFoundComesFirst)
 {
     for (const double random : {0.0, 0.3, 0.6, 0.99}) {
@@ -93,6 +93,13 @@ TEST(FocusDraw, TheDueShapeLeastLikelyToBeFoundComesFirst)
             draw.Record(2, 10.0 * i, FocusDraw::Quality(false, -1, 5));
         }
         EXPECT_EQ(draw.Next(86400, random, {1, 2}), 2) << random;
+    }
+    // None due yet, every chance still 1 (practised that very moment): the one that falls due first.
+    for (const double random : {0.0, 0.3, 0.6, 0.99}) {
+        FocusDraw draw(4);
+        for (int shape = 0; shape < 4; ++shape)
+            draw.Record(shape, 50, shape == 2 ? 1 : 4);
+        EXPECT_EQ(draw.Next(50, random), 2) << random;
     }
 }
 
