@@ -339,7 +339,6 @@ private:
     // that the changes, and the click's accent on each chord's first beat, stay on the grid.
     enum class OnNextBeat { Nothing, NextChord, Again };
     void AskNextChord(bool byPedal);
-    void AskAgain();
     bool DeferToNextBeat(OnNextBeat what, bool byPedal);
     OnNextBeat onNextBeat = OnNextBeat::Nothing;
     bool onNextBeatByPedal = false;

@@ -129,11 +129,6 @@ void COstrelDlg::ShowCountdown()
 
 void COstrelDlg::OnAgain()
 {
-    AskAgain();
-}
-
-void COstrelDlg::AskAgain()
-{
     if (DeferToNextBeat(OnNextBeat::Again, false))
         return;
     announced.chord = -1; // said again, as it comes again

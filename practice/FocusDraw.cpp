@@ -58,6 +58,7 @@ FocusDraw::FocusDraw(int shapeCount)
             model.scale = kFirstScale * std::pow(2.0, s);
             model.decay = decay;
             model.factor = std::pow(0.9, -1 / decay) - 1;
+            model.dueDays = (std::pow(kRetention, -1 / decay) - 1) / model.factor;
             const double doublings = std::log2(model.scale / kPriorScale);
             model.loss = kPriorPerDoubling * doublings * doublings + (decay == kPriorDecay ? 0 : kPriorOtherDecay);
             model.memory.resize(shapes.size());
@@ -80,7 +81,7 @@ double FocusDraw::Model::Recall(const Memory& m, double now) const
 
 double FocusDraw::Model::DueAt(const Memory& m) const
 {
-    return m.last + scale * m.stability * (std::pow(kRetention, -1 / decay) - 1) / factor;
+    return m.last + scale * m.stability * dueDays;
 }
 
 void FocusDraw::Model::Record(Memory& m, double at, int grade)
@@ -138,11 +139,6 @@ double FocusDraw::Recall(int index, double now) const
 double FocusDraw::TimeScale() const
 {
     return Best().scale;
-}
-
-double FocusDraw::Decay() const
-{
-    return Best().decay;
 }
 
 void FocusDraw::Shown(int index)

@@ -36,9 +36,8 @@ public:
 
     // The chance, as the fitted model has it, that the shape is found at the time; 0 for one never tried.
     double Recall(int shape, double now) const;
-    // The fitted model's seconds per FSRS day, and its decay.
+    // The fitted model's seconds per FSRS day.
     double TimeScale() const;
-    double Decay() const;
 
     static constexpr double kRetention = 0.85;  // a shape is due once its chance falls below this
     static constexpr double kMaxGapShare = 8.0; // of the selection's size, in draws
@@ -54,8 +53,9 @@ private:
     struct Model {
         double scale = 0; // seconds per FSRS day
         double decay = 0;
-        double factor = 0; // 0.9^(-1/decay) - 1: R(S) = 0.9
-        double loss = 0;   // how badly it foretold the finds so far, with its prior
+        double factor = 0;  // 0.9^(-1/decay) - 1: R(S) = 0.9
+        double dueDays = 0; // per FSRS day of stability, until R falls to kRetention
+        double loss = 0;    // how badly it foretold the finds so far, with its prior
         std::vector<Memory> memory;
         double Recall(const Memory& m, double now) const;
         double DueAt(const Memory& m) const; // when its chance falls to kRetention
