@@ -20,7 +20,9 @@ constexpr double kToleranceCents = 35;
 constexpr double kPresent = 5;
 // A note's resolved partials together against its semitone neighbours' (those that are not notes of the chord).
 constexpr double kOverNeighbour = 0.85;
-// Its first or third harmonic against its second or fourth: a note an octave up has only the even ones.
+// An odd partial against the even ones: a note an octave up has only the even ones. A wanted note's against those
+// beside it, a slip's against its second and fourth.
+constexpr double kOddBeside = 0.13;
 constexpr double kOddShare = 0.10;
 // The note an octave below has its fundamental where this one has nothing: above this share of the first
 // harmonic, and above the floor by this factor, that note is what sounds. A low string's fundamental is weak.
@@ -529,8 +531,11 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
     };
     const double f0 = Frequency(note);
     std::array<double, kHarmonics + 1> partial{};
-    // Its own partials must be there: those that no other note of the chord puts there, when it has two.
+    // Its own partials must be there: those that no other note of the chord puts there, two of them when it has
+    // two. Of a wanted note, one of two will do when the one missing is even (a partial can fall where the string
+    // was plucked, or in a cabinet's dip); a missing odd one may be the note an octave up, which has none.
     int present = 0, presentOwn = 0, own = 0;
+    bool oddOwnMissing = false;
     for (int h = 1; h <= kHarmonics; ++h) {
         partial[static_cast<std::size_t>(h)] = Partial(h * f0);
         const bool there = partial[static_cast<std::size_t>(h)] > kPresent * FloorAt(h * f0, slip);
@@ -538,9 +543,11 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
         if (!otherHasPartialAt(h * f0) && h * f0 < kOwnPartialsBelowHz) {
             ++own;
             presentOwn += there;
+            oddOwnMissing = oddOwnMissing || (!there && h % 2 == 1);
         }
     }
-    if (present < 2 || (own >= 2 && presentOwn < 2))
+    const bool oneWillDo = !slip && own == 2 && !oddOwnMissing;
+    if (present < 2 || (own >= 2 && presentOwn < (oneWillDo ? 1 : 2)))
         return false;
     // Its strongest partial must be mostly new: sound that was there only grew (an input's automatic gain
     // raising a dying chord back up, as a laptop's does), nothing was struck.
@@ -562,19 +569,24 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
             return false;
     }
 
-    // Against the note an octave up, which has only the even harmonics: the odd ones that no other note of the
-    // chord puts there must be heard. When other notes explain them all, the octave cannot be told.
-    double odd = 0;
-    bool oddToTell = false, oddThere = false;
+    // Against the note an octave up, which has only the even harmonics: an odd one that no other note of the chord
+    // puts there must be heard. A wanted note's is weighed against the even ones beside it, not against partials
+    // two octaves away: a tone stack's scoop or a cabinet's peak between them tilts them further apart than a
+    // string does. A slip's must stand against its second and fourth, as a wrong note needs its low partials
+    // strong. When other notes explain all the odd ones, the octave cannot be told.
+    bool oddToTell = false, oddHeard = false;
     for (int h : {1, 3, 5}) {
         if (otherHasPartialAt(h * f0))
             continue;
         oddToTell = true;
-        odd = std::max(odd, partial[static_cast<std::size_t>(h)]);
-        oddThere = oddThere || partial[static_cast<std::size_t>(h)] > kPresent * FloorAt(h * f0, slip);
+        const double there = partial[static_cast<std::size_t>(h)];
+        const double beside = slip ? std::max(partial[2], partial[4])
+                                   : std::max(partial[static_cast<std::size_t>(h + 1)],
+                                              h > 1 ? partial[static_cast<std::size_t>(h - 1)] : 0.0);
+        oddHeard =
+            oddHeard || (there > kPresent * FloorAt(h * f0, slip) && there >= (slip ? kOddShare : kOddBeside) * beside);
     }
-    const double even = std::max(partial[2], partial[4]);
-    if (oddToTell && (!oddThere || odd < kOddShare * even))
+    if (oddToTell && !oddHeard)
         return false;
 
     // Only partials that the frame resolves from the neighbour's count: a semitone apart by more than the
