@@ -322,6 +322,12 @@ TEST(HearingTheShape, ThroughALaptopsMicrophoneAndACleanAmp)
         // (the body, a difference tone) stood out against them, yet is far quieter than the strings around it.
         {"clean-amp-right-mids-scooped.wav", {48, 55, 59, 62}, true, {}},
         {"clean-amp-noise.wav", {51, 57, 59, 65}, false, {}},
+        // The B4's fundamental lies in the scoop and its fourth partial on the cabinet's peak, 25 times as loud:
+        // weighed against the even partials two octaves up, its odd ones seemed too weak for a B4.
+        {"clean-amp-right-b4-scooped.wav", {53, 62, 68, 71}, true, {}},
+        // Without the amp: every odd partial of the G4 but its 7th lies on another note's, and the G5 played in
+        // its place lacks just that one.
+        {"g4-played-as-g5.wav", {48, 57, 64, 67}, false, {0, 0, 0, 79}},
     };
     ChordListener listener(48000);
     for (const auto& c : cases) {
