@@ -42,6 +42,9 @@ constexpr double kSubOfNeighbours = 0.125;
 // below the note). At least this many tones where no note has a partial measure it.
 constexpr double kIntermodMargin = 3;
 constexpr std::size_t kIntermodProbes = 3;
+// The tones are followed from the first three partials of each two notes: where two notes are partials of one
+// lower note (a fifth, its 2nd and 3rd), the differences of their neighbouring partials all land on that note.
+constexpr int kIntermodPartials = 3;
 // The share of a note's strongest partial that must have risen since the chord change.
 constexpr double kNewShare = 0.6;
 constexpr int kLowestGuitarNote = 40; // E2, the open low E string
@@ -84,8 +87,8 @@ bool Near(double a, double b, double lobe)
     return std::abs(1200 * std::log2(a / b)) < 60 || std::abs(a - b) < 1.5 * lobe;
 }
 
-// Calls visit(fa, fb) for the first and second partials of each two notes of the chord: what their sum and
-// difference tones come from.
+// Calls visit(fa, fb) for the first and second partials of each two notes of the chord: the loudest sum and
+// difference tones, where the frame's intermodulation is measured.
 template <typename Visit> void ForEachPartialPair(const ChordListener::Notes& chord, Visit visit)
 {
     for (std::size_t a = 0; a < chord.size(); ++a) {
@@ -473,13 +476,33 @@ double ChordListener::IntermodAt(const Notes& chord, double frequency) const
 {
     if (intermod <= 0)
         return 0;
+    return intermod * Products(chord, frequency);
+}
+
+// The products of two notes' partials, over each pair whose sum or difference lies near the frequency.
+double ChordListener::Products(const Notes& chord, double frequency) const
+{
     const double lobe = Lobe();
     double expected = 0;
-    ForEachPartialPair(chord, [&](double fa, double fb) {
-        if (Near(frequency, std::abs(fb - fa), lobe) || Near(frequency, fa + fb, lobe))
-            expected += Partial(fa) * Partial(fb);
-    });
-    return intermod * expected;
+    for (std::size_t a = 0; a < chord.size(); ++a) {
+        for (std::size_t b = 0; b < chord.size(); ++b) {
+            if (chord[a] == chord[b])
+                continue;
+            const double fa = Frequency(chord[a]), fb = Frequency(chord[b]);
+            for (int m = 1; m <= kIntermodPartials; ++m) {
+                // A difference with b's partial above, and once per pair a sum.
+                const int up = static_cast<int>(std::lround((fa * m + frequency) / fb));
+                if (up >= 1 && up <= kIntermodPartials && Near(frequency, up * fb - fa * m, lobe))
+                    expected += Partial(m * fa) * Partial(up * fb);
+                if (a < b) {
+                    const int sum = static_cast<int>(std::lround((frequency - fa * m) / fb));
+                    if (sum >= 1 && sum <= kIntermodPartials && Near(frequency, fa * m + sum * fb, lobe))
+                        expected += Partial(m * fa) * Partial(sum * fb);
+                }
+            }
+        }
+    }
+    return expected;
 }
 
 // Half the window's main lobe: two of the frame's bins either side of a peak.

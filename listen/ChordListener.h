@@ -77,6 +77,7 @@ private:
     void MeasureFloors();
     void MeasureIntermodulation();
     double IntermodAt(const Notes& chord, double frequency) const;
+    double Products(const Notes& chord, double frequency) const;
     double Lobe() const;
     double FloorAt(double frequency, bool slip) const;
     double LoudestOtherPartial(const Notes& chord, int note, double from, double to) const;
