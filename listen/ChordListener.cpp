@@ -555,8 +555,8 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
     const double f0 = Frequency(note);
     std::array<double, kHarmonics + 1> partial{};
     // Its own partials must be there: those that no other note of the chord puts there, two of them when it has
-    // two. Of a wanted note, one of two will do when the one missing is even (a partial can fall where the string
-    // was plucked, or in a cabinet's dip); a missing odd one may be the note an octave up, which has none.
+    // two or more. Of a wanted note that has two, one will do when the one missing is even (a partial can fall
+    // where the string was plucked, or in a cabinet's dip); a missing odd one may be the note an octave up.
     int present = 0, presentOwn = 0, own = 0;
     bool oddOwnMissing = false;
     for (int h = 1; h <= kHarmonics; ++h) {
