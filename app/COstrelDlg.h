@@ -340,6 +340,8 @@ private:
     enum class OnNextBeat { Nothing, NextChord, Again };
     void AskNextChord(bool byPedal);
     bool DeferToNextBeat(OnNextBeat what, bool byPedal);
+    void BringAgain();
+    void BringNextChord(bool byPedal);
     OnNextBeat onNextBeat = OnNextBeat::Nothing;
     bool onNextBeatByPedal = false;
     std::atomic<std::int64_t> lastBeat{-1};      // sent by the clock

@@ -129,16 +129,24 @@ void COstrelDlg::ShowCountdown()
 
 void COstrelDlg::OnAgain()
 {
-    if (DeferToNextBeat(OnNextBeat::Again, false))
-        return;
-    announced.chord = -1; // said again, as it comes again
-    ShowTick(session.Again());
+    if (!DeferToNextBeat(OnNextBeat::Again, false))
+        BringAgain();
 }
 
 void COstrelDlg::AskNextChord(bool byPedal)
 {
-    if (!session.Running() || DeferToNextBeat(OnNextBeat::NextChord, byPedal))
-        return;
+    if (session.Running() && !DeferToNextBeat(OnNextBeat::NextChord, byPedal))
+        BringNextChord(byPedal);
+}
+
+void COstrelDlg::BringAgain()
+{
+    announced.chord = -1; // said again, as it comes again
+    ShowTick(session.Again());
+}
+
+void COstrelDlg::BringNextChord(bool byPedal)
+{
     ShowTick(session.NextChordNow());
     pressBroughtChord = byPedal;
 }
@@ -209,13 +217,10 @@ void COstrelDlg::OnBeat(std::int64_t beat)
         return;
     }
     onNextBeat = OnNextBeat::Nothing;
-    if (asked == OnNextBeat::Again) {
-        announced.chord = -1;
-        ShowTick(session.Again());
-    } else {
-        ShowTick(session.NextChordNow());
-        pressBroughtChord = onNextBeatByPedal;
-    }
+    if (asked == OnNextBeat::Again)
+        BringAgain();
+    else
+        BringNextChord(onNextBeatByPedal);
 }
 
 // What a step of the run says, on the screen and in sound.
