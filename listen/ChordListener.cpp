@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <mutex>
 
 namespace {
@@ -47,6 +48,15 @@ constexpr std::size_t kIntermodProbes = 3;
 constexpr int kIntermodPartials = 3;
 // The share of a note's strongest partial that must have risen since the chord change.
 constexpr double kNewShare = 0.6;
+// A partial's frequency is read only where this share of it rose since the chord change: a string still ringing
+// within the window's main lobe moves the peak of what rose.
+constexpr double kReadableShare = 0.8;
+// A string's partials lie at whole multiples of its own fundamental, as the string is tuned; the sum and
+// difference tones of two strings land off them by the two strings' different tunings. An odd partial of a
+// wanted note must lie this close to where its even partials put it, and a partial of the note an octave below
+// this close to where this note's own partials put it (a low note's partial spans fewer bins per cent).
+constexpr double kOddInTuneCents = 8;
+constexpr double kSubInTuneCents = 12;
 constexpr int kLowestGuitarNote = 40; // E2, the open low E string
 // Only partials below this count as a note's own that must be heard: above it a soft string (nylon, flatwound)
 // carries little, and a high note whose other own partials all lie there would be asked for what it lacks.
@@ -406,6 +416,23 @@ double ChordListener::Partial(double frequency) const
     return *peak;
 }
 
+// Where the peak of what rose near the frequency lies, between bins: the vertex of a parabola through the log
+// magnitudes of the peak's bin and its two neighbours. 0 for no peak.
+double ChordListener::PeakFrequency(double frequency) const
+{
+    const auto [first, last] = BinsNear(frequency);
+    if (first > last)
+        return 0;
+    const auto peak = std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
+                                       magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    if (*(peak - 1) >= *peak || *(peak + 1) >= *peak)
+        return 0;
+    constexpr double tiny = 1e-12; // what rose can be nothing beside the peak
+    const double before = std::log(*(peak - 1) + tiny), at = std::log(*peak), after = std::log(*(peak + 1) + tiny);
+    const double offset = 0.5 * (before - after) / (before - 2 * at + after);
+    return (static_cast<double>(peak - magnitude.begin()) + offset) * sampleRate / static_cast<double>(fftSize);
+}
+
 // Around each centre, the median magnitude an octave wide: what the frame has there, noise, room and what an
 // amplifier adds; and the median over the guitar's range.
 void ChordListener::MeasureFloors()
@@ -554,11 +581,26 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
     };
     const double f0 = Frequency(note);
     std::array<double, kHarmonics + 1> partial{};
+    // The string's own fundamental, read from the first of these partials of the note that is there, no other
+    // note's, and readable; 0 for none.
+    const auto tunedFrom = [&](std::initializer_list<int> harmonics) {
+        for (const int h : harmonics) {
+            const double there = partial[static_cast<std::size_t>(h)];
+            if (there > kPresent * FloorAt(h * f0, slip) && !otherHasPartialAt(h * f0) &&
+                there >= kReadableShare * RawPartial(h * f0))
+                return PeakFrequency(h * f0) / h;
+        }
+        return 0.0;
+    };
+    const auto within = [](double frequency, double expected, double cents) {
+        return frequency > 0 && std::abs(1200 * std::log2(frequency / expected)) <= cents;
+    };
     // Its own partials must be there: those that no other note of the chord puts there, two of them when it has
     // two or more. Of a wanted note that has two, one will do when the one missing is even (a partial can fall
-    // where the string was plucked, or in a cabinet's dip); a missing odd one may be the note an octave up.
+    // where the string was plucked, or in a cabinet's dip), or when the one there is odd; a missing odd one with
+    // an even one there may be the note an octave up.
     int present = 0, presentOwn = 0, own = 0;
-    bool oddOwnMissing = false;
+    bool oddOwnMissing = false, oddOwnThere = false;
     for (int h = 1; h <= kHarmonics; ++h) {
         partial[static_cast<std::size_t>(h)] = Partial(h * f0);
         const bool there = partial[static_cast<std::size_t>(h)] > kPresent * FloorAt(h * f0, slip);
@@ -567,9 +609,10 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
             ++own;
             presentOwn += there;
             oddOwnMissing = oddOwnMissing || (!there && h % 2 == 1);
+            oddOwnThere = oddOwnThere || (there && h % 2 == 1);
         }
     }
-    const bool oneWillDo = !slip && own == 2 && !oddOwnMissing;
+    const bool oneWillDo = !slip && own == 2 && (!oddOwnMissing || oddOwnThere);
     if (present < 2 || (own >= 2 && presentOwn < (oneWillDo ? 1 : 2)))
         return false;
     // Its strongest partial must be mostly new: sound that was there only grew (an input's automatic gain
@@ -596,7 +639,9 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
     // puts there must be heard. A wanted note's is weighed against the even ones beside it, not against partials
     // two octaves away: a tone stack's scoop or a cabinet's peak between them tilts them further apart than a
     // string does. A slip's must stand against its second and fourth, as a wrong note needs its low partials
-    // strong. When other notes explain all the odd ones, the octave cannot be told.
+    // strong. A wanted note's readable odd partial must also lie where its even ones beside it put it: the octave
+    // up's sum and difference tones with the other strings land there off tune. When other notes explain all the
+    // odd ones, the octave cannot be told.
     bool oddToTell = false, oddHeard = false;
     for (int h : {1, 3, 5}) {
         if (otherHasPartialAt(h * f0))
@@ -606,8 +651,13 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
         const double beside = slip ? std::max(partial[2], partial[4])
                                    : std::max(partial[static_cast<std::size_t>(h + 1)],
                                               h > 1 ? partial[static_cast<std::size_t>(h - 1)] : 0.0);
-        oddHeard =
-            oddHeard || (there > kPresent * FloorAt(h * f0, slip) && there >= (slip ? kOddShare : kOddBeside) * beside);
+        bool inTune = true;
+        if (!slip && there >= kReadableShare * RawPartial(h * f0)) {
+            const double string = h == 5 ? tunedFrom({4, 6}) : tunedFrom({2, 4});
+            inTune = string <= 0 || within(PeakFrequency(h * f0), h * string, kOddInTuneCents);
+        }
+        oddHeard = oddHeard || (inTune && there > kPresent * FloorAt(h * f0, slip) &&
+                                there >= (slip ? kOddShare : kOddBeside) * beside);
     }
     if (oddToTell && !oddHeard)
         return false;
@@ -635,8 +685,10 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
         // A string sounding an octave down is about as loud as the chord's other partials there (within two
         // octaves below this note); far quieter, it is a difference tone of two notes or the body, which a
         // cabinet's or a tone stack's scoop around this note lifts against it. An input that lost its lows has its
-        // low strings' fundamentals weak against the rest: there the rule cannot tell.
+        // low strings' fundamentals weak against the rest: there the rule cannot tell. Its partials lie where this
+        // note's own put them, as the octave-low string's even partials do; two strings' difference tone lies off.
         const double around = LoudestOtherPartial(chord, note, f0 / 4, f0);
+        const double string = tunedFrom({1, 2});
         double sub = 0;
         for (double h : {0.5, 1.5, 2.5}) {
             if (otherHasPartialAt(h * f0))
@@ -644,7 +696,8 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
             // A string of the last chord still ringing there wobbles as it dies away, and its wobble rises: only
             // a partial that is mostly new speaks for a new note.
             const double rose = Partial(h * f0);
-            if (rose > kSubNewShare * RawPartial(h * f0) && rose > kIntermodMargin * IntermodAt(chord, h * f0) &&
+            if ((string <= 0 || within(PeakFrequency(h * f0), h * string, kSubInTuneCents)) &&
+                rose > kSubNewShare * RawPartial(h * f0) && rose > kIntermodMargin * IntermodAt(chord, h * f0) &&
                 (h != 0.5 || around <= 0 || whiten || rose > kSubOfNeighbours * around))
                 sub = std::max(sub, rose);
         }

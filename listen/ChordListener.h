@@ -74,6 +74,7 @@ private:
     std::pair<std::size_t, std::size_t> BinsNear(double frequency) const;
     double Partial(double frequency) const; // in what rose since the chord change
     double RawPartial(double frequency) const;
+    double PeakFrequency(double frequency) const;
     void MeasureFloors();
     void MeasureIntermodulation();
     double IntermodAt(const Notes& chord, double frequency) const;
