@@ -299,7 +299,7 @@ TEST(ListeningWithAHungServer, TheListenerGoesWithoutWaitingForTheServer)
 } // namespace
 
 // Strums as a laptop's built-in microphone takes them (two 250 Hz high-passes, then automatic gain: listen_bench
-// --colour laptop) and through a clean amplifier (guitarix's, --colour clean), saved with --save and fed as the
+// --colour laptop) and through guitarix's amplifier (--colour clean, crunch), saved with --save and fed as the
 // capture feeds them, 50 ms at a time from the chord change. Without the laptop's lows weighed up, its right strum
 // was not found and a wrong note was marked on it, and its slip was named as a pitch nobody played.
 TEST(HearingTheShape, ThroughALaptopsMicrophoneAndACleanAmp)
@@ -328,6 +328,16 @@ TEST(HearingTheShape, ThroughALaptopsMicrophoneAndACleanAmp)
         // Without the amp: every odd partial of the G4 but its 7th lies on another note's, and the G5 played in
         // its place lacks just that one.
         {"g4-played-as-g5.wav", {48, 57, 64, 67}, false, {0, 0, 0, 79}},
+        // The amp's sum and difference tones of the other strings sound where the F#4's octave below has its
+        // partials, but off that string's tune.
+        {"clean-amp-right-fifths-below.wav", {58, 63, 66, 71}, true, {}},
+        // The B4's sum and difference tones with the other strings put something at the B3's odd partials, off the
+        // tune of the B4's own partials.
+        {"clean-amp-b3-played-as-b4.wav", {45, 55, 59, 63}, false, {0, 0, 71, 0}},
+        // Through the crunch (listen_bench --colour crunch): every partial of the C5 but its 1st and 7th lies on
+        // another note's, and its 7th sinks under the floor; its 1st, which the C5 an octave up lacks, is enough.
+        {"crunch-right.wav", {57, 62, 65, 72}, true, {}},
+        {"crunch-noise.wav", {57, 62, 65, 72}, false, {}},
     };
     ChordListener listener(48000);
     for (const auto& c : cases) {
