@@ -13,11 +13,12 @@
 // --colour NAME sends the whole sound (the last chord, the noise, the strum) through an amplifier or a laptop's
 // microphone first (Colouring.h; bench/colour prints what each does to a note).
 // Usage: listen_bench [CHORDS] [--kinds 0,1,...] [--colour NAME] [--jobs N] [--verbose] [--only INDEX] [--twelve-away]
-//                     [--save FOLDER]
+//                     [--save FOLDER] [--out-of-tune CENTS]
 // Default: 1040 chords (520 held out), every kind, no colouring, two processes. Each case draws from a generator
 // of its own and is rendered on a synthesizer of its own, so a case is the same whichever kinds are run, and in
 // any share.
-// --verbose names each case that missed its goal; --save writes each case's input as a WAV file.
+// --verbose names each case that missed its goal; --save writes each case's input as a WAV file. --out-of-tune sets
+// how far each string may be out of tune (15 cents unless told): a guitar just tuned is within a few.
 
 #include "Colouring.h"
 #include "listen/ChordListener.h"
@@ -140,10 +141,11 @@ public:
         std::vector<float> signal;
         std::size_t changeAt = 0;
     };
-    Rendered Strum(const Chord& last, const Chord& chord, int program, double lastDb, std::mt19937& random)
+    Rendered Strum(const Chord& last, const Chord& chord, int program, double lastDb, int outOfTune,
+                   std::mt19937& random)
     {
         NewEngine();
-        std::uniform_int_distribution<int> cents(-15, 15);
+        std::uniform_int_distribution<int> cents(-outOfTune, outOfTune);
         // Channel volume (CC 7) is 40 log10(v / 127) dB in FluidSynth's default modulators. The last chord sounds
         // on channels of its own, so that no level changes under a note already sounding.
         const auto quieter = static_cast<unsigned>(std::lround(127 * std::pow(10.0, -lastDb / 40)));
@@ -280,6 +282,7 @@ struct Options {
     // The right shapes played twelve frets from where they are shown (up where the neck has room, else down), heard by
     // the second listener the window runs for that place; shapes with no such place are left out.
     bool twelveAway = false;
+    int outOfTune = 15; // each string up to this many cents out of tune
 };
 
 // 16-bit PCM, mono, 48 kHz; a signal louder than full scale (a driven amp's output) is scaled down to fit.
@@ -391,7 +394,7 @@ void RunChord(Worker& w, int index, const Options& options)
         std::uniform_real_distribution<double> quieter(3.0, 9.0);
         const double lastDb = kind == StillRinging ? 0.0 : quieter(random);
 
-        Renderer::Rendered rendered = renderer.Strum(before, played, program, lastDb, random);
+        Renderer::Rendered rendered = renderer.Strum(before, played, program, lastDb, options.outOfTune, random);
         const auto start = static_cast<std::size_t>(kLeadIn * kRate);
         // Noise 30 dB under the chord; noise alone at the level it has under a chord of middle loudness. It comes
         // with the guitar's sound, before any amplifier or microphone.
@@ -503,6 +506,8 @@ int main(int argc, char** argv)
             options.colouring = argv[++i];
         } else if (arg == "--save" && i + 1 < argc) {
             options.saveTo = argv[++i];
+        } else if (arg == "--out-of-tune" && i + 1 < argc) {
+            options.outOfTune = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--twelve-away") {
             options.twelveAway = true;
         } else if (arg == "--verbose") {
@@ -511,7 +516,7 @@ int main(int argc, char** argv)
             options.chords = std::atoi(arg.c_str());
         } else {
             std::fprintf(stderr, "usage: listen_bench [CHORDS] [--kinds 0,1,...] [--jobs N] [--colour NAME] "
-                                 "[--verbose] [--only INDEX] [--save FOLDER] [--twelve-away]\n");
+                                 "[--verbose] [--only INDEX] [--save FOLDER] [--twelve-away] [--out-of-tune CENTS]\n");
             for (int kind = 0; kind < KindCount; ++kind)
                 std::fprintf(stderr, "  kind %d: %s\n", kind, kKindNames[kind]);
             return 2;
