@@ -57,6 +57,9 @@ constexpr double kReadableShare = 0.8;
 // this close to where this note's own partials put it (a low note's partial spans fewer bins per cent).
 constexpr double kOddInTuneCents = 8;
 constexpr double kSubInTuneCents = 12;
+// A partial farther than this from where the pitch puts it is another sound's met within tuning, not the string's:
+// strings up to 15 cents out of tune, and a stiff string's partial a little sharp.
+constexpr double kStringCents = 20;
 constexpr int kLowestGuitarNote = 40; // E2, the open low E string
 // Only partials below this count as a note's own that must be heard: above it a soft string (nylon, flatwound)
 // carries little, and a high note whose other own partials all lie there would be asked for what it lacks.
@@ -88,6 +91,11 @@ std::mutex plannerMutex;
 double Frequency(int note)
 {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+double Cents(double ratio)
+{
+    return 1200 * std::log2(ratio);
 }
 
 // Whether two frequencies lie within tuning of each other, or within the window's main lobe: one says nothing apart
@@ -581,19 +589,22 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
     };
     const double f0 = Frequency(note);
     std::array<double, kHarmonics + 1> partial{};
-    // The string's own fundamental, read from the first of these partials of the note that is there, no other
-    // note's, and readable; 0 for none.
-    const auto tunedFrom = [&](std::initializer_list<int> harmonics) {
-        for (const int h : harmonics) {
-            const double there = partial[static_cast<std::size_t>(h)];
-            if (there > kPresent * FloorAt(h * f0, slip) && !otherHasPartialAt(h * f0) &&
-                there >= kReadableShare * RawPartial(h * f0))
-                return PeakFrequency(h * f0) / h;
+    // Whether what sounds at h times the note's frequency lies off the string's tune: more than the cents from
+    // where each of these partials of the note puts it (those there, no other note's, readable and near where the
+    // pitch puts them), with one at least.
+    const auto offTune = [&](double h, std::initializer_list<int> from, double cents) {
+        const double at = PeakFrequency(h * f0);
+        bool read = false;
+        for (const int e : from) {
+            const double there = partial[static_cast<std::size_t>(e)], string = PeakFrequency(e * f0) / e;
+            if (there <= kPresent * FloorAt(e * f0, slip) || otherHasPartialAt(e * f0) ||
+                there < kReadableShare * RawPartial(e * f0) || std::abs(Cents(string / f0)) > kStringCents)
+                continue;
+            read = true;
+            if (at > 0 && std::abs(Cents(at / (h * string))) <= cents)
+                return false;
         }
-        return 0.0;
-    };
-    const auto within = [](double frequency, double expected, double cents) {
-        return frequency > 0 && std::abs(1200 * std::log2(frequency / expected)) <= cents;
+        return read;
     };
     // Its own partials must be there: those that no other note of the chord puts there, two of them when it has
     // two or more. Of a wanted note that has two, one will do when the one missing is even (a partial can fall
@@ -651,11 +662,8 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
         const double beside = slip ? std::max(partial[2], partial[4])
                                    : std::max(partial[static_cast<std::size_t>(h + 1)],
                                               h > 1 ? partial[static_cast<std::size_t>(h - 1)] : 0.0);
-        bool inTune = true;
-        if (!slip && there >= kReadableShare * RawPartial(h * f0)) {
-            const double string = h == 5 ? tunedFrom({4, 6}) : tunedFrom({2, 4});
-            inTune = string <= 0 || within(PeakFrequency(h * f0), h * string, kOddInTuneCents);
-        }
+        const bool inTune =
+            slip || there < kReadableShare * RawPartial(h * f0) || !offTune(h, {2, 4, 6}, kOddInTuneCents);
         oddHeard = oddHeard || (inTune && there > kPresent * FloorAt(h * f0, slip) &&
                                 there >= (slip ? kOddShare : kOddBeside) * beside);
     }
@@ -685,19 +693,19 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
         // A string sounding an octave down is about as loud as the chord's other partials there (within two
         // octaves below this note); far quieter, it is a difference tone of two notes or the body, which a
         // cabinet's or a tone stack's scoop around this note lifts against it. An input that lost its lows has its
-        // low strings' fundamentals weak against the rest: there the rule cannot tell. Its partials lie where this
-        // note's own put them, as the octave-low string's even partials do; two strings' difference tone lies off.
+        // low strings' fundamentals weak against the rest: there the rule cannot tell. Its readable partials lie
+        // where this note's own put them, as the octave-low string's even partials do; two strings' difference tone
+        // lies off.
         const double around = LoudestOtherPartial(chord, note, f0 / 4, f0);
-        const double string = tunedFrom({1, 2});
         double sub = 0;
         for (double h : {0.5, 1.5, 2.5}) {
             if (otherHasPartialAt(h * f0))
                 continue;
             // A string of the last chord still ringing there wobbles as it dies away, and its wobble rises: only
             // a partial that is mostly new speaks for a new note.
-            const double rose = Partial(h * f0);
-            if ((string <= 0 || within(PeakFrequency(h * f0), h * string, kSubInTuneCents)) &&
-                rose > kSubNewShare * RawPartial(h * f0) && rose > kIntermodMargin * IntermodAt(chord, h * f0) &&
+            const double rose = Partial(h * f0), raw = RawPartial(h * f0);
+            const bool tones = rose >= kReadableShare * raw && offTune(h, {1, 2}, kSubInTuneCents);
+            if (!tones && rose > kSubNewShare * raw && rose > kIntermodMargin * IntermodAt(chord, h * f0) &&
                 (h != 0.5 || around <= 0 || whiten || rose > kSubOfNeighbours * around))
                 sub = std::max(sub, rose);
         }
