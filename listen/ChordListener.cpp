@@ -411,34 +411,38 @@ double ChordListener::RawPartial(double frequency) const
                              rawMagnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
 }
 
-double ChordListener::Partial(double frequency) const
+// The bin of the peak near the frequency in what rose; 0 for none. Only a peak counts: the slope of a louder
+// partial next door rises to the window's edge.
+std::size_t ChordListener::PeakBin(double frequency) const
 {
     const auto [first, last] = BinsNear(frequency);
     if (first > last)
         return 0;
     const auto peak = std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
                                        magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-    // Only a peak counts: the slope of a louder partial next door rises to the window's edge.
     if (*(peak - 1) >= *peak || *(peak + 1) >= *peak)
         return 0;
-    return *peak;
+    return static_cast<std::size_t>(peak - magnitude.begin());
+}
+
+double ChordListener::Partial(double frequency) const
+{
+    const std::size_t peak = PeakBin(frequency);
+    return peak > 0 ? magnitude[peak] : 0.0;
 }
 
 // Where the peak of what rose near the frequency lies, between bins: the vertex of a parabola through the log
 // magnitudes of the peak's bin and its two neighbours. 0 for no peak.
 double ChordListener::PeakFrequency(double frequency) const
 {
-    const auto [first, last] = BinsNear(frequency);
-    if (first > last)
-        return 0;
-    const auto peak = std::max_element(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
-                                       magnitude.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-    if (*(peak - 1) >= *peak || *(peak + 1) >= *peak)
+    const std::size_t peak = PeakBin(frequency);
+    if (peak == 0)
         return 0;
     constexpr double tiny = 1e-12; // what rose can be nothing beside the peak
-    const double before = std::log(*(peak - 1) + tiny), at = std::log(*peak), after = std::log(*(peak + 1) + tiny);
+    const double before = std::log(magnitude[peak - 1] + tiny), at = std::log(magnitude[peak]),
+                 after = std::log(magnitude[peak + 1] + tiny);
     const double offset = 0.5 * (before - after) / (before - 2 * at + after);
-    return (static_cast<double>(peak - magnitude.begin()) + offset) * sampleRate / static_cast<double>(fftSize);
+    return (static_cast<double>(peak) + offset) * sampleRate / static_cast<double>(fftSize);
 }
 
 // Around each centre, the median magnitude an octave wide: what the frame has there, noise, room and what an
@@ -650,9 +654,9 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
     // puts there must be heard. A wanted note's is weighed against the even ones beside it, not against partials
     // two octaves away: a tone stack's scoop or a cabinet's peak between them tilts them further apart than a
     // string does. A slip's must stand against its second and fourth, as a wrong note needs its low partials
-    // strong. A wanted note's readable odd partial must also lie where its even ones beside it put it: the octave
-    // up's sum and difference tones with the other strings land there off tune. When other notes explain all the
-    // odd ones, the octave cannot be told.
+    // strong. A wanted note's readable odd partial must also lie where its even ones put it: the octave up's sum
+    // and difference tones with the other strings land there off tune. When other notes explain all the odd ones,
+    // the octave cannot be told.
     bool oddToTell = false, oddHeard = false;
     for (int h : {1, 3, 5}) {
         if (otherHasPartialAt(h * f0))

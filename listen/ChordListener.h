@@ -14,8 +14,10 @@
 // there, at the intermodulation the frame shows: an amplifier's distortion puts a note and its fifth's difference
 // an octave below the note; and a fundamental under an eighth of the chord's loudest other partial near it is no
 // string's).
-// Partials that other notes of the chord put there say nothing and are left out. Frames of 341 ms are analysed
-// every 50 ms.
+// A string's partials lie at whole multiples of its own fundamental as it is tuned, where two strings' sum and
+// difference tones do not: an odd partial, or one of the note an octave down, counts only in tune with the
+// note's own partials. Partials that other notes of the chord put there say nothing and are left out. Frames of 341 ms
+// are analysed every 50 ms.
 //
 // Only notes that start after the chord change count: the spectrum analysed is what rose since, so a chord still
 // ringing (the program's own, its reverb, strings left sounding) is never heard, while a new strum of the same
@@ -72,6 +74,7 @@ private:
     void Whiten();
     bool AboveAnother(int pitch, std::size_t index, int semitones) const;
     std::pair<std::size_t, std::size_t> BinsNear(double frequency) const;
+    std::size_t PeakBin(double frequency) const;
     double Partial(double frequency) const; // in what rose since the chord change
     double RawPartial(double frequency) const;
     double PeakFrequency(double frequency) const;
