@@ -19,6 +19,19 @@ constexpr double kToleranceCents = 35;
 // partial is there. A floor of its own region, not the whole spectrum's: an amplifier's distortion fills the low
 // and middle range with sum and difference tones, and a cabinet or a microphone tilts the spectrum.
 constexpr double kPresent = 5;
+// Whether a note's own partial is there is judged against the floor between the peaks: an amplifier's distortion
+// fills a region with sum and difference tones, which lift its median well above its noise. The magnitude below
+// which this share of the region's bins lie, scaled to where the median lies in noise alone (whose magnitudes have
+// a Rayleigh distribution).
+constexpr double kGapShare = 0.3;
+const double kGapToMedian = std::sqrt(std::log(2.0) / -std::log(1 - kGapShare));
+// A silent input still has a floor: a partial must also be louder than this (as a sine's amplitude, of full scale).
+constexpr double kSilentFloor = 3e-4; // -70 dBFS
+// A wanted note's own partial is weighed against the input's level instead: louder than this share of the frame's
+// loudest partial, and than -90 dBFS. A soft note's fundamental under a tone stack's scoop lies 40 dB below the
+// chord's loudest partial, and on a quiet input below -70 dBFS; what lies further down is too faint to tell a note.
+static const double kBelowLoudest = std::pow(10.0, -45 / 20.0);
+constexpr double kQuietFloor = 3e-5;
 // A note's resolved partials together against its semitone neighbours' (those that are not notes of the chord).
 constexpr double kOverNeighbour = 0.85;
 // An odd partial against the even ones: a note an octave up has only the even ones. A wanted note's against those
@@ -170,6 +183,7 @@ ChordListener::ChordListener(double rate)
         floorBands.emplace_back(first, last);
     }
     floors.resize(floorBands.size());
+    gapFloors.resize(floorBands.size());
     binBand.resize(magnitude.size());
     for (std::size_t k = 0, b = 0; k < magnitude.size(); ++k) {
         const double f = static_cast<double>(k) * binWidth;
@@ -446,14 +460,29 @@ double ChordListener::PeakFrequency(double frequency) const
 }
 
 // Around each centre, the median magnitude an octave wide: what the frame has there, noise, room and what an
-// amplifier adds; and the median over the guitar's range.
+// amplifier adds; the floor between the peaks there; and the median over the guitar's range.
 void ChordListener::MeasureFloors()
 {
-    for (std::size_t b = 0; b < floorBands.size(); ++b)
-        floors[b] = static_cast<float>(Median(floorBands[b].first, floorBands[b].second));
+    thread_local std::vector<float> scratch;
+    for (std::size_t b = 0; b < floorBands.size(); ++b) {
+        scratch.assign(magnitude.begin() + static_cast<std::ptrdiff_t>(floorBands[b].first),
+                       magnitude.begin() + static_cast<std::ptrdiff_t>(floorBands[b].second));
+        const auto middle = scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2);
+        std::nth_element(scratch.begin(), middle, scratch.end());
+        floors[b] = *middle;
+        const auto gap = scratch.begin() + static_cast<std::ptrdiff_t>(kGapShare * static_cast<double>(scratch.size()));
+        std::nth_element(scratch.begin(), gap, middle);
+        gapFloors[b] = static_cast<float>(kGapToMedian * *gap);
+    }
     const double binWidth = sampleRate / static_cast<double>(fftSize);
-    wholeFloor = Median(static_cast<std::size_t>(60 / binWidth),
-                        std::min(magnitude.size() - 1, static_cast<std::size_t>(4000 / binWidth)));
+    const auto first = static_cast<std::size_t>(60 / binWidth),
+               last = std::min(magnitude.size() - 1, static_cast<std::size_t>(4000 / binWidth));
+    wholeFloor = Median(first, last);
+    const double loudest = *std::max_element(rawMagnitude.begin() + static_cast<std::ptrdiff_t>(first),
+                                             rawMagnitude.begin() + static_cast<std::ptrdiff_t>(last));
+    const double fullScale = static_cast<double>(frameSize) / 4; // a full-scale sine's peak in the windowed frame
+    silentFloor = kSilentFloor * fullScale / kPresent;
+    quietFloor = std::max(kQuietFloor * fullScale, kBelowLoudest * loudest) / kPresent;
 }
 
 // A note of the chord is weighed against the floor of its own region. A pitch that may sound in a note's place is
@@ -461,12 +490,22 @@ void ChordListener::MeasureFloors()
 // partials, met within tuning where a slip would have its own, must not name a pitch that nobody played.
 double ChordListener::FloorAt(double frequency, bool slip) const
 {
+    return std::max(silentFloor, slip ? wholeFloor : Interpolated(floors, frequency));
+}
+
+// Whether a wanted note's own partial is there is judged against the floor between the peaks of its region.
+double ChordListener::GapFloorAt(double frequency) const
+{
+    return std::max(quietFloor, Interpolated(gapFloors, frequency));
+}
+
+// A floor read between its two nearest centres.
+double ChordListener::Interpolated(const std::vector<float>& perCentre, double frequency) const
+{
     const double steps = std::log2(std::max(frequency, kFloorFirstHz) / kFloorFirstHz) * kFloorStepsPerOctave;
-    const std::size_t b = std::min(static_cast<std::size_t>(steps), floors.size() - 2);
+    const std::size_t b = std::min(static_cast<std::size_t>(steps), perCentre.size() - 2);
     const double share = std::min(1.0, steps - static_cast<double>(b));
-    const double floor = slip ? wholeFloor : floors[b] * (1 - share) + floors[b + 1] * share;
-    // A silent input still has a floor: a partial must also be louder than -70 dBFS.
-    return std::max(floor, 3e-4 * static_cast<double>(frameSize) / 4 / kPresent);
+    return perCentre[b] * (1 - share) + perCentre[b + 1] * share;
 }
 
 // What an amplifier's distortion puts where no note of the chord has a partial: the sum and difference tones of
@@ -618,7 +657,8 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
     bool oddOwnMissing = false, oddOwnThere = false;
     for (int h = 1; h <= kHarmonics; ++h) {
         partial[static_cast<std::size_t>(h)] = Partial(h * f0);
-        const bool there = partial[static_cast<std::size_t>(h)] > kPresent * FloorAt(h * f0, slip);
+        const bool there =
+            partial[static_cast<std::size_t>(h)] > kPresent * (slip ? FloorAt(h * f0, slip) : GapFloorAt(h * f0));
         present += there;
         if (!otherHasPartialAt(h * f0) && h * f0 < kOwnPartialsBelowHz) {
             ++own;

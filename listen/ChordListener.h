@@ -84,6 +84,8 @@ private:
     double Products(const Notes& chord, double frequency) const;
     double Lobe() const;
     double FloorAt(double frequency, bool slip) const;
+    double GapFloorAt(double frequency) const;
+    double Interpolated(const std::vector<float>& perCentre, double frequency) const;
     double LoudestOtherPartial(const Notes& chord, int note, double from, double to) const;
     // slip: the note is a pitch that may sound in a wanted note's place, not a wanted note.
     bool NoteHeard(const Notes& chord, int note, bool slip = false) const;
@@ -110,8 +112,11 @@ private:
     std::vector<double> bandGain;
     std::vector<std::pair<std::size_t, std::size_t>> floorBands; // per floor centre, its first and end bins
     std::vector<float> floors;                                   // this frame's, per floor centre
+    std::vector<float> gapFloors;                                // this frame's between the peaks, alike
     double wholeFloor = 0;                                       // this frame's, over the guitar's range
-    double intermod = 0; // this frame's second-order intermodulation, per product of two partials' magnitudes
+    double silentFloor = 0;                                      // the least floor of any partial
+    double quietFloor = 0; // this frame's least floor of a wanted note's own partial, from the input's level
+    double intermod = 0;   // this frame's second-order intermodulation, per product of two partials' magnitudes
     struct Plan;
     std::unique_ptr<Plan> plan;
 

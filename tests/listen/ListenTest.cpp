@@ -299,9 +299,9 @@ TEST(ListeningWithAHungServer, TheListenerGoesWithoutWaitingForTheServer)
 } // namespace
 
 // Strums as a laptop's built-in microphone takes them (two 250 Hz high-passes, then automatic gain: listen_bench
-// --colour laptop) and through guitarix's amplifier (--colour clean, crunch), saved with --save and fed as the
-// capture feeds them, 50 ms at a time from the chord change. Without the laptop's lows weighed up, its right strum
-// was not found and a wrong note was marked on it, and its slip was named as a pitch nobody played.
+// --colour laptop) and through guitarix's amplifier (--colour clean, clean-other, crunch), saved with --save and fed
+// as the capture feeds them, 50 ms at a time from the chord change. Without the laptop's lows weighed up, its right
+// strum was not found and a wrong note was marked on it, and its slip was named as a pitch nobody played.
 TEST(HearingTheShape, ThroughALaptopsMicrophoneAndACleanAmp)
 {
     const struct {
@@ -338,6 +338,12 @@ TEST(HearingTheShape, ThroughALaptopsMicrophoneAndACleanAmp)
         // another note's, and its 7th sinks under the floor; its 1st, which the C5 an octave up lacks, is enough.
         {"crunch-right.wav", {57, 62, 65, 72}, true, {}},
         {"crunch-noise.wav", {57, 62, 65, 72}, false, {}},
+        // The crunch's sum and difference tones fill the B3's region: against their median its own partials did
+        // not stand out, and the chord's partials passed for a slip of the B3 to a B2.
+        {"crunch-right-nylon.wav", {43, 52, 59, 61}, true, {}},
+        // A quieter amp whose tone stack scoops the middle (--colour clean-other): the F4's fundamental lies under
+        // -70 dBFS, yet only 40 dB under the chord's loudest partial.
+        {"clean-amp-other-right-quiet.wav", {55, 61, 65, 71}, true, {}},
     };
     ChordListener listener(48000);
     for (const auto& c : cases) {
