@@ -715,18 +715,22 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
         return false;
 
     // Only partials that the frame resolves from the neighbour's count: a semitone apart by more than the
-    // window's main lobe (the fundamentals of the low strings are not).
+    // window's main lobe (the fundamentals of the low strings are not), where either note's stands out: the
+    // neighbour's loud where this note has next to nothing speaks for the neighbour (against the floor between the
+    // peaks, a wanted note's own partial can be there with next to nothing).
     for (int neighbour : {note - 1, note + 1}) {
         if (std::find(chord.begin(), chord.end(), neighbour) != chord.end())
             continue;
         const double fn = Frequency(neighbour);
         double mine = 0, theirs = 0;
         for (int h = 1; h <= kHarmonics; ++h) {
-            if (h * std::abs(fn - f0) < 1.5 * lobe || otherHasPartialAt(h * fn) ||
-                partial[static_cast<std::size_t>(h)] < kPresent * FloorAt(h * f0, slip))
+            if (h * std::abs(fn - f0) < 1.5 * lobe || otherHasPartialAt(h * fn))
                 continue;
-            mine += partial[static_cast<std::size_t>(h)];
-            theirs += Partial(h * fn);
+            const double here = partial[static_cast<std::size_t>(h)], there = Partial(h * fn);
+            if (std::max(here, there) < kPresent * FloorAt(h * f0, slip))
+                continue;
+            mine += here;
+            theirs += there;
         }
         if (mine < kOverNeighbour * theirs)
             return false;
