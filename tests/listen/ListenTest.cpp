@@ -318,6 +318,9 @@ TEST(HearingTheShape, ThroughALaptopsMicrophoneAndACleanAmp)
         // put it.
         {"clean-amp-right-nylon.wav", {58, 63, 67, 71}, true, {}},
         {"clean-amp-eb3-played-as-e3.wav", {51, 57, 59, 65}, false, {52, 0, 0, 0}},
+        // The C#5's fundamental stands some 30 times as loud as what sounds at the C5's, which the floor between
+        // the peaks lets pass for there; weighed only where the C5's stood out, the C#5 seemed the quieter.
+        {"clean-amp-c5-played-as-csharp5.wav", {56, 63, 67, 72}, false, {0, 0, 0, 73}},
         // The amp's tone stack takes the middle 15 dB under the lows: what sounds an octave below the G and the B
         // (the body, a difference tone) stood out against them, yet is far quieter than the strings around it.
         {"clean-amp-right-mids-scooped.wav", {48, 55, 59, 62}, true, {}},
