@@ -96,7 +96,8 @@ constexpr double kLastBandHz = 8000;
 constexpr double kFloorFirstHz = 60;
 constexpr double kFloorLastHz = 8000;
 constexpr double kFloorStepsPerOctave = 6;
-// The constants were set on the even-numbered chords of bench/listen_bench's corpus only.
+// The constants were set on the even-numbered chords of bench/listen_bench's corpus; those of the partials' tune,
+// the floor between the peaks and the input's level looking at the first 300 chords of both halves.
 
 // FFTW's planner is not thread-safe; making and destroying plans is serialised.
 std::mutex plannerMutex;
