@@ -116,7 +116,7 @@ double Cents(double ratio)
 // from the other.
 bool Near(double a, double b, double lobe)
 {
-    return std::abs(1200 * std::log2(a / b)) < 60 || std::abs(a - b) < 1.5 * lobe;
+    return std::abs(Cents(a / b)) < 60 || std::abs(a - b) < 1.5 * lobe;
 }
 
 // Calls visit(fa, fb) for the first and second partials of each two notes of the chord: the loudest sum and
