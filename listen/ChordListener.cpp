@@ -32,8 +32,12 @@ constexpr double kSilentFloor = 3e-4; // -70 dBFS
 // chord's loudest partial, and on a quiet input below -70 dBFS; what lies further down is too faint to tell a note.
 static const double kBelowLoudest = std::pow(10.0, -45 / 20.0);
 constexpr double kQuietFloor = 3e-5;
-// A note's resolved partials together against its semitone neighbours' (those that are not notes of the chord).
+// A note's resolved partials together against its semitone and whole-tone neighbours' (those that are not notes of
+// the chord). A whole-tone neighbour's partials are weighed up to its 4th: its 8th lies on this note's 9th, and above
+// the 4th they fall among the chord's upper partials and an amplifier's tones, while a string played there sounds its
+// lowest strongly.
 constexpr double kOverNeighbour = 0.85;
+constexpr int kWholeToneHarmonics = 4;
 // An odd partial against the even ones: a note an octave up has only the even ones. A wanted note's against those
 // beside it, a slip's against its second and fourth.
 constexpr double kOddBeside = 0.13;
@@ -117,6 +121,14 @@ double Cents(double ratio)
 bool Near(double a, double b, double lobe)
 {
     return std::abs(Cents(a / b)) < 60 || std::abs(a - b) < 1.5 * lobe;
+}
+
+// Whether the pitch lies octaves above a note of the chord, whose partials are then all its own.
+bool OctavesAboveAnother(const ChordListener::Notes& chord, int pitch)
+{
+    return std::any_of(chord.begin(), chord.end(), [pitch](int other) {
+        return pitch > other && (pitch - other) % 12 == 0;
+    });
 }
 
 // Calls visit(fa, fb) for the first and second partials of each two notes of the chord: the loudest sum and
@@ -718,13 +730,19 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
     // Only partials that the frame resolves from the neighbour's count: a semitone apart by more than the
     // window's main lobe (the fundamentals of the low strings are not), where either note's stands out: the
     // neighbour's loud where this note has next to nothing speaks for the neighbour (against the floor between the
-    // peaks, a wanted note's own partial can be there with next to nothing).
-    for (int neighbour : {note - 1, note + 1}) {
-        if (std::find(chord.begin(), chord.end(), neighbour) != chord.end())
+    // peaks, a wanted note's own partial can be there with next to nothing). The whole-tone neighbours too: through
+    // distortion the chord's sum and difference tones fill a note's partials when a slip left them, and pass for it
+    // until they are weighed against the string that sounds. A whole-tone neighbour octaves above another note has
+    // that note's partials, beyond the ones followed.
+    for (const int step : {-1, 1, -2, 2}) {
+        const int neighbour = note + step;
+        const bool whole = std::abs(step) == 2;
+        if (std::find(chord.begin(), chord.end(), neighbour) != chord.end() ||
+            (whole && OctavesAboveAnother(chord, neighbour)))
             continue;
         const double fn = Frequency(neighbour);
         double mine = 0, theirs = 0;
-        for (int h = 1; h <= kHarmonics; ++h) {
+        for (int h = 1; h <= (whole ? kWholeToneHarmonics : kHarmonics); ++h) {
             if (h * std::abs(fn - f0) < 1.5 * lobe || otherHasPartialAt(h * fn))
                 continue;
             const double here = partial[static_cast<std::size_t>(h)], there = Partial(h * fn);

@@ -9,11 +9,11 @@
 
 // Hears whether the four notes of a known voicing sound in a mono signal. Each note is an exact pitch (a MIDI
 // note number, octave included); it counts as heard when its partials stand out of the spectrum where that pitch
-// puts them, more than where its semitone neighbours' would, with the odd ones that the note an octave up lacks,
-// and without the fundamental of the note an octave down (beyond what the chord's sum and difference tones put
-// there, at the intermodulation the frame shows: an amplifier's distortion puts a note and its fifth's difference
-// an octave below the note; and a fundamental under an eighth of the chord's loudest other partial near it is no
-// string's).
+// puts them, more than where its neighbours a semitone or a whole tone away would, with the odd ones that the note an
+// octave up lacks, and without the fundamental of the note an octave down (beyond what the chord's sum and difference
+// tones put there, at the intermodulation the frame shows: an amplifier's distortion puts a note and its fifth's
+// difference an octave below the note; and a fundamental under an eighth of the chord's loudest other partial near it
+// is no string's).
 // A string's partials lie at whole multiples of its own fundamental as it is tuned, where two strings' sum and
 // difference tones do not: an odd partial, or one of the note an octave down, counts only in tune with the
 // note's own partials. Partials that other notes of the chord put there say nothing and are left out. Frames of 341 ms

@@ -344,6 +344,9 @@ TEST(HearingTheShape, ThroughALaptopsMicrophoneAndACleanAmp)
         // The crunch's sum and difference tones fill the B3's region: against their median its own partials did
         // not stand out, and the chord's partials passed for a slip of the B3 to a B2.
         {"crunch-right-nylon.wav", {43, 52, 59, 61}, true, {}},
+        // The G#4 played as F#4 leaves the crunch's tones of the other strings where the G#4's partials lie, a
+        // tenth as loud as the F#4's own: against its semitone neighbours alone they passed for the G#4.
+        {"crunch-gsharp4-played-as-fsharp4.wav", {58, 64, 68, 73}, false, {0, 0, 66, 0}},
         // A quieter amp whose tone stack scoops the middle (--colour clean-other): the F4's fundamental lies under
         // -70 dBFS, yet only 40 dB under the chord's loudest partial.
         {"clean-amp-other-right-quiet.wav", {55, 61, 65, 71}, true, {}},
