@@ -707,9 +707,10 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
     // puts there must be heard. A wanted note's is weighed against the even ones beside it, not against partials
     // two octaves away: a tone stack's scoop or a cabinet's peak between them tilts them further apart than a
     // string does. A slip's must stand against its second and fourth, as a wrong note needs its low partials
-    // strong. A wanted note's readable odd partial must also lie where its even ones put it: the octave up's sum
-    // and difference tones with the other strings land there off tune. When other notes explain all the odd ones,
-    // the octave cannot be told.
+    // strong. A readable odd partial must also lie where the note's even ones put it: the sum and difference tones
+    // of the strings land there off tune, and pass for a wanted note's that an octave up lacks, or for a slip's that
+    // a right note an octave up lacks (an octave-low mark on a right strum). When other notes explain all the odd
+    // ones, the octave cannot be told.
     bool oddToTell = false, oddHeard = false;
     for (int h : {1, 3, 5}) {
         if (otherHasPartialAt(h * f0))
@@ -720,7 +721,7 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
                                    : std::max(partial[static_cast<std::size_t>(h + 1)],
                                               h > 1 ? partial[static_cast<std::size_t>(h - 1)] : 0.0);
         const bool inTune =
-            slip || there < kReadableShare * RawPartial(h * f0) || !offTune(h, {2, 4, 6}, kOddInTuneCents);
+            there < kReadableShare * RawPartial(h * f0) || !offTune(h, {2, 4, 6}, kOddInTuneCents);
         oddHeard = oddHeard || (inTune && there > kPresent * FloorAt(h * f0, slip) &&
                                 there >= (slip ? kOddShare : kOddBeside) * beside);
     }
