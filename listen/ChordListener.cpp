@@ -116,19 +116,17 @@ double Cents(double ratio)
     return 1200 * std::log2(ratio);
 }
 
+// A full-scale sine's peak in the windowed frame's spectrum.
+double FullScale(std::size_t frameSize)
+{
+    return static_cast<double>(frameSize) / 4;
+}
+
 // Whether two frequencies lie within tuning of each other, or within the window's main lobe: one says nothing apart
 // from the other.
 bool Near(double a, double b, double lobe)
 {
     return std::abs(Cents(a / b)) < 60 || std::abs(a - b) < 1.5 * lobe;
-}
-
-// Whether the pitch lies octaves above a note of the chord, whose partials are then all its own.
-bool OctavesAboveAnother(const ChordListener::Notes& chord, int pitch)
-{
-    return std::any_of(chord.begin(), chord.end(), [pitch](int other) {
-        return pitch > other && (pitch - other) % 12 == 0;
-    });
 }
 
 // Calls visit(fa, fb) for the first and second partials of each two notes of the chord: the loudest sum and
@@ -156,6 +154,7 @@ ChordListener::ChordListener(double rate)
     : sampleRate(rate)
     , frameSize(static_cast<std::size_t>(std::lround(kFrame * rate / 48000.0)))
     , hop(static_cast<std::size_t>(std::lround(rate * 0.05)))
+    , silentFloor(kSilentFloor * FullScale(frameSize) / kPresent)
     , fftSize([this] {
         std::size_t size = 1;
         while (size < frameSize * 2)
@@ -493,9 +492,7 @@ void ChordListener::MeasureFloors()
     wholeFloor = Median(first, last);
     const double loudest = *std::max_element(rawMagnitude.begin() + static_cast<std::ptrdiff_t>(first),
                                              rawMagnitude.begin() + static_cast<std::ptrdiff_t>(last));
-    const double fullScale = static_cast<double>(frameSize) / 4; // a full-scale sine's peak in the windowed frame
-    silentFloor = kSilentFloor * fullScale / kPresent;
-    quietFloor = std::max(kQuietFloor * fullScale, kBelowLoudest * loudest) / kPresent;
+    quietFloor = std::max(kQuietFloor * FullScale(frameSize), kBelowLoudest * loudest) / kPresent;
 }
 
 // A note of the chord is weighed against the floor of its own region. A pitch that may sound in a note's place is
@@ -720,8 +717,7 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
         const double beside = slip ? std::max(partial[2], partial[4])
                                    : std::max(partial[static_cast<std::size_t>(h + 1)],
                                               h > 1 ? partial[static_cast<std::size_t>(h - 1)] : 0.0);
-        const bool inTune =
-            there < kReadableShare * RawPartial(h * f0) || !offTune(h, {2, 4, 6}, kOddInTuneCents);
+        const bool inTune = there < kReadableShare * RawPartial(h * f0) || !offTune(h, {2, 4, 6}, kOddInTuneCents);
         oddHeard = oddHeard || (inTune && there > kPresent * FloorAt(h * f0, slip) &&
                                 there >= (slip ? kOddShare : kOddBeside) * beside);
     }
@@ -734,12 +730,12 @@ bool ChordListener::NoteHeard(const Notes& chord, int index, bool slip) const
     // peaks, a wanted note's own partial can be there with next to nothing). The whole-tone neighbours too: through
     // distortion the chord's sum and difference tones fill a note's partials when a slip left them, and pass for it
     // until they are weighed against the string that sounds. A whole-tone neighbour octaves above another note has
-    // that note's partials, beyond the ones followed.
+    // that note's partials, beyond the ones followed (the chord weighed is the listener's but at this note's index).
     for (const int step : {-1, 1, -2, 2}) {
         const int neighbour = note + step;
         const bool whole = std::abs(step) == 2;
         if (std::find(chord.begin(), chord.end(), neighbour) != chord.end() ||
-            (whole && OctavesAboveAnother(chord, neighbour)))
+            (whole && AboveAnother(neighbour, static_cast<std::size_t>(index), 0)))
             continue;
         const double fn = Frequency(neighbour);
         double mine = 0, theirs = 0;

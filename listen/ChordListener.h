@@ -94,6 +94,7 @@ private:
     const double sampleRate;
     const std::size_t frameSize;
     const std::size_t hop;
+    const double silentFloor; // the least floor of any partial
     const std::size_t fftSize;
     std::vector<float> window;
     std::vector<float> input;        // the transform's input, windowed and zero-padded
@@ -114,7 +115,6 @@ private:
     std::vector<float> floors;                                   // this frame's, per floor centre
     std::vector<float> gapFloors;                                // this frame's between the peaks, alike
     double wholeFloor = 0;                                       // this frame's, over the guitar's range
-    double silentFloor = 0;                                      // the least floor of any partial
     double quietFloor = 0; // this frame's least floor of a wanted note's own partial, from the input's level
     double intermod = 0;   // this frame's second-order intermodulation, per product of two partials' magnitudes
     struct Plan;
