@@ -362,8 +362,9 @@ TEST(HearingTheShape, ThroughALaptopsMicrophoneAndACleanAmp)
         listener.Listen(c.wanted, kAll);
         for (std::size_t at = 0; at < signal.size(); at += 2400)
             listener.Feed(signal.data() + at, std::min<std::size_t>(2400, signal.size() - at));
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(listener.Found(), *c.found) << c.clip;
+        }
         EXPECT_EQ(listener.Now().misplayed, c.misplayed) << c.clip;
     }
 }
