@@ -30,6 +30,9 @@ void COstrelDlg::ApplyInstrument()
 {
     if (instrumentList->currentIndex() >= 0)
         player.SetInstrument(instrumentList->currentIndex());
+    // The drum kit loads now, not on the count-in's first beat, which would come late.
+    if (InTime() && progressionChoice.click)
+        player.PrepareClick();
 }
 
 // The built-in synthesizer finishes opening after the window is up; when that fails, the user hears of it as

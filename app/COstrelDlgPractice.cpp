@@ -90,6 +90,7 @@ void COstrelDlg::StopRun(bool withdrawChord)
     session.Stop(withdrawChord);
     UpdateControlStates();
     player.SilenceAll();
+    player.EndClicks();
 }
 
 // The first hint comes with a step of the run: a tick of the one-second timer (the first whenever the timer next
@@ -197,8 +198,7 @@ void COstrelDlg::StartBeats()
             // The wood blocks on the percussion channel, the high one on a chord's first beat.
             const std::int64_t intoChord = ((beat - chordFirstBeat) % beats + beats) % beats;
             const bool accent = beat < kCountInBeats ? beat == 0 : intoChord == 0;
-            player.SendShortMessage(0x99, accent ? kAccentClick : kClick,
-                                    static_cast<std::uint8_t>(accent ? loud : loud * 3 / 4));
+            player.PlayClick(accent ? kAccentClick : kClick, static_cast<std::uint8_t>(accent ? loud : loud * 3 / 4));
         }
         if (beat > kCountInBeats)
             QMetaObject::invokeMethod(

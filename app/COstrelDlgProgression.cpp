@@ -10,6 +10,7 @@
 #include "display/ToneWords.h"
 #include "theory/Progression.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 
 #include <algorithm>
@@ -83,6 +84,8 @@ void COstrelDlg::OnProgressions()
         return;
     progressionChoice = dialog.Chosen();
     progressionChosen = true;
+    if (InTime() && progressionChoice.click && useMidiBox->isChecked())
+        player.PrepareClick();
     std::string refused;
     PrepareProgression(refused); // checked by the dialog
 }

@@ -18,8 +18,12 @@ bool CMidiNotePlayer::OpenDevice(int device)
 {
     std::unique_ptr<MidiOutPort> opened = devices.Open(device);
     {
+        const std::lock_guard clickLock(clickMutex);
         const std::lock_guard lock(portMutex);
         midiOut = std::move(opened);
+        kitChosen = false;
+        clicked = false;
+        lastClick = -1;
     }
     if (midiOut && onFailure)
         midiOut->WhenFailed(onFailure);
@@ -31,6 +35,7 @@ void CMidiNotePlayer::CloseDevice()
     if (!midiOut)
         return;
     SilenceAll();
+    EndClicks();
     std::unique_ptr<MidiOutPort> closing;
     {
         const std::lock_guard lock(portMutex);
@@ -91,6 +96,37 @@ void CMidiNotePlayer::Tick()
             slot.note = -1;
         }
     }
+}
+
+void CMidiNotePlayer::PrepareClick()
+{
+    const std::lock_guard lock(clickMutex);
+    if (!kitChosen)
+        kitChosen = SendShortMessage(kPercussionProgram, 0, 0); // General MIDI's standard kit
+}
+
+void CMidiNotePlayer::PlayClick(std::uint8_t note, std::uint8_t velocity)
+{
+    PrepareClick();
+    const std::lock_guard lock(clickMutex);
+    if (lastClick >= 0)
+        SendShortMessage(kPercussionNoteOn, static_cast<std::uint8_t>(lastClick), 0);
+    if (SendShortMessage(kPercussionNoteOn, note, velocity)) {
+        lastClick = note;
+        clicked = true;
+    }
+}
+
+// A port that dropped a note-off on its way (a JACK client's full buffer) is told once more, for the whole channel.
+void CMidiNotePlayer::EndClicks()
+{
+    const std::lock_guard lock(clickMutex);
+    if (lastClick >= 0)
+        SendShortMessage(kPercussionNoteOn, static_cast<std::uint8_t>(lastClick), 0);
+    if (clicked)
+        SendShortMessage(kPercussionControl, kAllNotesOff, 0);
+    lastClick = -1;
+    clicked = false;
 }
 
 void CMidiNotePlayer::SilenceAll()

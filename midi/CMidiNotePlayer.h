@@ -40,6 +40,13 @@ public:
     // taken, the note due to stop first is stopped at once to make room.
     void PlayNote(int fret, int string, int velocity, int durationTicks);
     void Tick();
+    // The metronome, on the percussion channel, from any thread (a beat clock's). The first click after an open
+    // chooses the drum kit (a synthesizer may have none until told), each click ends the one before it, and
+    // EndClicks (and closing) ends the last, so no port is left holding a percussion note. A chord's change
+    // (SilenceAll) leaves the click on its beat sounding.
+    void PrepareClick();
+    void PlayClick(std::uint8_t note, std::uint8_t velocity);
+    void EndClicks();
     void SilenceAll();
     void ClearSlots();
 
@@ -53,6 +60,10 @@ private:
 
     static constexpr std::uint8_t kNoteOn = 0x90;
     static constexpr std::uint8_t kProgramChange = 0xC0;
+    static constexpr std::uint8_t kPercussionNoteOn = 0x99;
+    static constexpr std::uint8_t kPercussionControl = 0xB9;
+    static constexpr std::uint8_t kPercussionProgram = 0xC9;
+    static constexpr std::uint8_t kAllNotesOff = 123;
 
     std::array<TimedNote, kSlotCount> slots{};
     MidiOutDevices& devices;
@@ -60,4 +71,8 @@ private:
     std::mutex portMutex;                 // guards midiOut against the sends of other threads
     std::unique_ptr<MidiOutPort> midiOut; // set and reset only on the owner's thread
     std::int32_t ticks = 0;               // never reset, not even when the device changes
+    std::mutex clickMutex;                // the click's state, shared with the metronome's thread
+    bool kitChosen = false;               // since the device opened
+    bool clicked = false;                 // a click was sent since the device opened
+    int lastClick = -1;                   // the percussion note sounding, -1 for none
 };

@@ -5,10 +5,14 @@
 
 #include "WindowFixture.h"
 
+#include "PrivatePulseServer.h"
+
 #include "app/CProgressDlg.h"
 #include "app/CProgressionsDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
+#include "app/module/ModuleLoader.h"
+#include "midi/SystemMidiOut.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +22,7 @@
 
 #include <QTreeWidget>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -236,6 +241,8 @@ TEST_F(Progressions, InTimeTheRunStepsOnTheBeatsAfterABarCountedIn)
                   dialog.ClickVolume()->setValue(100);
               }),
               QString());
+    EXPECT_EQ(std::count(midi.sent.begin(), midi.sent.end(), RecordingMidiOut::Message{0, 0xC9u}), 1)
+        << "the drum kit is chosen once the click is, before any run";
     midi.sent.clear();
     window->OnStart();
     EXPECT_EQ(window->ClientArea()->accessibleName(), "Dmin7") << "on show while the bar is counted in";
@@ -243,17 +250,32 @@ TEST_F(Progressions, InTimeTheRunStepsOnTheBeatsAfterABarCountedIn)
     EXPECT_TRUE(QTest::qWaitFor([this] { return window->ClientArea()->accessibleName() == "Cmaj7"; }, 6000));
     window->OnStop();
     std::vector<int> clicks;
+    int sounding = -1; // the click not yet ended
     for (const RecordingMidiOut::Message& message : midi.sent) {
-        if ((message.bytes & 0xFF) == 0x99)
-            clicks.push_back(static_cast<int>(message.bytes >> 8 & 0x7F) == 76 ? 1 : 0);
+        if ((message.bytes & 0xFF) != 0x99)
+            continue;
+        const int note = static_cast<int>(message.bytes >> 8 & 0x7F);
+        if ((message.bytes >> 16) == 0) {
+            EXPECT_EQ(note, sounding) << "each click ends the one before it";
+            sounding = -1;
+            continue;
+        }
+        EXPECT_EQ(sounding, -1) << "a click began before the one before it ended";
+        sounding = note;
+        clicks.push_back(note == 76 ? 1 : 0);
     }
+    EXPECT_EQ(sounding, -1) << "the last click ends with the run";
+    EXPECT_NE(std::find(midi.sent.begin(), midi.sent.end(), RecordingMidiOut::Message{0, 0x7BB9u}), midi.sent.end())
+        << "and the percussion channel is told All Notes Off";
+    EXPECT_EQ(std::count(midi.sent.begin(), midi.sent.end(), RecordingMidiOut::Message{0, 0xC9u}), 0)
+        << "the drum kit is not chosen again";
     ASSERT_GE(clicks.size(), 8u);
     EXPECT_EQ(std::vector<int>(clicks.begin(), clicks.begin() + 8), (std::vector<int>{1, 0, 0, 0, 1, 0, 1, 0}))
         << "the count-in's first beat, then each chord's first";
     for (const RecordingMidiOut::Message& message : midi.sent) {
         if ((message.bytes & 0xFF) == 0x99) {
             const int velocity = static_cast<int>(message.bytes >> 16);
-            EXPECT_TRUE(velocity == 100 || velocity == 75) << velocity;
+            EXPECT_TRUE(velocity == 100 || velocity == 75 || velocity == 0) << velocity;
         }
     }
     const std::size_t after = midi.sent.size();
@@ -279,7 +301,7 @@ TEST_F(Progressions, InTimeAChordAskedForBetweenBeatsComesOnTheNextBeat)
     const auto clicks = [this] {
         std::vector<int> heard;
         for (const RecordingMidiOut::Message& message : midi.sent) {
-            if ((message.bytes & 0xFF) == 0x99)
+            if ((message.bytes & 0xFF) == 0x99 && (message.bytes >> 16) != 0)
                 heard.push_back(static_cast<int>(message.bytes >> 8 & 0x7F) == 76 ? 1 : 0);
         }
         return heard;
@@ -331,6 +353,60 @@ TEST_F(Progressions, ProgressHasNoChangesBoxWithoutAProgression)
     ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
     EXPECT_FALSE(progress->Changes()->isVisibleTo(progress));
     progress->close();
+}
+
+// The metronome as the player hears it: the built-in synthesizer's clicks recorded at the sink, the bar counted in
+// first. The hints are silent (Volume 0), so what sounds is the click alone.
+TEST_F(Progressions, InTimeTheClickIsHeardAtTheSinkFromTheBarCountedIn)
+{
+    if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    SystemMidiOut synth(SynthConfig{}, OpenSynthFromModule, ListPortsFromModule);
+    outputs = &synth;
+    Restart();
+    Get<TrackBar>(Ctl::Volume)->setValue(0);
+    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) {
+                  dialog.FollowBox()->setChecked(true);
+                  dialog.InTimeBox()->setChecked(true);
+                  dialog.Tempo()->setValue(120);
+                  dialog.BeatsPerChord()->setValue(4);
+                  dialog.ClickBox()->setChecked(true);
+                  dialog.ClickVolume()->setValue(127);
+              }),
+              QString());
+    // The kit is read once chosen; a run started at once on a slow disk would otherwise wait on it too.
+    QTest::qWait(1500);
+    SinkRecording sink;
+    QTest::qWait(200);
+    window->OnStart();
+    QTest::qWait(2600); // the bar counted in, 2 s, and the first chord's first beat
+    window->OnStop();
+    QTest::qWait(300);
+    const std::vector<float> heard = sink.Samples();
+    ASSERT_EQ(sink.error, "");
+    ASSERT_GT(heard.size(), 48000u) << "the recording has not run";
+    // The clicks' onsets: 10 ms blocks that rise well above the block before, at least a tenth of a second apart.
+    std::vector<double> onsets;
+    double before = 0;
+    for (std::size_t block = 0; block + 480 <= heard.size(); block += 480) {
+        double energy = 0;
+        for (std::size_t i = block; i < block + 480; ++i)
+            energy += static_cast<double>(heard[i]) * heard[i];
+        const double rms = std::sqrt(energy / 480);
+        const double at = static_cast<double>(block) / 48000;
+        // The monitor's first block may hold what the sink had before the recording: the run starts at 0.2 s.
+        if (at > 0.15 && rms > 0.01 && rms > 4 * before && (onsets.empty() || at - onsets.back() > 0.1))
+            onsets.push_back(at);
+        before = rms;
+    }
+    std::string at;
+    for (double onset : onsets)
+        at += " " + std::to_string(onset);
+    ASSERT_GE(onsets.size(), 5u) << "four clicks counted in and the chord's first beat; onsets at" << at;
+    for (std::size_t i = 1; i < 5; ++i)
+        EXPECT_NEAR(onsets[i] - onsets[i - 1], 0.5, 0.08) << "beat " << i << " at 120 BPM; onsets at" << at;
 }
 
 } // namespace

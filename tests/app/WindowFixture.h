@@ -51,7 +51,7 @@ protected:
     {
         window.reset();
         shownDialogs.clear();
-        window = std::make_unique<COstrelDlg>(midi, *inputs);
+        window = std::make_unique<COstrelDlg>(*outputs, *inputs);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // The device opens from the event loop once the window is shown: paint it and let the open run.
@@ -140,6 +140,8 @@ protected:
     }
 
     RecordingMidiOut midi;
+    // The recorder by default; a test of what the player hears hands it the system's outputs before Restart.
+    MidiOutDevices* outputs = &midi;
     FakeInputDevices fakeInputs;
     // The system's devices by default; a test of the window's rules hands it fakeInputs before Restart.
     InputDevices* inputs = &SystemInputDevices();

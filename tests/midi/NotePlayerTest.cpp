@@ -175,6 +175,24 @@ TEST_F(NotePlayer, AFailedSwitchLeavesNoDeviceUntilAnOpenSucceeds)
     EXPECT_EQ(out.sent.size(), 1u);
 }
 
+// A port keeps a percussion note sounding until told, as it keeps a guitar note.
+TEST_F(NotePlayer, EachClickEndsTheOneBeforeAndClosingEndsTheLast)
+{
+    ASSERT_TRUE(player.OpenDevice(0));
+    player.PlayClick(76, 100);
+    player.PlayClick(77, 75);
+    player.SilenceAll(); // a chord's change: the click on its beat sounds on
+    EXPECT_EQ(out.sent, (std::vector<Message>{{0, 0xC9u}, {0, 0x644C99u}, {0, 0x004C99u}, {0, 0x4B4D99u}}))
+        << "the standard kit first, then each click ending the one before it";
+    out.sent.clear();
+    player.CloseDevice();
+    EXPECT_EQ(out.sent, (std::vector<Message>{{0, 0x004D99u}, {0, 0x7BB9u}})) << "the last click, then All Notes Off";
+
+    ASSERT_TRUE(player.OpenDevice(1));
+    player.PlayClick(76, 100);
+    EXPECT_EQ(out.sent[2], (Message{1, 0xC9u})) << "a device opened anew is given the kit again";
+}
+
 TEST(NotePlayerLifetime, DestroyingThePlayerStopsEveryNoteAndClosesTheDevice)
 {
     RecordingMidiOut out;

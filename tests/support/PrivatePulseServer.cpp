@@ -1,5 +1,6 @@
 #include "PrivatePulseServer.h"
 
+#include <pulse/error.h>
 #include <pulse/simple.h>
 
 #include <csignal>
@@ -85,4 +86,38 @@ bool PrivatePulseServer::Play(const float* samples, std::size_t count)
         pa_simple_write(stream, samples, count * sizeof(float), &error) == 0 && pa_simple_drain(stream, &error) == 0;
     pa_simple_free(stream);
     return played;
+}
+
+SinkRecording::SinkRecording()
+{
+    recorder = std::thread([this] {
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 48000, 1};
+        const pa_buffer_attr attr{static_cast<std::uint32_t>(-1), 0, 0, 0, 480 * sizeof(float)};
+        int code = 0;
+        pa_simple* stream = pa_simple_new(nullptr, "test-recorder", PA_STREAM_RECORD, "guitar.monitor", "monitor",
+                                          &spec, nullptr, &attr, &code);
+        if (!stream) {
+            const std::lock_guard lock(mutex);
+            error = pa_strerror(code);
+            return;
+        }
+        std::vector<float> block(480);
+        while (!stopping && pa_simple_read(stream, block.data(), block.size() * sizeof(float), &code) >= 0) {
+            const std::lock_guard lock(mutex);
+            samples.insert(samples.end(), block.begin(), block.end());
+        }
+        pa_simple_free(stream);
+    });
+}
+
+SinkRecording::~SinkRecording()
+{
+    stopping = true;
+    recorder.join();
+}
+
+std::vector<float> SinkRecording::Samples()
+{
+    const std::lock_guard lock(mutex);
+    return samples;
 }

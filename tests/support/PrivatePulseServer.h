@@ -2,8 +2,12 @@
 
 #include "ChildProcess.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 // A PulseAudio server of the test's own with a null sink "guitar" and a default input "guitar_mic" ("Guitar
 // Microphone") that records the sink's monitor: what is played into the sink is what a program hears, as a guitar
@@ -31,4 +35,21 @@ private:
     std::string dir;
     std::unique_ptr<ChildProcess> server;
     bool ready = false;
+};
+
+// What the sink plays, recorded from its monitor (mono 48 kHz) on a thread of its own while the test runs the
+// program: what a listener in front of the speakers hears.
+class SinkRecording {
+public:
+    SinkRecording();
+    ~SinkRecording();
+    // The samples so far; empty with the reason in `error` when the monitor could not be recorded.
+    std::vector<float> Samples();
+    std::string error;
+
+private:
+    std::thread recorder;
+    std::atomic<bool> stopping{false};
+    std::mutex mutex;
+    std::vector<float> samples;
 };
