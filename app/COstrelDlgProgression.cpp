@@ -53,6 +53,8 @@ bool COstrelDlg::PrepareProgression(std::string& refused)
 
 void COstrelDlg::OnProgressions()
 {
+    if (session.Running())
+        return;
     const int inversion = FirstRow(inversionsList);
     const QString firstChord = inversion == 0 ? QStringLiteral("root position")
                                               : inversionsList->item(inversion)->text() + QStringLiteral(" inversion");
@@ -84,6 +86,8 @@ void COstrelDlg::OnProgressions()
         return;
     progressionChoice = dialog.Chosen();
     progressionChosen = true;
+    ShowReadout(changeChordEvery);
+    ShowReadout(updateHintEvery);
     if (InTime() && progressionChoice.click && useMidiBox->isChecked())
         player.PrepareClick();
     std::string refused;

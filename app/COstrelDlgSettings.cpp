@@ -148,6 +148,8 @@ void COstrelDlg::LoadSettings()
         }
     }
     LoadProgressionSettings();
+    ShowReadout(changeChordEvery); // in time, they count beats
+    ShowReadout(updateHintEvery);
     // What the ticked items stand for, as their handlers would have set it.
     session.Outcome().SetListening(MenuCommand(Cmd::ListenToGuitar)->isChecked());
     startStopKey->setEnabled(MenuCommand(Cmd::StartStopKey)->isChecked());

@@ -60,8 +60,11 @@ void PracticeSession::BeginChord()
 void PracticeSession::ArmChord()
 {
     ClearHintSlots(hintSlots);
-    const auto toneCount = std::count(choices.tones.begin(), choices.tones.end(), true);
-    timeline.Arm(choices.chordSeconds, choices.hintSeconds, PracticeTimeline::kTailTicks, static_cast<int>(toneCount));
+    const auto toneCount = static_cast<int>(std::count(choices.tones.begin(), choices.tones.end(), true));
+    const PracticeTimeline::Pace pace =
+        PracticeTimeline::FitInBeats(choices.chordSeconds, choices.hintSeconds, toneCount, choices.beatsPerChord);
+    timeline.Arm(pace.showTicks, pace.hintTicks, PracticeTimeline::kTailTicks, toneCount, pace.hintsPerStep);
+    hintsPerStep = pace.hintsPerStep;
     timeline.FixLength(choices.beatsPerChord);
     timeline.Restart();
     hintCursor = choices.reverseHints ? 4 : -1;
@@ -176,7 +179,7 @@ PracticeTick PracticeSession::Step()
     switch (timeline.Step()) {
     case PracticeTimeline::Reveal:
         outcome.EndGuessTime(); // the program's own notes start: nothing more is listened for
-        return RevealNextHint();
+        return RevealHints(hintsPerStep);
     case PracticeTimeline::Play:
         return PlayWholeChord();
     case PracticeTimeline::NextChord:
@@ -241,16 +244,18 @@ int PracticeSession::NextTickedPosition(int from) const
     return -1;
 }
 
-PracticeTick PracticeSession::RevealNextHint()
+PracticeTick PracticeSession::RevealHints(int count)
 {
     PracticeTick tick{PracticeEvent::Reveal, {}};
-    const int position = NextTickedPosition(hintCursor + (choices.reverseHints ? -1 : 1));
-    if (position < 0)
-        return tick;
-    hintCursor = position;
-    const VoicingNote& note = voicer.NoteAt(position);
-    SetHintSlot(hintSlots, position, note.string, note.fret, note.tone, note.name);
-    tick.notes.Add(note);
+    for (int hint = 0; hint < count; ++hint) {
+        const int position = NextTickedPosition(hintCursor + (choices.reverseHints ? -1 : 1));
+        if (position < 0)
+            break;
+        hintCursor = position;
+        const VoicingNote& note = voicer.NoteAt(position);
+        SetHintSlot(hintSlots, position, note.string, note.fret, note.tone, note.name);
+        tick.notes.Add(note);
+    }
     return tick;
 }
 

@@ -161,7 +161,7 @@ private:
     void ChooseNextChord();
     PracticeTick ChangeChord();
     int NextTickedPosition(int from) const;
-    PracticeTick RevealNextHint();
+    PracticeTick RevealHints(int count);
     PracticeTick PlayWholeChord() const;
 
     ChoicesReader readChoices;
@@ -192,5 +192,6 @@ private:
     int inversion = 0;
     ChordFamily legendFamily = SeventhFamily;
     int hintCursor = -1;
+    int hintsPerStep = 1; // in time, with more hints than beats to reveal them on
     int chordsPracticed = 0;
 };

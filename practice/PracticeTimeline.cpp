@@ -1,11 +1,14 @@
 #include "practice/PracticeTimeline.h"
 
-void PracticeTimeline::Arm(int show, int hint, int tail, int tones)
+#include <algorithm>
+
+void PracticeTimeline::Arm(int show, int hint, int tail, int tones, int perStep)
 {
     showTicks = show;
     hintTicks = hint;
     tailTicks = tail;
     toneCount = tones;
+    hintsPerStep = perStep > 1 ? perStep : 1;
     tickCount = 0;
     Derive();
 }
@@ -21,7 +24,7 @@ void PracticeTimeline::Restart()
 void PracticeTimeline::Derive()
 {
     firstHintAt = showTicks;
-    hintsEndAt = showTicks + hintTicks * toneCount;
+    hintsEndAt = showTicks + hintTicks * ((toneCount + hintsPerStep - 1) / hintsPerStep);
     chordEndAt = hintsEndAt + tailTicks;
 }
 
@@ -67,4 +70,25 @@ void PracticeTimeline::EndChordAfter(int ticks)
         return;
     state = AfterPlay;
     chordEndAt = tickCount + (ticks > 1 ? ticks : 1) - 1;
+}
+
+PracticeTimeline::Pace PracticeTimeline::FitInBeats(int show, int hint, int tones, int beats)
+{
+    if (beats <= 0)
+        return {show, hint, 1};
+    // Steps 0 to beats - 2 show the chord; the last brings the next.
+    const int steps = beats - 1;
+    Pace pace;
+    pace.showTicks = std::clamp(show, 0, std::max(0, (steps - 1) / 2));
+    const int revealSteps = steps - pace.showTicks;
+    if (tones <= 0 || revealSteps <= 0) {
+        pace.hintTicks = std::max(1, hint);
+        return pace;
+    }
+    if (revealSteps >= tones) {
+        pace.hintTicks = tones > 1 ? std::clamp(hint, 1, (revealSteps - 1) / (tones - 1)) : std::max(1, hint);
+        return pace;
+    }
+    pace.hintsPerStep = (tones + revealSteps - 1) / revealSteps;
+    return pace;
 }

@@ -17,8 +17,20 @@ public:
     // Ticks from the whole chord's play to the next chord.
     static constexpr int kTailTicks = 4;
 
-    // Ticks before the first hint, between hints, from the play to the change; hints per chord. Leaves the state.
-    void Arm(int showTicks, int hintTicks, int tailTicks, int toneCount);
+    // Ticks before the first hint, between hints, from the play to the change; hints per chord, and how many of
+    // them each reveal brings. Leaves the state.
+    void Arm(int showTicks, int hintTicks, int tailTicks, int toneCount, int hintsPerStep = 1);
+
+    // In time a chord lasts its beats, whatever the sliders ask: the guess takes at most half of the beats before
+    // the change, and the hints share the rest, several on one beat when there are more hints than beats left.
+    struct Pace {
+        int showTicks = 0;
+        int hintTicks = 1;
+        int hintsPerStep = 1;
+        bool operator==(const Pace&) const = default;
+    };
+    // beats 0 is the one-second timeline: the sliders' ticks as they are.
+    static Pace FitInBeats(int showTicks, int hintTicks, int toneCount, int beats);
     // Starts the chord from Showing at tick 0.
     void Restart();
     // In time: the chord lasts exactly this many Steps, the last of them bringing the next chord, whatever hints or
@@ -41,6 +53,7 @@ private:
     int hintTicks = 0;
     int tailTicks = 0;
     int toneCount = 0;
+    int hintsPerStep = 1;
     State state = Idle;
     int firstHintAt = 0;
     int nextHintAt = 0;

@@ -355,6 +355,36 @@ TEST_F(Progressions, ProgressHasNoChangesBoxWithoutAProgression)
     progress->close();
 }
 
+// In time at the window's defaults (a guess of 5, hints 1 apart, four beats a chord) the hints still come: the
+// sliders count beats and say so, and the chord's beats bound them. The dialog waits for the run to end.
+TEST_F(Progressions, InTimeAtTheDefaultsTheHintsShowAndSoundAndTheReadoutsCountBeats)
+{
+    SelectOnly(Ctl::Strings, {1});
+    ASSERT_EQ(Label(Ctl::ChordIntervalReadout)->text(), "5 s");
+    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) {
+                  dialog.InTimeBox()->setChecked(true);
+                  dialog.Tempo()->setValue(240);
+                  dialog.BeatsPerChord()->setValue(4);
+              }),
+              QString());
+    EXPECT_EQ(Label(Ctl::ChordIntervalReadout)->text(), "5 beats");
+    EXPECT_EQ(Label(Ctl::HintIntervalReadout)->text(), "1 beat");
+    midi.sent.clear();
+    window->OnStart();
+    EXPECT_FALSE(window->MenuCommand(Cmd::Progressions)->isEnabled()) << "the run's beats are set for the run";
+    const std::string first = window->ChordTitle();
+    // The bar counted in (1 s), then the chord's four beats: all four hints before the next chord.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->ChordsPracticed() == 1; }, 4000));
+    window->OnStop();
+    const auto hints = std::count_if(midi.sent.begin(), midi.sent.end(), [](const RecordingMidiOut::Message& m) {
+        return (m.bytes & 0xFF) == 0x90 && (m.bytes >> 16) != 0;
+    });
+    EXPECT_EQ(hints, 4) << "every hint of " << first << " sounded";
+    EXPECT_TRUE(window->MenuCommand(Cmd::Progressions)->isEnabled());
+    Choose([](CProgressionsDlg& dialog) { dialog.InTimeBox()->setChecked(false); });
+    EXPECT_EQ(Label(Ctl::ChordIntervalReadout)->text(), "5 s");
+}
+
 // The metronome as the player hears it: the built-in synthesizer's clicks recorded at the sink, the bar counted in
 // first. The hints are silent (Volume 0), so what sounds is the click alone.
 TEST_F(Progressions, InTimeTheClickIsHeardAtTheSinkFromTheBarCountedIn)

@@ -19,10 +19,11 @@ struct ChordRun {
     std::vector<int> states;
 };
 
-ChordRun RunChord(int showTicks, int hintTicks, int toneCount, int fixedLength = 0, int foundAt = 0)
+ChordRun RunChord(int showTicks, int hintTicks, int toneCount, int fixedLength = 0, int foundAt = 0,
+                  int hintsPerStep = 1)
 {
     T timeline;
-    timeline.Arm(showTicks, hintTicks, 4, toneCount);
+    timeline.Arm(showTicks, hintTicks, 4, toneCount, hintsPerStep);
     timeline.FixLength(fixedLength);
     timeline.Restart();
     ChordRun run;
@@ -87,6 +88,40 @@ TEST(TimelineInTime, TheChordChangesOnItsBeatWhateverItsHints)
     EXPECT_EQ(sixteen.change, 16);
     EXPECT_EQ(RunChord(2, 1, 4, 16, 1).change, 16) << "found on the first beat";
     EXPECT_EQ(RunChord(2, 1, 4, 0, 1).change, 3) << "out of time, a find brings the change two ticks on";
+}
+
+// The sliders count beats in time, but the chord's beats bound them: whatever they say, every hint comes before the
+// change, after a guess of at most half the chord.
+TEST(TimelineInTime, TheSlidersAreFittedIntoTheChordsBeats)
+{
+    struct Case {
+        const char* name;
+        int show, hint, tones, beats;
+        T::Pace pace;
+    };
+    const Case cases[] = {
+        {"the defaults: 5 and 1, four tones, four beats", 5, 1, 4, 4, {1, 1, 2}},
+        {"eight beats: a hint a beat", 5, 1, 4, 8, {3, 1, 1}},
+        {"sixteen beats leave the sliders as they are", 5, 2, 4, 16, {5, 2, 1}},
+        {"hints spread no wider than the beats left", 2, 10, 4, 16, {2, 4, 1}},
+        {"two beats: no guess, all four on the one beat", 5, 1, 4, 2, {0, 1, 4}},
+        {"three tones in three beats", 5, 1, 3, 3, {0, 1, 2}},
+        {"one tone", 20, 10, 1, 4, {1, 10, 1}},
+        {"one beat leaves nothing to show", 5, 1, 4, 1, {0, 1, 1}},
+        {"out of time the sliders hold", 5, 1, 4, 0, {5, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const T::Pace pace = T::FitInBeats(c.show, c.hint, c.tones, c.beats);
+        EXPECT_EQ(pace, c.pace);
+        if (c.beats < 2)
+            continue;
+        const ChordRun run = RunChord(pace.showTicks, pace.hintTicks, c.tones, c.beats, 0, pace.hintsPerStep);
+        ASSERT_FALSE(run.reveals.empty());
+        EXPECT_EQ(static_cast<int>(run.reveals.size()) * pace.hintsPerStep >= c.tones, true) << "every hint comes";
+        EXPECT_LT(run.reveals.back(), run.change);
+        EXPECT_EQ(run.change, c.beats);
+    }
 }
 
 TEST(TimelineStates, TheDocumentedSequenceForThreeHintsTwoApart)
