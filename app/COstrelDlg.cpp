@@ -578,14 +578,15 @@ void COstrelDlg::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-// Escape cancels and Enter outside a push button confirms, as in any dialog; neither saves the settings.
+// A window kept open for an hour is not a dialog to dismiss: Escape, and Enter away from a button, would end the
+// program and lose every choice since it started. Only Exit and the close box end it, and both save.
 void COstrelDlg::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // The keypad's Enter is Return with the keypad flag.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && modifiers == Qt::NoModifier && !qobject_cast<QPushButton*>(focusWidget())) {
-        accept();
+    if ((enter && !qobject_cast<QPushButton*>(focusWidget())) || event->key() == Qt::Key_Escape) {
+        event->accept();
         return;
     }
     if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier && SpaceStartsAndStops()) {

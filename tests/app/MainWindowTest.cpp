@@ -330,21 +330,33 @@ TEST_F(MainWindow, SliderReadoutsFollowEveryChangeOfThePosition)
     }
 }
 
-TEST_F(MainWindow, EscapeCancelsAndEnterOutsideAButtonConfirms)
+// A stray Escape, or Enter after clicking a list, ends nothing and loses nothing: the close box still saves what
+// was chosen before them.
+TEST_F(MainWindow, EscapeAndEnterAwayFromAButtonKeepTheWindowAndItsChoices)
 {
-    QTest::keyClick(List(Ctl::Roots), Qt::Key_Escape);
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->result(), QDialog::Rejected);
-
-    for (const Qt::KeyboardModifiers modifiers :
-         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
-        window->show();
-        window->setResult(QDialog::Rejected);
-        List(Ctl::Roots)->setFocus();
-        QTest::keyClick(List(Ctl::Roots), modifiers ? Qt::Key_Enter : Qt::Key_Return, modifiers);
-        EXPECT_FALSE(window->isVisible()) << "keypad: " << (modifiers != Qt::NoModifier);
-        EXPECT_EQ(window->result(), QDialog::Accepted);
+    ClickRow(Ctl::Roots, 1);
+    const std::vector<int> chosen = SelectedRows(Ctl::Roots);
+    ASSERT_NE(chosen, (std::vector<int>{0, 2, 4, 7, 9, 11})) << "the click chose something";
+    for (QWidget* focus : {window->Control(Ctl::Roots), window->Control(Ctl::ChangeChordEvery),
+                           window->Control(Ctl::ReverseHints)}) {
+        focus->setFocus();
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                             std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                             std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+            QTest::keyClick(focus, key, modifiers);
+            ASSERT_TRUE(window->isVisible()) << focus->accessibleName().toStdString() << ", key " << key;
+        }
     }
+    EXPECT_TRUE(window->Control(Ctl::Start)->isEnabled()) << "no key started a run either";
+    window->Control(Ctl::Start)->setFocus();
+    QTest::keyClick(window->Control(Ctl::Start), Qt::Key_Escape);
+    ASSERT_TRUE(window->isVisible()) << "Escape on a button";
+    EXPECT_EQ(SelectedRows(Ctl::Roots), chosen);
+    window->close();
+    std::string roots = "roots=";
+    for (const int row : chosen)
+        roots += std::to_string(row) + (row == chosen.back() ? "" : " ");
+    EXPECT_TRUE(ReadSettingsFile().contains(QByteArray::fromStdString(roots + "\n"))) << ReadSettingsFile().toStdString();
 }
 
 // Enter (or Space) on Start starts a run, and the same key again must mean Stop, not whatever control comes next.

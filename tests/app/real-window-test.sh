@@ -2,12 +2,13 @@
 # The built program in a real X server of its own, on a machine with no sound at all:
 #  1. a first start maps "Ostrel", then reports once over it that MIDI is unavailable; the window has an
 #     828 x 479 client area under its menu bar; a click on a list row and on a slider change them, and the close box saves them;
-#  2. the next start shows no message and the saved choices; Escape ends it without writing;
+#  2. the next start shows no message and the saved choices; Escape ends nothing;
 #  3. a practice run paints its revealed notes where the chord's voicing puts them; F11 opens the practice view
 #     over the whole screen with the four dots drawn large, Escape closes it and the main window goes on; the
 #     close box ends the program cleanly;
 #  4. SIGTERM and SIGINT save the session's changes as the close box does;
-#  5. Enter and Space on Start and then on Stop start and stop a run; the keypad's Enter quits as Return does.
+#  5. Enter and Space on Start and then on Stop start and stop a run; Enter on a list ends nothing, and the close
+#     box then saves the choice made before it.
 # Usage: real-window-test.sh OSTREL X11_CLOSE_WINDOW [SCREENSHOT.png [VIEW-SCREENSHOT.png]]
 set -euo pipefail
 ostrel=$1
@@ -70,19 +71,17 @@ grep -qx 'useMidi=0' "$settings" || fail "useMidi was not saved as 0 after the f
 grep -qx 'strings=0 2' "$settings" || fail "the Strings click was not saved: $(cat "$settings")"
 grep -qx 'updateHintEvery=2' "$settings" || fail "the slider was not saved: $(cat "$settings")"
 
-# 2. The next start: no message, the choices are back, Escape writes nothing.
+# 2. The next start: no message, the choices are back, Escape ends nothing.
 start
 main_window
 xdotool search --onlyvisible --name '^Tesk - Error$' >/dev/null && fail "the MIDI message came again"
 rowA=$(pixel "$(sx 150)" "$(sy "$(row_y 375 1)")")
 [ "$rowA" = "#FFFFFF" ] || fail "row A is selected again ($rowA; after the click it was $after)"
 [ "$(pixel "$(sx 150)" "$(sy "$(row_y 375 0)")")" = "$before" ] || fail "row Lo E lost its selection"
-saved=$(md5sum <"$settings")
 xdotool windowfocus --sync "$win" key Escape
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-wait "$app" || true
-app=
-[ "$(md5sum <"$settings")" = "$saved" ] || fail "Escape wrote the settings"
+sleep 0.5
+kill -0 "$app" 2>/dev/null || fail "Escape ended the program"
+close_box
 
 # 3. A practice run: Cmaj7 in root position from the A string, all four tones, hints every second.
 cat >"$settings" <<INI
@@ -156,13 +155,13 @@ for key in Return space; do
     kill -0 "$app" 2>/dev/null || fail "$key, $key ended the program"
     xdotool search --onlyvisible --name '^Tesk - Error$' >/dev/null && fail "$key, $key ticked Use Midi"
 done
-saved=$(md5sum <"$settings")
-click_row 150 375 0 # the Strings list takes the focus
+click_row 150 375 0 # the Strings list takes the focus, and Lo E is chosen beside A
 sleep 0.3
-xdotool key KP_Enter
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "the keypad's Enter did not end the program"
-wait "$app" || true
-app=
-[ "$(md5sum <"$settings")" = "$saved" ] || fail "the keypad's Enter wrote the settings"
+for key in KP_Enter Return Escape; do
+    xdotool key "$key"
+    sleep 0.4
+    kill -0 "$app" 2>/dev/null || fail "$key on a list ended the program"
+done
+close_box
+grep -qx 'strings=0 1' "$settings" || fail "the choice before Enter was not saved by the close box: $(cat "$settings")"
 echo "PASS: window $WIDTH x $HEIGHT, menu bar $menu, settings kept across starts, four dots in place"
