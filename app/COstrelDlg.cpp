@@ -113,32 +113,38 @@ void COstrelDlg::BuildWindow()
     };
     QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
     addCommand(file, "E&xit", Cmd::Exit);
+    // Run holds what is done now, to the run or beside it; Options what stays chosen until unchosen. No letter is
+    // used twice in one menu, and every key shows beside its item.
     QMenu* run = menuBar->addMenu(QStringLiteral("&Run"));
     addCommand(run, "&Start", Cmd::Start);
     addCommand(run, "Sto&p", Cmd::Stop);
-    addCommand(run, "&Listen to Guitar", Cmd::ListenToGuitar);
-    MenuCommand(Cmd::ListenToGuitar)->setCheckable(true);
-    addCommand(run, "Guitar &Input...", Cmd::GuitarInput);
-    addCommand(run, "&Tune Guitar...", Cmd::TuneGuitar);
+    addCommand(run, "Same Chord &Again", Cmd::Again);
+    MenuCommand(Cmd::Again)->setShortcut(QKeySequence(Qt::Key_Backspace));
+    addCommand(run, "I &Knew It", Cmd::KnewIt);
+    MenuCommand(Cmd::KnewIt)->setShortcut(QKeySequence(Qt::Key_F7));
+    addCommand(run, "I &Missed It", Cmd::MissedIt);
+    MenuCommand(Cmd::MissedIt)->setShortcut(QKeySequence(Qt::Key_F8));
+    run->addSeparator();
     addCommand(run, "Pro&gressions...", Cmd::Progressions);
-    addCommand(run, "&Next Chord When Found", Cmd::NextChordWhenFound);
+    addCommand(run, "&Tune Guitar...", Cmd::TuneGuitar);
+    addCommand(run, "P&rogress...", Cmd::Progress);
+    MenuCommand(Cmd::Progress)->setShortcut(QKeySequence(Qt::Key_F9));
+    addCommand(run, "Practice &View", Cmd::PracticeView);
+    MenuCommand(Cmd::PracticeView)->setCheckable(true);
+    MenuCommand(Cmd::PracticeView)->setShortcut(QKeySequence(Qt::Key_F11));
+    // A disabled item shows why when pointed at; only items given a tooltip of their own show one.
+    run->setToolTipsVisible(true);
+
+    QMenu* options = menuBar->addMenu(QStringLiteral("&Options"));
+    addCommand(options, "&Listen to Guitar", Cmd::ListenToGuitar);
+    MenuCommand(Cmd::ListenToGuitar)->setCheckable(true);
+    addCommand(options, "Guitar &Input...", Cmd::GuitarInput);
+    addCommand(options, "&Next Chord When Found", Cmd::NextChordWhenFound);
     MenuCommand(Cmd::NextChordWhenFound)->setCheckable(true);
-    addCommand(run, "Start/Stop &Key: Page Down", Cmd::StartStopKey);
-    MenuCommand(Cmd::StartStopKey)->setCheckable(true);
-    // What page-turning pedals and keyboards send; Page Down unless chosen.
-    QMenu* keys = run->addMenu(QStringLiteral("Start/Stop Key &Is"));
-    auto* keyGroup = new QActionGroup(keys);
-    for (const StartStopKeyChoice& choice : kStartStopKeys) {
-        QAction* action = keys->addAction(QString::fromUtf8(choice.text));
-        action->setCheckable(true);
-        action->setData(QString::fromUtf8(choice.name));
-        keyGroup->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, name = std::string(choice.name)] { ChooseStartStopKey(name); });
-    }
-    startStopKeyMenu = keys;
-    QMenu* pedal = run->addMenu(QStringLiteral("Foot Switch &Actions"));
-    const std::array<const char*, 3> gestures{"Pedal &Pressed", "Pedal &Held", "A &Key Pressed"};
+    options->addSeparator();
+    addCommand(options, "&Foot Switch...", Cmd::FootSwitch);
+    QMenu* pedal = options->addMenu(QStringLiteral("Foot Switch &Actions"));
+    const std::array<const char*, 3> gestures{"Pedal &Pressed", "Pedal &Held", "A &Key of the Foot Switch Played"};
     for (std::size_t gesture = 0; gesture < gestures.size(); ++gesture) {
         QMenu* menu = pedal->addMenu(QString::fromUtf8(gestures[gesture]));
         auto* group = new QActionGroup(menu);
@@ -153,39 +159,50 @@ void COstrelDlg::BuildWindow()
         }
         pedalActionMenus[gesture] = menu;
     }
-    addCommand(run, "&Foot Switch...", Cmd::FootSwitch);
-    addCommand(run, "Keep Practice &History", Cmd::KeepHistory);
+    addCommand(options, "Start/Stop &Key: Page Down", Cmd::StartStopKey);
+    MenuCommand(Cmd::StartStopKey)->setCheckable(true);
+    // What page-turning pedals and keyboards send; Page Down unless chosen. Choosing one is choosing to use it.
+    QMenu* keys = options->addMenu(QStringLiteral("Start/Stop Key I&s"));
+    auto* keyGroup = new QActionGroup(keys);
+    for (const StartStopKeyChoice& choice : kStartStopKeys) {
+        QAction* action = keys->addAction(QString::fromUtf8(choice.text));
+        action->setCheckable(true);
+        action->setData(QString::fromUtf8(choice.name));
+        keyGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, name = std::string(choice.name)] {
+            ChooseStartStopKey(name);
+            MenuCommand(Cmd::StartStopKey)->setChecked(true);
+        });
+    }
+    startStopKeyMenu = keys;
+    options->addSeparator();
+    addCommand(options, "Keep Practice &History", Cmd::KeepHistory);
     MenuCommand(Cmd::KeepHistory)->setCheckable(true);
-    addCommand(run, "F&ocus on Weak Shapes", Cmd::FocusWeakShapes);
+    addCommand(options, "F&ocus on Weak Shapes", Cmd::FocusWeakShapes);
     MenuCommand(Cmd::FocusWeakShapes)->setCheckable(true);
-    addCommand(run, "P&rogress...", Cmd::Progress);
-    MenuCommand(Cmd::Progress)->setShortcut(QKeySequence(Qt::Key_F9));
-    addCommand(run, "Same Chord &Again", Cmd::Again);
-    MenuCommand(Cmd::Again)->setShortcut(QKeySequence(Qt::Key_Backspace));
-    addCommand(run, "Guess Time &Countdown", Cmd::GuessCountdown);
+    options->addSeparator();
+    addCommand(options, "Guess Time &Countdown", Cmd::GuessCountdown);
     MenuCommand(Cmd::GuessCountdown)->setCheckable(true);
-    addCommand(run, "Left-&Handed Fretboard", Cmd::LeftHanded);
+    addCommand(options, "Left-Han&ded Fretboard", Cmd::LeftHanded);
     MenuCommand(Cmd::LeftHanded)->setCheckable(true);
-    addCommand(run, "Announce to Screen &Reader", Cmd::Announce);
+    addCommand(options, "Announce to Screen &Reader", Cmd::Announce);
     MenuCommand(Cmd::Announce)->setCheckable(true);
-    addCommand(run, "Practice &View", Cmd::PracticeView);
-    MenuCommand(Cmd::PracticeView)->setCheckable(true);
-    MenuCommand(Cmd::PracticeView)->setShortcut(QKeySequence(Qt::Key_F11));
-    knewKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
-    missedKey = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    options->setToolTipsVisible(true);
+    knewKey = MenuCommand(Cmd::KnewIt);
+    missedKey = MenuCommand(Cmd::MissedIt);
     knewKey->setEnabled(false);
     missedKey->setEnabled(false);
     // Page Down is what a page-turning foot pedal sends. Off, the key is the focused control's, as always.
     startStopKey = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
     startStopKey->setEnabled(false);
-    // A disabled item shows why when pointed at; only items given a tooltip of their own show one.
-    run->setToolTipsVisible(true);
     QMenu* midi = menuBar->addMenu(QStringLiteral("&MIDI"));
     addCommand(midi, "Select MIDI Device...", Cmd::SelectMidiDevice);
     QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
     addCommand(help, "About Tesk...", Cmd::About);
     help->addSeparator();
     addCommand(help, "&Help...", Cmd::Help);
+    // F1 opens the help, as in every desktop program.
+    MenuCommand(Cmd::Help)->setShortcut(QKeySequence::HelpContents);
 
     // The client area sits under the menu bar at exactly the template's size in pixels.
     const QRect client = DialogUnitsToPixels(0, 0, kMainDialogWidth, kMainDialogHeight);
@@ -263,9 +280,6 @@ void COstrelDlg::BuildWindow()
         if (label->text() == QStringLiteral("Instrument"))
             label->setBuddy(instrumentList);
     }
-    // F1 opens the help, as in every desktop program.
-    auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
-    connect(helpKey, &QShortcut::activated, this, &COstrelDlg::OnShowHelp);
 }
 
 void COstrelDlg::ConnectHandlers()
@@ -318,10 +332,7 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::TuneGuitar), &QAction::triggered, this, &COstrelDlg::OnTuneGuitar);
     connect(MenuCommand(Cmd::Progressions), &QAction::triggered, this, &COstrelDlg::OnProgressions);
     connect(MenuCommand(Cmd::FootSwitch), &QAction::triggered, this, &COstrelDlg::OnFootSwitch);
-    connect(&pedalHeld, &QTimer::timeout, this, [this] {
-        DoPedalAction(
-            PedalActionNamed(pedalActionNames[static_cast<std::size_t>(PedalGesture::Hold)], PedalGesture::Hold));
-    });
+    connect(&pedalHeld, &QTimer::timeout, this, &COstrelDlg::OnPedalHeld);
     connect(MenuCommand(Cmd::KeepHistory), &QAction::toggled, this, &COstrelDlg::OnKeepHistory);
     connect(MenuCommand(Cmd::FocusWeakShapes), &QAction::toggled, this, &COstrelDlg::OnFocusWeakShapes);
     connect(MenuCommand(Cmd::Progress), &QAction::triggered, this, &COstrelDlg::OnProgress);
@@ -337,8 +348,8 @@ void COstrelDlg::ConnectHandlers()
         Repaint();
     });
     connect(MenuCommand(Cmd::Again), &QAction::triggered, this, &COstrelDlg::OnAgain);
-    connect(knewKey, &QShortcut::activated, this, [this] { OnGrade(true); });
-    connect(missedKey, &QShortcut::activated, this, [this] { OnGrade(false); });
+    connect(knewKey, &QAction::triggered, this, [this] { OnGrade(true); });
+    connect(missedKey, &QAction::triggered, this, [this] { OnGrade(false); });
     connect(MenuCommand(Cmd::StartStopKey), &QAction::toggled, startStopKey, &QShortcut::setEnabled);
     connect(startStopKey, &QShortcut::activated, this, &COstrelDlg::OnStartStopKey);
 

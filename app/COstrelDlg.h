@@ -34,6 +34,7 @@ class MidiOutDevices;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QInputDialog;
 class Announcer;
 class QLabel;
 class QProgressBar;
@@ -111,7 +112,7 @@ public:
     void OnProgressions();
     void ChooseInputToListen();
     void OnFootSwitch();
-    void ChooseFootSwitch(const std::vector<std::string>& ports);
+    void OnMidiInputsListed(const std::vector<std::string>& ports);
     void ShowFootSwitchState(bool connected, const QString& reason);
     void OnPedal(PedalEvent event);
     // Run > Foot Switch Actions: what a gesture does, by the action's name in the settings file.
@@ -277,6 +278,12 @@ private:
     std::string footSwitchPort;                   // the MIDI input port whose pedal starts and stops; empty for none
     std::unique_ptr<FootSwitchWatch> footSwitch;  // while a port is chosen
     bool listingPorts = false;                    // for the Foot Switch dialog
+    bool footSwitchAsked = false;                 // its dialog waits for the listing
+    std::vector<std::string> knownMidiInputs;     // as last listed
+    QInputDialog* footSwitchDialog = nullptr;     // while open
+    QString FootSwitchLabel() const;
+    void FillFootSwitchDialog(QInputDialog& dialog) const;
+    void ShowFootSwitchDialog();
     std::unique_ptr<HistoryWriter> historyWriter; // while Keep Practice History is ticked
     bool focusOn = false;                         // Focus on Weak Shapes is ticked
     std::unique_ptr<FocusShapes> focusShapes;     // its schedule, once read from the record
@@ -292,8 +299,8 @@ private:
     PracticeViewState ReadPracticeView();
     DisplayState ReadDisplay(qreal devicePixelRatio);
     std::shared_ptr<KeptProgress> keptProgress; // the record as Progress last read it, once opened or read ahead
-    QShortcut* knewKey = nullptr;
-    QShortcut* missedKey = nullptr;
+    QAction* knewKey = nullptr; // Run > I Knew It (F7), while grades are kept
+    QAction* missedKey = nullptr;
     QLabel* gradeReadout = nullptr;
     // Run > Announce to Screen Reader: what was last said of the chord on show, so each thing is said once.
     struct Announced {
@@ -323,6 +330,8 @@ private:
     std::array<std::string, 3> pedalActionNames; // per gesture, as chosen; empty for its default
     std::array<QMenu*, 3> pedalActionMenus{};
     bool pressBroughtChord = false; // the press being held brought the chord on show
+    int pedalPresses = 0;           // presses so far, so that a hold's late answer knows its press
+    void OnPedalHeld();
     void DoPedalAction(PedalAction action);
     std::unique_ptr<GuitarListening> guitarListener; // gone before anything its callback reaches
     InputDevices& inputDevices;

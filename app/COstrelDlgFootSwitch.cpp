@@ -12,45 +12,94 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 
 constexpr int kHoldToStopMs = 1000;
+// How long the Foot Switch dialog waits for the MIDI inputs before it opens without them.
+constexpr int kListingWaitMs = 700;
 const QString kNoFootSwitch = QStringLiteral("None");
 
 } // namespace
 
-// The ports are listed on a thread; the dialog opens when they are in.
+// The ports are listed on a thread. The dialog opens once they are in, or after a moment without them: a MIDI server
+// that does not answer is named there, and what it lists later fills the dialog while it is open.
 void COstrelDlg::OnFootSwitch()
 {
+    footSwitchAsked = true;
+    QTimer::singleShot(kListingWaitMs, this, [this] {
+        if (footSwitchAsked)
+            ShowFootSwitchDialog();
+    });
     if (listingPorts)
-        return;
+        return; // a listing still under way (a hung server) is not started again
     listingPorts = true;
     portLister.Start([this](const DeviceThread::Handle& handle) {
         std::vector<std::string> ports = inputDevices.MidiInputs();
         handle.Deliver([&] {
             QMetaObject::invokeMethod(
-                this, [this, ports = std::move(ports)] { ChooseFootSwitch(ports); }, Qt::QueuedConnection);
+                this, [this, ports = std::move(ports)] { OnMidiInputsListed(ports); }, Qt::QueuedConnection);
         });
     });
 }
 
-void COstrelDlg::ChooseFootSwitch(const std::vector<std::string>& found)
+void COstrelDlg::OnMidiInputsListed(const std::vector<std::string>& found)
 {
     listingPorts = false;
+    knownMidiInputs = found;
+    if (footSwitchDialog)
+        FillFootSwitchDialog(*footSwitchDialog);
+    else if (footSwitchAsked)
+        ShowFootSwitchDialog();
+}
+
+// What each gesture does now, as Foot Switch Actions has it.
+QString COstrelDlg::FootSwitchLabel() const
+{
+    const auto does = [this](PedalGesture gesture) {
+        const PedalAction action = PedalActionNamed(pedalActionNames[static_cast<std::size_t>(gesture)], gesture);
+        for (const PedalActionChoice& choice : kPedalActions) {
+            if (choice.action == action)
+                return QString::fromUtf8(choice.text).toLower();
+        }
+        return QString();
+    };
+    QString label = QStringLiteral("MIDI input of the foot switch. Its pedal pressed: %1; held for a second: %2; "
+                                   "a key of it played: %3.")
+                        .arg(does(PedalGesture::Press), does(PedalGesture::Hold), does(PedalGesture::Key));
+    if (listingPorts)
+        label += QStringLiteral("\n\nThe MIDI server does not answer: only the inputs known before are listed, "
+                                "and the others come here once it does.");
+    return label;
+}
+
+void COstrelDlg::FillFootSwitchDialog(QInputDialog& dialog) const
+{
+    const QString current = dialog.comboBoxItems().isEmpty()
+                                ? (footSwitchPort.empty() ? kNoFootSwitch : QString::fromStdString(footSwitchPort))
+                                : dialog.textValue();
     QStringList ports{kNoFootSwitch};
-    for (const std::string& port : found)
+    for (const std::string& port : knownMidiInputs)
         ports << QString::fromStdString(port);
-    const QString current = QString::fromStdString(footSwitchPort);
-    if (!current.isEmpty() && !ports.contains(current))
-        ports << current; // chosen before, not plugged in now
+    const QString chosenBefore = QString::fromStdString(footSwitchPort);
+    if (!chosenBefore.isEmpty() && !ports.contains(chosenBefore))
+        ports << chosenBefore; // chosen before, not plugged in now
+    dialog.setLabelText(FootSwitchLabel());
+    dialog.setComboBoxItems(ports);
+    dialog.setTextValue(current);
+}
+
+void COstrelDlg::ShowFootSwitchDialog()
+{
+    footSwitchAsked = false;
     QInputDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("Ostrel - Foot Switch"));
-    dialog.setLabelText(QStringLiteral("MIDI input whose pedal or keys start the run and move it on\n"
-                                       "(held down for a second: stop):"));
-    dialog.setComboBoxItems(ports);
-    dialog.setTextValue(current.isEmpty() ? kNoFootSwitch : current);
-    if (ModalSeam::Run(dialog) != QDialog::Accepted)
+    FillFootSwitchDialog(dialog);
+    footSwitchDialog = &dialog;
+    const int result = ModalSeam::Run(dialog);
+    footSwitchDialog = nullptr;
+    if (result != QDialog::Accepted)
         return;
     const QString chosen = dialog.textValue();
     footSwitchPort = chosen == kNoFootSwitch ? std::string() : chosen.toStdString();
@@ -98,6 +147,7 @@ void COstrelDlg::OnPedal(PedalEvent event)
     pedalHeld.stop();
     if (event == PedalEvent::Release || event == PedalEvent::None)
         return;
+    ++pedalPresses; // a hold's question still out is about a press before this
     const PedalGesture gesture = event == PedalEvent::KeyPress ? PedalGesture::Key : PedalGesture::Press;
     const bool wasRunning = session.Running();
     pressBroughtChord = false;
@@ -106,6 +156,29 @@ void COstrelDlg::OnPedal(PedalEvent event)
         pedalHeld.setSingleShot(true);
         pedalHeld.start(kHoldToStopMs);
     }
+}
+
+// A pedal pulled out while held down looks like a hold until the port is seen gone: the hold acts only once a
+// listing has the port there.
+void COstrelDlg::OnPedalHeld()
+{
+    const auto hold = [this] {
+        DoPedalAction(
+            PedalActionNamed(pedalActionNames[static_cast<std::size_t>(PedalGesture::Hold)], PedalGesture::Hold));
+    };
+    if (!footSwitch) {
+        hold();
+        return;
+    }
+    footSwitch->AskIfThere([this, hold, press = pedalPresses](bool there) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, hold, press, there] {
+                if (there && press == pedalPresses)
+                    hold();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void COstrelDlg::DoPedalAction(PedalAction action)

@@ -8,6 +8,7 @@ struct DeviceThread::Handle::State {
     std::mutex mutex;
     std::condition_variable changed;
     bool stopping = false;
+    bool woken = false;
     bool finished = false;
 };
 
@@ -32,7 +33,10 @@ bool DeviceThread::Handle::Stopping() const
 bool DeviceThread::Handle::WaitFor(int milliseconds) const
 {
     std::unique_lock lock(state->mutex);
-    return state->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return state->stopping; });
+    state->changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                            [this] { return state->stopping || state->woken; });
+    state->woken = false;
+    return state->stopping;
 }
 
 void DeviceThread::Handle::Deliver(const std::function<void()>& deliver) const
@@ -57,6 +61,15 @@ void DeviceThread::Start(std::function<void(const Handle&)> body)
         handle.state->finished = true;
         handle.state->changed.notify_all();
     });
+}
+
+void DeviceThread::Wake()
+{
+    if (!handle.state)
+        return;
+    const std::lock_guard lock(handle.state->mutex);
+    handle.state->woken = true;
+    handle.state->changed.notify_all();
 }
 
 void DeviceThread::Stop()

@@ -18,7 +18,7 @@ public:
     class Handle {
     public:
         bool Stopping() const;
-        // Waits so long or until the owner stops it; true when stopping.
+        // Waits so long or until the owner stops or wakes it; true when stopping.
         bool WaitFor(int milliseconds) const;
         // Runs deliver unless the owner is gone; the owner does not go while it runs.
         void Deliver(const std::function<void()>& deliver) const;
@@ -38,6 +38,8 @@ public:
     void Start(std::function<void(const Handle&)> body);
     // Stops the thread: joined, or given up on after kGiveUpMs.
     void Stop();
+    // Ends the thread's present WaitFor early, or its next one.
+    void Wake();
 
 private:
     Handle handle;

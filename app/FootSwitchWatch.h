@@ -4,6 +4,9 @@
 #include "app/InputDevices.h"
 
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 #include <string>
 
 // Keeps a foot switch's port open on a thread of its own: opens it when it is there, notices when it goes (a USB
@@ -18,6 +21,15 @@ public:
 
     FootSwitchWatch(InputDevices& devices, std::string port, FootSwitch::OnPedal onPedal, OnState onState);
 
+    // Whether the port is there now, by a listing of its own: a pedal pulled out while held down sends no release,
+    // and a hold must not be mistaken for it. Answered from the watch's thread, never once the watch is gone.
+    void AskIfThere(std::function<void(bool there)> answer);
+
 private:
+    struct Asked {
+        std::mutex mutex;
+        std::vector<std::function<void(bool)>> answers;
+    };
+    std::shared_ptr<Asked> asked = std::make_shared<Asked>();
     DeviceThread thread;
 };

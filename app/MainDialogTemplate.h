@@ -36,36 +36,39 @@ inline constexpr int Exit = 32771;
 inline constexpr int About = 32772;
 inline constexpr int Help = 32773;
 inline constexpr int SelectMidiDevice = 32774;
-// Run > Listen to Guitar: hear the shape the player strums while the chord waits for its first hint.
+// Options > Listen to Guitar: hear the shape the player strums while the chord waits for its first hint.
 inline constexpr int ListenToGuitar = 32775;
-// Run > Start/Stop Key: one key starts and stops a run wherever the focus is (a foot pedal that types it, say).
+// Options > Start/Stop Key: one key starts and stops a run wherever the focus is (a foot pedal that types it, say).
 inline constexpr int StartStopKey = 32776;
-// Run > Next Chord When Found: a chord heard by ear shows its dots for a moment, then the run moves on.
+// Options > Next Chord When Found: a chord heard by ear shows its dots for a moment, then the run moves on.
 inline constexpr int NextChordWhenFound = 32777;
-// Run > Guitar Input...: which audio input listening records.
+// Options > Guitar Input...: which audio input listening records.
 inline constexpr int GuitarInput = 32778;
-// Run > Foot Switch...: a MIDI input port whose pedal or notes start, stop and move the run on.
+// Options > Foot Switch...: a MIDI input port whose pedal or notes start, stop and move the run on.
 inline constexpr int FootSwitch = 32779;
-// Run > Keep Practice History: every chord of a run written to the practice record.
+// Options > Keep Practice History: every chord of a run written to the practice record.
 inline constexpr int KeepHistory = 32780;
-// Run > Focus on Weak Shapes: the next shape by a spaced-repetition schedule, within the selections.
+// Options > Focus on Weak Shapes: the next shape by a spaced-repetition schedule, within the selections.
 inline constexpr int FocusWeakShapes = 32781;
 // Run > Progress...: the practice record's shapes, trend, last run and weakest shapes.
 inline constexpr int Progress = 32782;
 // Run > Practice View (F11): the chord on show in a window of its own, full screen, to read from the music stand.
 inline constexpr int PracticeView = 32783;
-// Run > Guess Time Countdown: a thin bar under the chord box empties as the guess time runs out.
+// Options > Guess Time Countdown: a thin bar under the chord box empties as the guess time runs out.
 inline constexpr int GuessCountdown = 32784;
-// Run > Left-Handed Fretboard: the fretboard mirrored, the nut on the right, in the window and the practice view.
+// Options > Left-Handed Fretboard: the fretboard mirrored, the nut on the right, in the window and the practice view.
 inline constexpr int LeftHanded = 32785;
 // Run > Same Chord Again (Backspace): the chord on show from its start, counted once.
 inline constexpr int Again = 32786;
 // Run > Tune Guitar...: the nearest string and its cents off, from the guitar input.
 inline constexpr int TuneGuitar = 32787;
-// Run > Announce to Screen Reader: a new chord, a find, a mark, a grade and the counts spoken as they happen.
+// Options > Announce to Screen Reader: a new chord, a find, a mark, a grade and the counts spoken as they happen.
 inline constexpr int Announce = 32788;
 // Run > Progressions...: the run follows a progression, each chord the shape nearest the one before.
 inline constexpr int Progressions = 32789;
+// Run > I Knew It (F7), I Missed It (F8): the player's grade of the chord on show, when not listening.
+inline constexpr int KnewIt = 32790;
+inline constexpr int MissedIt = 32791;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

@@ -9,6 +9,7 @@
 #include "history/HistoryDatabase.h"
 
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QMenu>
 
 #include <filesystem>
@@ -188,7 +189,7 @@ TEST_F(ChordResultRules, TheFootSwitchsGesturesDoWhatThePlayerChose)
     ASSERT_TRUE(QTest::qWaitFor([this] { return fakeInputs.SwitchOpen(); }, 3000));
     QMenu* key = nullptr;
     for (QMenu* menu : window->findChildren<QMenu*>()) {
-        if (menu->title() == "A &Key Pressed")
+        if (menu->title() == "A &Key of the Foot Switch Played")
             key = menu;
     }
     ASSERT_NE(key, nullptr);
@@ -241,6 +242,48 @@ TEST_F(ChordResultRules, AFootSwitchPluggedBackInWorksByItself)
     EXPECT_NE(window->Timeline().GetState(), PracticeTimeline::Idle) << "the pedal starts the run again";
 }
 
+// Pulled out while held down, the pedal sends no release: that is no hold, and the run goes on with its chord.
+TEST_F(ChordResultRules, AFootSwitchPulledOutWhileHeldIsNoHold)
+{
+    fakeInputs.SetPorts({"Pedal Board:Pedal 20:0"});
+    WriteSettingsFile("[tesk]\nfootSwitch=Pedal Board:Pedal 20:0\n");
+    Restart();
+    window->StopTimer();
+    QAction* item = window->MenuCommand(Cmd::FootSwitch);
+    ASSERT_TRUE(QTest::qWaitFor([item] { return item->text().startsWith("&Foot Switch: "); }, 3000));
+    window->OnStart();
+    fakeInputs.Press(true); // the next chord, and held...
+    const std::string chord = window->ChordTitle();
+    fakeInputs.SetPorts({}); // ...when the cable comes out
+    QTest::qWait(1500);
+    EXPECT_NE(window->Timeline().GetState(), PracticeTimeline::Idle) << "the run was stopped";
+    EXPECT_EQ(window->ChordTitle(), chord);
+    ASSERT_TRUE(QTest::qWaitFor([item] { return item->text() == "&Foot Switch (Not Connected)..."; }, 5000));
+    EXPECT_NE(window->Timeline().GetState(), PracticeTimeline::Idle);
+
+    fakeInputs.SetPorts({"Pedal Board:Pedal 20:0"}); // a real hold still stops
+    ASSERT_TRUE(QTest::qWaitFor([item] { return item->text().startsWith("&Foot Switch: "); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fakeInputs.SwitchOpen(); }, 3000));
+    fakeInputs.Press(true);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Timeline().GetState() == PracticeTimeline::Idle; }, 3000));
+    fakeInputs.Press(false);
+}
+
+// The dialog says what the pedal does as Foot Switch Actions has it, not as it did at first.
+TEST_F(ChordResultRules, TheFootSwitchDialogSaysWhatTheGesturesDo)
+{
+    QString said;
+    ModalSeam::AnswerDialogsWith([&said](QDialog& dialog) {
+        said = dynamic_cast<QInputDialog&>(dialog).labelText();
+        return int(QDialog::Rejected);
+    });
+    window->ChoosePedalAction(PedalGesture::Hold, "again");
+    window->MenuCommand(Cmd::FootSwitch)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&said] { return !said.isEmpty(); }, 3000));
+    EXPECT_TRUE(said.contains("held for a second: same chord again")) << said.toStdString();
+    EXPECT_TRUE(said.contains("pressed: next chord (starts a run)")) << said.toStdString();
+}
+
 // A MIDI server that answers nothing (a stopped JACK server) holds neither the window nor its going.
 TEST_F(ChordResultRules, AHungMidiServerHoldsNeitherTheWindowNorTheExit)
 {
@@ -252,6 +295,22 @@ TEST_F(ChordResultRules, AHungMidiServerHoldsNeitherTheWindowNorTheExit)
     window->OnStart(); // the window goes on meanwhile
     EXPECT_NE(window->Timeline().GetState(), PracticeTimeline::Idle);
     EXPECT_TRUE(shownDialogs.empty()) << "the dialog waits for the ports";
+    // The dialog comes all the same, saying why the inputs are not there; asked again, it comes again.
+    QString said;
+    ModalSeam::AnswerDialogsWith([&said](QDialog& dialog) {
+        said = dynamic_cast<QInputDialog&>(dialog).labelText();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&said] { return !said.isEmpty(); }, 3000));
+    EXPECT_TRUE(said.contains("does not answer")) << said.toStdString();
+    said.clear();
+    window->MenuCommand(Cmd::FootSwitch)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&said] { return !said.isEmpty(); }, 3000));
+    ModalSeam::AnswerDialogsWith([this](QDialog& dialog) {
+        shownDialogs.push_back(dialog.windowTitle());
+        return int(QDialog::Rejected);
+    });
+    shownDialogs.clear();
     clock.restart();
     window.reset();
     EXPECT_LT(clock.elapsed(), 2000) << "the window's going waited for the server";

@@ -86,7 +86,7 @@ TEST_F(StartStopKey, TheKeyIsThePlayersChoice)
 {
     const auto keyMenu = [this] {
         for (QMenu* menu : window->findChildren<QMenu*>()) {
-            if (menu->title() == "Start/Stop Key &Is")
+            if (menu->title() == "Start/Stop Key I&s")
                 return menu;
         }
         return static_cast<QMenu*>(nullptr);

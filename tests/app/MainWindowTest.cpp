@@ -8,12 +8,14 @@
 
 #include "app/CAboutDlg.h"
 #include "app/MainDialogTemplate.h"
+#include "app/StartStopKeys.h"
 #include "app/TrackBar.h"
 
 #include <QDir>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -357,6 +359,83 @@ TEST_F(MainWindow, EscapeAndEnterAwayFromAButtonKeepTheWindowAndItsChoices)
     for (const int row : chosen)
         roots += std::to_string(row) + (row == chosen.back() ? "" : " ");
     EXPECT_TRUE(ReadSettingsFile().contains(QByteArray::fromStdString(roots + "\n"))) << ReadSettingsFile().toStdString();
+}
+
+// The menus as a keyboard walks them: no letter twice in one menu, so Alt and a letter, then a letter, reach one item;
+// every key the window answers shows beside an item.
+TEST_F(MainWindow, EveryMenuItemHasALetterOfItsOwnAndEveryKeyShowsBesideItsItem)
+{
+    std::vector<QAction*> items;
+    // The bar's own items are menus with letters too.
+    const std::function<void(QWidget*)> walk = [&](QWidget* menu) {
+        std::map<QChar, QString> letters;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            items.push_back(action);
+            const QString text = action->text();
+            const qsizetype amp = text.indexOf('&');
+            if (amp >= 0 && amp + 1 < text.size()) {
+                const QChar letter = text[amp + 1].toLower();
+                EXPECT_FALSE(letters.count(letter)) << menu->accessibleName().toStdString() << ": \"" << text.toStdString()
+                                                    << "\" and \"" << letters[letter].toStdString() << "\"";
+                letters[letter] = text;
+            }
+            if (action->menu())
+                walk(action->menu());
+        }
+    };
+    QMenuBar* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    walk(bar);
+    // A key that works is a key the player can find.
+    for (QShortcut* key : window->findChildren<QShortcut*>()) {
+        if (key->key().isEmpty())
+            continue;
+        // Named in the item as the Start/Stop Key Is menu names it ("Page Down").
+        const auto choice = std::find_if(kStartStopKeys.begin(), kStartStopKeys.end(),
+                                         [&](const StartStopKeyChoice& c) { return QKeySequence(c.key) == key->key(); });
+        const QString name = choice != kStartStopKeys.end() ? QString::fromUtf8(choice->text)
+                                                            : key->key().toString(QKeySequence::NativeText);
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](QAction* a) { return a->text().contains(name); }))
+            << name.toStdString() << " is in no menu";
+    }
+    for (const Qt::Key key : {Qt::Key_F1, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F11, Qt::Key_Backspace}) {
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](QAction* a) { return a->shortcut() == QKeySequence(key); }))
+            << QKeySequence(key).toString().toStdString() << " shows beside no item";
+    }
+
+    // Alt+O, then L: Listen to Guitar at once, as no other item of Options starts with L.
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "Alt+O opened no menu";
+    QTest::keyClick(popup, Qt::Key_L);
+    EXPECT_TRUE(window->MenuCommand(Cmd::ListenToGuitar)->isChecked());
+    window->MenuCommand(Cmd::ListenToGuitar)->setChecked(false);
+}
+
+// Choosing the key is choosing to use it.
+TEST_F(MainWindow, ChoosingAStartStopKeyTicksStartStopKey)
+{
+    QMenu* keys = nullptr;
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+        if (menu->title() == QStringLiteral("Start/Stop Key I&s"))
+            keys = menu;
+    }
+    ASSERT_NE(keys, nullptr);
+    ASSERT_FALSE(window->MenuCommand(Cmd::StartStopKey)->isChecked());
+    QAction* pageUp = nullptr;
+    for (QAction* action : keys->actions()) {
+        if (action->data().toString() == QStringLiteral("PageUp"))
+            pageUp = action;
+    }
+    ASSERT_NE(pageUp, nullptr);
+    pageUp->trigger();
+    EXPECT_TRUE(window->MenuCommand(Cmd::StartStopKey)->isChecked());
+    QTest::keyClick(window->Control(Ctl::Roots), Qt::Key_PageUp);
+    EXPECT_FALSE(window->Control(Ctl::Start)->isEnabled()) << "Page Up started the run";
+    window->OnStop();
 }
 
 // Enter (or Space) on Start starts a run, and the same key again must mean Stop, not whatever control comes next.
