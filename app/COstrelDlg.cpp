@@ -142,6 +142,8 @@ void COstrelDlg::BuildWindow()
     addCommand(options, "&Next Chord When Found", Cmd::NextChordWhenFound);
     MenuCommand(Cmd::NextChordWhenFound)->setCheckable(true);
     options->addSeparator();
+    addCommand(options, "Fret Re&gion: Whole Neck...", Cmd::FretRegion);
+    options->addSeparator();
     addCommand(options, "&Foot Switch...", Cmd::FootSwitch);
     QMenu* pedal = options->addMenu(QStringLiteral("Foot Switch &Actions"));
     const std::array<const char*, 3> gestures{"Pedal &Pressed", "Pedal &Held", "A &Key of the Foot Switch Played"};
@@ -331,6 +333,7 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::GuitarInput), &QAction::triggered, this, &COstrelDlg::OnGuitarInput);
     connect(MenuCommand(Cmd::TuneGuitar), &QAction::triggered, this, &COstrelDlg::OnTuneGuitar);
     connect(MenuCommand(Cmd::Progressions), &QAction::triggered, this, &COstrelDlg::OnProgressions);
+    connect(MenuCommand(Cmd::FretRegion), &QAction::triggered, this, &COstrelDlg::OnFretRegion);
     connect(MenuCommand(Cmd::FootSwitch), &QAction::triggered, this, &COstrelDlg::OnFootSwitch);
     connect(&pedalHeld, &QTimer::timeout, this, &COstrelDlg::OnPedalHeld);
     connect(MenuCommand(Cmd::KeepHistory), &QAction::toggled, this, &COstrelDlg::OnKeepHistory);
@@ -405,8 +408,10 @@ void COstrelDlg::UpdateControlStates()
     MenuCommand(Cmd::Start)->setEnabled(idle);
     MenuCommand(Cmd::Stop)->setEnabled(!idle);
     // The beats, the tempo and the run's chords are set for the whole run.
-    MenuCommand(Cmd::Progressions)->setEnabled(idle);
-    MenuCommand(Cmd::Progressions)->setToolTip(idle ? QString() : QStringLiteral("Stop the run to change it"));
+    for (const int command : {Cmd::Progressions, Cmd::FretRegion}) {
+        MenuCommand(command)->setEnabled(idle);
+        MenuCommand(command)->setToolTip(idle ? QString() : QStringLiteral("Stop the run to change it"));
+    }
 
     if (midiFailed) {
         useMidiBox->setChecked(false);

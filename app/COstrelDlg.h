@@ -110,6 +110,8 @@ public:
     void OnTuneGuitar();
     // Run > Progressions...: the progression the run follows, if any, and the frets shapes are shown within.
     void OnProgressions();
+    // Options > Fret Region...: the frets every chord is shown within.
+    void OnFretRegion();
     void ChooseInputToListen();
     void OnFootSwitch();
     void OnMidiInputsListed(const std::vector<std::string>& ports);
@@ -314,6 +316,9 @@ private:
     Announced announced;
     CProgressionsDlg::Choice progressionChoice;
     bool progressionChosen = false; // once chosen, its keys are kept in the settings file
+    bool regionChosen = false;      // the same for the fret region's two
+    CProgressionsDlg::Verdict JudgeChoice(const CProgressionsDlg::Choice& choice);
+    void ShowFretRegion();
     ProgressionRun progressionRun;
     ProgressionChoices ProgressionFromLists(ProgressionChoices choices) const;
     QString ProgressionPlace() const;

@@ -3,6 +3,7 @@
 
 #include "app/COstrelDlg.h"
 
+#include "app/CFretRegionDlg.h"
 #include "app/CProgressionsDlg.h"
 #include "app/ListRows.h"
 #include "app/MainDialogTemplate.h"
@@ -25,6 +26,23 @@ int FirstRow(const QListWidget* list)
 {
     const std::vector<int> rows = SelectedRows(list);
     return rows.empty() ? 0 : rows.front();
+}
+
+// Control characters as \xNN, so that a line on standard error stays one line of text.
+std::string PrintableText(const std::string& text)
+{
+    std::string printable;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            printable += escaped;
+        } else {
+            printable += c;
+        }
+    }
+    return printable;
 }
 
 } // namespace
@@ -60,28 +78,8 @@ void COstrelDlg::OnProgressions()
                                               : inversionsList->item(inversion)->text() + QStringLiteral(" inversion");
     const QString lists = QStringLiteral("%1, the first chord in %2 (from the Strings and Inversions lists)")
                               .arg(QString::fromUtf8(StringSetText(FirstRow(stringsList))), firstChord);
-    CProgressionsDlg dialog(progressionChoice, lists, [this](const CProgressionsDlg::Choice& choice) {
-        std::string refused;
-        if (choice.follow) {
-            ProgressionRun trial;
-            if (!trial.Prepare(ProgressionFromLists(choice.progression), refused))
-                return CProgressionsDlg::Verdict{QString::fromStdString(refused), {}};
-            if (trial.LeftOut().empty())
-                return CProgressionsDlg::Verdict{};
-            return CProgressionsDlg::Verdict{{},
-                                             QString::fromStdString(trial.LeftOut()) +
-                                                 QStringLiteral("\n\nPractise the keys that have a place, "
-                                                                "or change the frets or the bass string?")};
-        }
-        PracticeChoices drawn = ReadChoices();
-        drawn.region = choice.progression.region;
-        if (!SelectionsHaveAPlace(drawn))
-            return CProgressionsDlg::Verdict{QStringLiteral("No shape of the selections lies within frets %1 to %2.")
-                                                 .arg(drawn.region.from)
-                                                 .arg(drawn.region.to),
-                                             {}};
-        return CProgressionsDlg::Verdict{};
-    });
+    CProgressionsDlg dialog(progressionChoice, lists,
+                            [this](const CProgressionsDlg::Choice& choice) { return JudgeChoice(choice); });
     if (ModalSeam::Run(dialog) != QDialog::Accepted)
         return;
     progressionChoice = dialog.Chosen();
@@ -92,6 +90,55 @@ void COstrelDlg::OnProgressions()
         player.PrepareClick();
     std::string refused;
     PrepareProgression(refused); // checked by the dialog
+}
+
+// Whether the run can be what the choice says: a progression with a place in the region, or drawn shapes there.
+CProgressionsDlg::Verdict COstrelDlg::JudgeChoice(const CProgressionsDlg::Choice& choice)
+{
+    std::string refused;
+    if (choice.follow) {
+        ProgressionRun trial;
+        if (!trial.Prepare(ProgressionFromLists(choice.progression), refused))
+            return CProgressionsDlg::Verdict{QString::fromStdString(refused), {}};
+        if (trial.LeftOut().empty())
+            return CProgressionsDlg::Verdict{};
+        return CProgressionsDlg::Verdict{{},
+                                         QString::fromStdString(trial.LeftOut()) +
+                                             QStringLiteral("\n\nPractise the keys that have a place, "
+                                                            "or change the frets or the bass string?")};
+    }
+    PracticeChoices drawn = ReadChoices();
+    drawn.region = choice.progression.region;
+    if (!SelectionsHaveAPlace(drawn))
+        return CProgressionsDlg::Verdict{QStringLiteral("No shape of the selections lies within frets %1 to %2.")
+                                             .arg(drawn.region.from)
+                                             .arg(drawn.region.to),
+                                         {}};
+    return CProgressionsDlg::Verdict{};
+}
+
+void COstrelDlg::OnFretRegion()
+{
+    CFretRegionDlg dialog(progressionChoice.progression.region, [this](FretRegion region) {
+        CProgressionsDlg::Choice choice = progressionChoice;
+        choice.progression.region = region;
+        return JudgeChoice(choice);
+    });
+    if (ModalSeam::Run(dialog) != QDialog::Accepted)
+        return;
+    progressionChoice.progression.region = dialog.Chosen();
+    regionChosen = true;
+    ShowFretRegion();
+    std::string refused;
+    PrepareProgression(refused); // checked by the dialog
+}
+
+void COstrelDlg::ShowFretRegion()
+{
+    const FretRegion& region = progressionChoice.progression.region;
+    MenuCommand(Cmd::FretRegion)
+        ->setText(region == FretRegion{} ? QStringLiteral("Fret Re&gion: Whole Neck...")
+                                         : QStringLiteral("Fret Re&gion: Frets %1 to %2...").arg(region.from).arg(region.to));
 }
 
 std::string COstrelDlg::ProgressionSettingText(Setting setting) const
@@ -143,8 +190,9 @@ void COstrelDlg::LoadProgressionSettings()
     if (chosen.builtIn < 0 && name != kTypedName)
         chosen.builtIn = 0; // a name this version does not know: the first
     choice.typedText = QString::fromStdString(ReadSettingString(Setting::ProgressionChords));
-    std::string ignored;
-    ParseChordSymbols(choice.typedText.toStdString(), chosen.typed, ignored);
+    std::string unread;
+    if (ParseChordSymbols(choice.typedText.toStdString(), chosen.typed, unread))
+        unread.clear();
     const std::string keys = ReadSettingString(Setting::ProgressionKeys);
     for (int k = 0; k < 3; ++k) {
         if (keys == kKeysNames[k])
@@ -155,9 +203,14 @@ void COstrelDlg::LoadProgressionSettings()
     const auto number = [this](Setting setting) {
         return std::clamp(ReadSettingInt(setting), KeyOf(setting).minimum, KeyOf(setting).maximum);
     };
-    const int from = number(Setting::FretsFrom);
-    const int to = number(Setting::FretsTo);
-    chosen.region = from <= to ? FretRegion{from, to} : FretRegion{};
+    // A fret beyond the neck, or a region upside down, is no region the player chose: the whole neck.
+    const auto fret = [this](Setting setting) {
+        const int value = ReadSettingInt(setting);
+        return value >= KeyOf(setting).minimum && value <= KeyOf(setting).maximum ? value : -1;
+    };
+    const int from = fret(Setting::FretsFrom);
+    const int to = fret(Setting::FretsTo);
+    chosen.region = from > 0 && to > 0 && from <= to ? FretRegion{from, to} : FretRegion{};
     choice.inTime = ReadSettingInt(Setting::InTime) == 1;
     choice.bpm = number(Setting::TempoBpm);
     choice.beatsPerChord = number(Setting::BeatsPerChord);
@@ -165,11 +218,19 @@ void COstrelDlg::LoadProgressionSettings()
     choice.clickVolume = number(Setting::MetronomeVolume);
     progressionChoice = choice;
     // Any of them in the file: chosen before, and written back as they stand.
-    progressionChosen = std::any_of(kSettingKeys.begin(), kSettingKeys.end(), [this](const SettingKey& key) {
-        return ChosenUnderProgressions(key.setting) &&
-               settingsFile.ReadString(kSettingsSection, key.name, "\x01", 2) != "\x01";
+    const auto inFile = [this](const SettingKey& key) {
+        return settingsFile.ReadString(kSettingsSection, key.name, "\x01", 2) != "\x01";
+    };
+    progressionChosen = std::any_of(kSettingKeys.begin(), kSettingKeys.end(), [&](const SettingKey& key) {
+        return ChosenUnderProgressions(key.setting) && !IsFretRegion(key.setting) && inFile(key);
     });
+    regionChosen = inFile(KeyOf(Setting::FretsFrom)) || inFile(KeyOf(Setting::FretsTo));
+    ShowFretRegion();
     std::string refused;
-    if (!PrepareProgression(refused))
-        std::fprintf(stderr, "ostrel: the progression chosen is not followed: %s\n", refused.c_str());
+    if (!PrepareProgression(refused)) {
+        // The typed chords' own fault names the symbol; the file's text is shown as text, never as the terminal's
+        // control characters.
+        const std::string why = chosen.builtIn < 0 && !unread.empty() ? unread : refused;
+        std::fprintf(stderr, "ostrel: the progression chosen is not followed: %s\n", PrintableText(why).c_str());
+    }
 }

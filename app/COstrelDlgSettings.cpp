@@ -56,7 +56,8 @@ int COstrelDlg::ReadSettingInt(Setting setting) const
 std::string COstrelDlg::ReadSettingString(Setting setting) const
 {
     const SettingKey& key = KeyOf(setting);
-    return settingsFile.ReadString(kSettingsSection, key.name, key.fallback, kValueBuffer);
+    return settingsFile.ReadString(kSettingsSection, key.name, key.fallback,
+                                   AddedSinceTheOriginal(setting) ? kAddedValueBuffer : kValueBuffer);
 }
 
 void COstrelDlg::SelectListRows(QListWidget* list, const std::string& text)
@@ -187,8 +188,9 @@ void COstrelDlg::SaveSettings()
         } else if (key.setting == Setting::MidiDevice) {
             value = std::to_string(midiDeviceNumber);
         } else if (ChosenUnderProgressions(key.setting)) {
-            // Written once chosen under Run > Progressions..., all together.
-            if (!progressionChosen)
+            // Written once chosen under Run > Progressions..., all together; the frets once chosen there or under
+            // Options > Fret Region....
+            if (!progressionChosen && !(IsFretRegion(key.setting) && regionChosen))
                 continue;
             value = ProgressionSettingText(key.setting);
         } else if (key.setting == Setting::GuitarInput || key.setting == Setting::FootSwitch ||

@@ -2,6 +2,7 @@
 
 #include "app/DialogBuilder.h"
 #include "app/ModalSeam.h"
+#include "profile/SettingKeys.h"
 #include "theory/ChordSymbols.h"
 #include "theory/Progression.h"
 
@@ -18,6 +19,7 @@
 CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsText, Check checker, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , check(std::move(checker))
+    , region(current.progression.region)
 {
     setWindowTitle(QStringLiteral("Ostrel - Progressions"));
     setFont(DialogFont());
@@ -38,6 +40,11 @@ CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsTe
     chords = new QLineEdit(current.typedText, this);
     chords->setPlaceholderText(QStringLiteral("Dmin7 G7 | Cmaj7"));
     form->addRow(QStringLiteral("&Chords:"), chords);
+    auto* spelling = new QLabel(QStringLiteral("Roots are spelled as typed, but Cb, Fb, E# and B#, which show as B, "
+                                               "E, F and C."),
+                                this);
+    spelling->setWordWrap(true);
+    form->addRow(QString(), spelling);
 
     keys = new QComboBox(this);
     keys->addItems({QStringLiteral("One key"), QStringLiteral("All twelve, round the cycle of fourths"),
@@ -61,20 +68,6 @@ CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsTe
     form->addRow(labelFor("&Keys:", keys), keyRow);
     form->addRow(QStringLiteral("Bass string:"), new QLabel(listsText, this));
 
-    fretsFrom = new QSpinBox(this);
-    fretsTo = new QSpinBox(this);
-    for (QSpinBox* frets : {fretsFrom, fretsTo})
-        frets->setRange(1, 17);
-    fretsFrom->setValue(current.progression.region.from);
-    fretsTo->setValue(current.progression.region.to);
-    fretsFrom->setAccessibleName(QStringLiteral("Frets from"));
-    fretsTo->setAccessibleName(QStringLiteral("Frets to"));
-    auto* fretRow = new QHBoxLayout;
-    fretRow->addWidget(fretsFrom);
-    fretRow->addWidget(new QLabel(QStringLiteral("to"), this));
-    fretRow->addWidget(fretsTo);
-    fretRow->addWidget(new QLabel(QStringLiteral("(drawn chords too)"), this), 1);
-    form->addRow(labelFor("F&rets from:", fretsFrom), fretRow);
     layout->addLayout(form);
 
     inTime = new QCheckBox(QStringLiteral("&In time: beats instead of seconds, after a bar counted in"), this);
@@ -102,8 +95,10 @@ CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsTe
     clickRow->addStretch(1);
     timeForm->addRow(clickRow);
     layout->addLayout(timeForm);
-    auto* timeNote = new QLabel(QStringLiteral("In time, Change Chord Every and Update Hint Every count beats, and a "
-                                               "chord's hints that do not fit in its beats do not come."),
+    auto* timeNote = new QLabel(QStringLiteral("In time, Change Chord Every and Update Hint Every count beats: the "
+                                               "guess takes at most half of a chord's beats, and its hints share the "
+                                               "rest. The frets the chords are shown within are under Options > Fret "
+                                               "Region...."),
                                 this);
     timeNote->setWordWrap(true);
     layout->addWidget(timeNote);
@@ -121,6 +116,11 @@ CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsTe
     connect(keys, &QComboBox::currentIndexChanged, this, &CProgressionsDlg::UpdateStates);
     connect(inTime, &QCheckBox::toggled, this, &CProgressionsDlg::UpdateStates);
     connect(click, &QCheckBox::toggled, this, &CProgressionsDlg::UpdateStates);
+    // A refusal speaks of the choice as it was at OK; once the choice changes it is judged anew then.
+    connect(chords, &QLineEdit::textChanged, problem, &QLabel::clear);
+    for (QComboBox* list : {progressions, keys, key})
+        connect(list, &QComboBox::currentIndexChanged, problem, &QLabel::clear);
+    connect(follow, &QCheckBox::toggled, problem, &QLabel::clear);
     UpdateStates();
 }
 
@@ -147,7 +147,7 @@ CProgressionsDlg::Choice CProgressionsDlg::Chosen() const
     choice.typedText = chords->text().trimmed();
     choice.progression.keys = static_cast<ProgressionChoices::Keys>(keys->currentIndex());
     choice.progression.tonic = typed ? 0 : key->currentIndex();
-    choice.progression.region = {fretsFrom->value(), fretsTo->value()};
+    choice.progression.region = region;
     choice.inTime = inTime->isChecked();
     choice.bpm = bpm->value();
     choice.beatsPerChord = beats->value();
@@ -164,11 +164,12 @@ void CProgressionsDlg::accept()
 {
     Choice choice = Chosen();
     QString wrong;
-    if (choice.progression.region.from > choice.progression.region.to)
-        wrong = QStringLiteral("The frets run from the lower to the higher: %1 to %2 holds none.")
-                    .arg(choice.progression.region.from)
-                    .arg(choice.progression.region.to);
-    if (wrong.isEmpty() && choice.follow && choice.progression.builtIn < 0) {
+    if (choice.follow && choice.progression.builtIn < 0 &&
+        static_cast<std::size_t>(choice.typedText.toUtf8().size()) >= kAddedValueBuffer) {
+        wrong = QStringLiteral("The chords typed are too long to keep: %1 bytes, of at most %2.")
+                    .arg(choice.typedText.toUtf8().size())
+                    .arg(kAddedValueBuffer - 1);
+    } else if (choice.follow && choice.progression.builtIn < 0) {
         std::string error;
         std::vector<ChordName> read;
         if (!ParseChordSymbols(choice.typedText.toStdString(), read, error))

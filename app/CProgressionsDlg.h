@@ -14,8 +14,8 @@ class QLineEdit;
 class QSpinBox;
 
 // Run > Progressions...: whether the run follows a progression and which (built in, or typed chord symbols), in
-// which keys, and the frets shapes are shown within (for the random drill too). The bass string and the first
-// chord's inversion come from the Strings and Inversions lists.
+// which keys, and whether in time. The bass string and the first chord's inversion come from the Strings and
+// Inversions lists, the frets from Options > Fret Region....
 class CProgressionsDlg : public QDialog {
     Q_OBJECT
 public:
@@ -46,8 +46,6 @@ public:
     QLineEdit* ChordsEdit() const { return chords; }
     QComboBox* KeysList() const { return keys; }
     QComboBox* KeyList() const { return key; }
-    QSpinBox* FretsFrom() const { return fretsFrom; }
-    QSpinBox* FretsTo() const { return fretsTo; }
     QLabel* Problem() const { return problem; }
     QCheckBox* InTimeBox() const { return inTime; }
     QSpinBox* Tempo() const { return bpm; }
@@ -66,8 +64,7 @@ private:
     QLineEdit* chords = nullptr;
     QComboBox* keys = nullptr;
     QComboBox* key = nullptr;
-    QSpinBox* fretsFrom = nullptr;
-    QSpinBox* fretsTo = nullptr;
+    FretRegion region; // chosen under Options > Fret Region..., kept as it was
     QLabel* problem = nullptr;
     QCheckBox* inTime = nullptr;
     QSpinBox* bpm = nullptr;

@@ -69,6 +69,8 @@ inline constexpr int Progressions = 32789;
 // Run > I Knew It (F7), I Missed It (F8): the player's grade of the chord on show, when not listening.
 inline constexpr int KnewIt = 32790;
 inline constexpr int MissedIt = 32791;
+// Options > Fret Region...: the frets every chord is shown within, drawn or led.
+inline constexpr int FretRegion = 32792;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

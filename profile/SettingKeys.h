@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // The keys of the settings file's "tesk" section: each one's name, what a missing key reads as and, for numbers,
 // the range the program keeps it in. Loading and saving both go through this table.
@@ -61,6 +62,14 @@ struct SettingKey {
 
 inline constexpr const char* kSettingsSection = "tesk";
 
+// The original program read every value into 1,024 bytes; the keys added since keep what the player typed, up to
+// this (a typed progression of some thousands of chords).
+inline constexpr std::size_t kAddedValueBuffer = 64 * 1024;
+constexpr bool AddedSinceTheOriginal(Setting setting)
+{
+    return setting >= Setting::ListenToGuitar;
+}
+
 // In the order a save writes keys the file does not have yet.
 inline constexpr std::array<SettingKey, 39> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
@@ -109,6 +118,12 @@ inline constexpr std::array<SettingKey, 39> kSettingKeys{{
 constexpr bool ChosenUnderProgressions(Setting setting)
 {
     return setting >= Setting::Progression && setting <= Setting::MetronomeVolume;
+}
+
+// Of those, the frets every chord is shown within, chosen under Options > Fret Region... and written once chosen there.
+constexpr bool IsFretRegion(Setting setting)
+{
+    return setting == Setting::FretsFrom || setting == Setting::FretsTo;
 }
 
 constexpr const SettingKey& KeyOf(Setting setting)

@@ -35,6 +35,18 @@ int FlavorOfSuffix(std::string_view suffix)
     return -1;
 }
 
+// A symbol as a message quotes it: whole when short, else its start, cut between UTF-8 characters.
+std::string Quoted(std::string_view symbol)
+{
+    constexpr std::size_t kQuoted = 40;
+    if (symbol.size() <= kQuoted)
+        return std::string(symbol);
+    std::size_t cut = kQuoted;
+    while (cut > 0 && (static_cast<unsigned char>(symbol[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(symbol.substr(0, cut)) + "\u2026";
+}
+
 bool IsSeparator(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '|';
@@ -87,7 +99,7 @@ bool ParseChordSymbols(std::string_view text, std::vector<ChordName>& chords, st
         const std::string_view symbol = text.substr(at, end - at);
         ChordName chord;
         if (!ParseChordSymbol(symbol, chord)) {
-            error = "Cannot read \"" + std::string(symbol) +
+            error = "Cannot read \"" + Quoted(symbol) +
                     "\" as a chord. A chord is a root (C, F#, Bb) and one of: " + KnownFlavorsText() + ".";
             chords.clear();
             return false;

@@ -8,6 +8,7 @@
 #include "PrivatePulseServer.h"
 
 #include "app/CProgressDlg.h"
+#include "app/CFretRegionDlg.h"
 #include "app/CProgressionsDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
@@ -48,6 +49,28 @@ protected:
             return dialog.result();
         });
         window->MenuCommand(Cmd::Progressions)->trigger();
+        ModalSeam::AnswerDialogsWith({});
+        return said;
+    }
+    // Options > Fret Region... set to these frets (1 to 17: the whole neck); what the dialog said when it stayed open.
+    QString ChooseFrets(int from, int to, int answer = QMessageBox::Yes)
+    {
+        QString said;
+        asked.clear();
+        ModalSeam::AnswerDialogsWith([&](QDialog& shown) {
+            if (auto* box = qobject_cast<QMessageBox*>(&shown)) {
+                asked = box->text();
+                return answer;
+            }
+            auto& dialog = dynamic_cast<CFretRegionDlg&>(shown);
+            dialog.WholeNeck()->setChecked(from == 1 && to == 17);
+            dialog.FretsFrom()->setValue(from);
+            dialog.FretsTo()->setValue(to);
+            dialog.accept();
+            said = dialog.Problem()->text();
+            return dialog.result();
+        });
+        window->MenuCommand(Cmd::FretRegion)->trigger();
         ModalSeam::AnswerDialogsWith({});
         return said;
     }
@@ -114,9 +137,9 @@ TEST_F(Progressions, KeysWithNoPlaceInTheFretsAreLeftOutOnlyWhenThePlayerAgrees)
     const auto allKeysFrets5To9 = [](CProgressionsDlg& dialog) {
         dialog.FollowBox()->setChecked(true);
         dialog.KeysList()->setCurrentIndex(1); // all twelve from C
-        dialog.FretsFrom()->setValue(5);
-        dialog.FretsTo()->setValue(9);
     };
+    ASSERT_EQ(ChooseFrets(5, 9), QString());
+    EXPECT_EQ(window->MenuCommand(Cmd::FretRegion)->text(), "Fret Re&gion: Frets 5 to 9...");
     EXPECT_EQ(Choose(allKeysFrets5To9, QMessageBox::No), QString());
     EXPECT_TRUE(asked.startsWith("Within frets 5 to 9, ii-V-I has a place on the A string in 7 of the 12 keys. Left "
                                  "out: Bb (Bbmaj7), Db (Dbmaj7), B (Bmaj7), E (B7), A (Bmin7)."))
@@ -152,6 +175,82 @@ TEST_F(Progressions, TypedChordsThatCannotBeReadAreNamed)
         dialog.ChordsEdit()->setText(QStringLiteral("Dm7 G13 Cmaj7"));
     });
     EXPECT_TRUE(typed.startsWith("Cannot read \"G13\" as a chord.")) << typed.toStdString();
+
+    // A symbol of thousands of letters is quoted by its start, and the dialog stays on the screen; the refusal goes
+    // once the text is mended.
+    QString said;
+    int width = 0;
+    ModalSeam::AnswerDialogsWith([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<CProgressionsDlg&>(shown);
+        dialog.FollowBox()->setChecked(true);
+        dialog.ProgressionList()->setCurrentIndex(dialog.ProgressionList()->count() - 1);
+        dialog.ChordsEdit()->setText(QString(3001, 'X'));
+        dialog.accept();
+        said = dialog.Problem()->text();
+        dialog.adjustSize();
+        width = dialog.width();
+        dialog.ChordsEdit()->setText(QStringLiteral("Dm7 G7 Cmaj7"));
+        EXPECT_EQ(dialog.Problem()->text(), QString()) << "the refusal spoke of the text before";
+        return int(QDialog::Rejected);
+    });
+    window->MenuCommand(Cmd::Progressions)->trigger();
+    ModalSeam::AnswerDialogsWith({});
+    EXPECT_TRUE(said.startsWith("Cannot read \"" + QString(40, 'X') + "\u2026\" as a chord.")) << said.toStdString();
+    EXPECT_LT(width, 1000);
+}
+
+// A typed progression the file holds but that cannot be read is named by its symbol, as text, on standard error.
+TEST_F(Progressions, ATypedProgressionThatCannotBeReadIsNamedAtStart)
+{
+    WriteSettingsFile("[tesk]\nprogression=1\nprogressionName=typed\nprogressionChords=Dmin7 G\x1b[2J7\n");
+    testing::internal::CaptureStderr();
+    Restart();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Cannot read \"G\\x1B[2J7\" as a chord."), std::string::npos) << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << "a control character reached the terminal";
+}
+
+// A long typed progression comes back whole at the next start: the original program's 1,024 bytes are its own keys'.
+TEST_F(Progressions, ALongTypedProgressionIsKeptWhole)
+{
+    QString typed;
+    for (int i = 0; i < 320; ++i)
+        typed += i % 2 ? QStringLiteral("G7 ") : QStringLiteral("Dmin7 ");
+    typed = typed.trimmed();
+    ASSERT_EQ(Choose([&](CProgressionsDlg& dialog) {
+                  dialog.FollowBox()->setChecked(true);
+                  dialog.ProgressionList()->setCurrentIndex(dialog.ProgressionList()->count() - 1);
+                  dialog.ChordsEdit()->setText(typed);
+              }),
+              QString());
+    window->OnExit();
+    Restart();
+    QString shown;
+    ModalSeam::AnswerDialogsWith([&](QDialog& dialog) {
+        shown = dynamic_cast<CProgressionsDlg&>(dialog).ChordsEdit()->text();
+        return int(QDialog::Rejected);
+    });
+    window->MenuCommand(Cmd::Progressions)->trigger();
+    ModalSeam::AnswerDialogsWith({});
+    EXPECT_EQ(shown.size(), typed.size());
+    EXPECT_EQ(shown, typed);
+}
+
+// A fret beyond the neck in the file is no region the player chose; the menu item says what the frets are.
+TEST_F(Progressions, AFretRegionBeyondTheNeckIsTheWholeNeck)
+{
+    for (const char* file : {"[tesk]\nfretsFrom=40\nfretsTo=17\n", "[tesk]\nfretsFrom=9\nfretsTo=5\n"}) {
+        WriteSettingsFile(file);
+        Restart();
+        EXPECT_EQ(window->MenuCommand(Cmd::FretRegion)->text(), "Fret Re&gion: Whole Neck...") << file;
+        window->StopTimer();
+        window->OnStart();
+        EXPECT_FALSE(window->ChordTitle().empty()) << "a shape is drawn";
+        window->OnStop();
+    }
+    WriteSettingsFile("[tesk]\nfretsFrom=5\nfretsTo=11\n");
+    Restart();
+    EXPECT_EQ(window->MenuCommand(Cmd::FretRegion)->text(), "Fret Re&gion: Frets 5 to 11...");
 }
 
 TEST_F(Progressions, TypedChordsAreLedAndTheDrillKeepsToTheFrets)
@@ -175,23 +274,17 @@ TEST_F(Progressions, TypedChordsAreLedAndTheDrillKeepsToTheFrets)
     // Drawn chords, within frets 12-17: Cmaj7 from the A string twelve frets up.
     SelectOnly(Ctl::Roots, {0});
     SelectOnly(Ctl::ChordFlavors, {0});
-    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) {
-                  dialog.FollowBox()->setChecked(false);
-                  dialog.FretsFrom()->setValue(12);
-                  dialog.FretsTo()->setValue(17);
-              }),
-              QString());
+    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) { dialog.FollowBox()->setChecked(false); }), QString());
+    ASSERT_EQ(ChooseFrets(12, 17), QString());
     window->OnStart();
     EXPECT_EQ(window->ClientArea()->accessibleName(), "Cmaj7");
     EXPECT_EQ(Frets(), "15 17 16 17");
     window->OnStop();
 
     // A region no selected shape fits is refused.
-    EXPECT_EQ(Choose([](CProgressionsDlg& dialog) {
-                  dialog.FretsFrom()->setValue(6);
-                  dialog.FretsTo()->setValue(7);
-              }),
-              "No shape of the selections lies within frets 6 to 7.");
+    EXPECT_EQ(ChooseFrets(6, 7), "No shape of the selections lies within frets 6 to 7.");
+    EXPECT_EQ(ChooseFrets(1, 17), QString());
+    EXPECT_EQ(window->MenuCommand(Cmd::FretRegion)->text(), "Fret Re&gion: Whole Neck...");
 }
 
 // Kept in the record, each change of the progression shows in Progress, the slowest first.

@@ -310,12 +310,12 @@ TEST_F(Settings, AFailedSaveLeavesTheOldFileWhole)
         << "a half-written file was left behind";
 }
 
-TEST_F(Settings, TheCloseBoxSavesAndEscapeDoesNot)
+TEST_F(Settings, TheCloseBoxSavesAndEscapeNeitherSavesNorEnds)
 {
     Get<TrackBar>(Ctl::UpdateHintEvery)->setValue(7);
     QTest::keyClick(List(Ctl::Roots), Qt::Key_Escape);
     EXPECT_TRUE(ReadSettingsFile().isEmpty());
-    window->show();
+    EXPECT_TRUE(window->isVisible());
     window->close();
     EXPECT_EQ(Line(ReadSettingsFile(), "updateHintEvery"), "updateHintEvery=7");
 }

@@ -1,0 +1,83 @@
+#include "app/CFretRegionDlg.h"
+
+#include "app/DialogBuilder.h"
+#include "app/ModalSeam.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+CFretRegionDlg::CFretRegionDlg(FretRegion current, Check checker, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , check(std::move(checker))
+{
+    setWindowTitle(QStringLiteral("Ostrel - Fret Region"));
+    setFont(DialogFont());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Every chord, drawn or led by a progression, is shown within:"), this));
+    wholeNeck = new QCheckBox(QStringLiteral("The &whole neck"), this);
+    wholeNeck->setChecked(current == FretRegion{});
+    layout->addWidget(wholeNeck);
+    fretsFrom = new QSpinBox(this);
+    fretsTo = new QSpinBox(this);
+    for (QSpinBox* frets : {fretsFrom, fretsTo})
+        frets->setRange(1, kLastFret);
+    fretsFrom->setValue(current.from);
+    fretsTo->setValue(current.to);
+    fretsFrom->setAccessibleName(QStringLiteral("Frets from"));
+    fretsTo->setAccessibleName(QStringLiteral("Frets to"));
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("&Frets"), this);
+    label->setBuddy(fretsFrom);
+    row->addWidget(label);
+    row->addWidget(fretsFrom);
+    row->addWidget(new QLabel(QStringLiteral("to"), this));
+    row->addWidget(fretsTo);
+    row->addStretch(1);
+    layout->addLayout(row);
+    problem = new QLabel(this);
+    problem->setWordWrap(true);
+    problem->setStyleSheet(QStringLiteral("color: #b00020"));
+    layout->addWidget(problem);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const auto updateStates = [this] {
+        fretsFrom->setEnabled(!wholeNeck->isChecked());
+        fretsTo->setEnabled(!wholeNeck->isChecked());
+    };
+    connect(wholeNeck, &QCheckBox::toggled, this, updateStates);
+    // A changed choice is judged anew at OK: the old refusal would speak of another region.
+    for (QSpinBox* frets : {fretsFrom, fretsTo})
+        connect(frets, &QSpinBox::valueChanged, problem, &QLabel::clear);
+    connect(wholeNeck, &QCheckBox::toggled, problem, &QLabel::clear);
+    updateStates();
+}
+
+FretRegion CFretRegionDlg::Chosen() const
+{
+    return wholeNeck->isChecked() ? FretRegion{} : FretRegion{fretsFrom->value(), fretsTo->value()};
+}
+
+void CFretRegionDlg::accept()
+{
+    const FretRegion region = Chosen();
+    CProgressionsDlg::Verdict verdict;
+    if (region.from > region.to)
+        verdict.refused = QStringLiteral("The frets run from the lower to the higher: %1 to %2 holds none.")
+                              .arg(region.from)
+                              .arg(region.to);
+    else if (check)
+        verdict = check(region);
+    problem->setText(verdict.refused);
+    if (!verdict.refused.isEmpty())
+        return;
+    if (verdict.ask.isEmpty() ||
+        ModalSeam::Ask(this, windowTitle(), verdict.ask, QStringLiteral("&Practise Those Keys"),
+                       QStringLiteral("&Change the Frets")))
+        QDialog::accept();
+}
