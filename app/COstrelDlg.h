@@ -4,6 +4,7 @@
 #include "app/DeviceThread.h"
 #include "app/InputDevices.h"
 #include "app/PedalActions.h"
+#include "display/ShapeWords.h"
 #include "listen/GuitarListening.h"
 #include "midi/CMidiNotePlayer.h"
 #include "midi/FootSwitch.h"
@@ -189,7 +190,8 @@ private:
     HintSlots HeardSlots() const;
     HintSlots MisplayedSlots() const;
     HintSlots MissingSlots() const;
-    bool SlipFlats() const;
+    // The chord on show as its symbol and notes spell it, for naming a wrong pitch by its interval.
+    SpelledChord ChordOnShowSpelled() const;
     // Writes the slider's position into its readout, in the readout's format.
     void ShowReadout(const TrackBar* slider);
 

@@ -147,12 +147,13 @@ HintSlots COstrelDlg::HeardSlots() const
 }
 
 // A wrong pitch is spelled as the chord on show spells its own notes.
-bool COstrelDlg::SlipFlats() const
+SpelledChord COstrelDlg::ChordOnShowSpelled() const
 {
-    std::array<NoteName, 4> names{};
+    SpelledChord chord;
+    PitchClassName(session.Root(), session.UsesFlats(), chord.root);
     for (int position = 0; position < 4; ++position)
-        names[static_cast<std::size_t>(position)] = session.Voicer().NoteAt(position).name;
-    return SpellsWithFlats(names, session.UsesFlats());
+        chord.notes[static_cast<std::size_t>(position)] = session.Voicer().NoteAt(position).name;
+    return chord;
 }
 
 // What the guitar sounded in the place of wanted notes: each at its pitch's fret on the note's string, or at the
@@ -170,7 +171,7 @@ HintSlots COstrelDlg::MisplayedSlots() const
         if (fret < 0 || fret > kLastFret)
             fret = note.fret;
         SetHintSlot(marks, position, note.string, fret, note.tone,
-                    SlipName(pitch, PitchAt(note.string, note.fret), SlipFlats()));
+                    SlipName(pitch, PitchAt(note.string, note.fret), ChordOnShowSpelled()));
     }
     return marks;
 }
@@ -196,7 +197,7 @@ QString COstrelDlg::MarkWords(int position) const
     if (pitch == 0)
         return {};
     const VoicingNote& note = session.Voicer().NoteAt(position);
-    return QString::fromStdString(SlipText(note.string, pitch, PitchAt(note.string, note.fret), SlipFlats()));
+    return QString::fromStdString(SlipText(note.string, pitch, PitchAt(note.string, note.fret), ChordOnShowSpelled()));
 }
 
 // "Not heard: ..." once the guess time is over; empty while nothing is missing.

@@ -72,10 +72,89 @@ bool SpellsWithFlats(const std::array<NoteName, 4>& chordNames, bool fallback)
     return fallback;
 }
 
-NoteName SlipName(int heardPitch, int wantedPitch, bool flats)
+namespace {
+
+constexpr std::array<int, 7> kNaturalPitch{0, 2, 4, 5, 7, 9, 11}; // C D E F G A B
+
+// A spelled name's letter, 0 for C to 6 for B, and its sharps less its flats; false for no name.
+bool ReadName(const NoteName& name, int& letter, int& accidentals)
 {
-    NoteName name{};
-    PitchClassName(((heardPitch % 12) + 12) % 12, flats, name);
+    const char* found = std::strchr("CDEFGAB", name[0]);
+    if (name[0] == '\0' || found == nullptr)
+        return false;
+    letter = static_cast<int>(found - "CDEFGAB");
+    accidentals = 0;
+    for (std::size_t i = 1; i < name.size() && name[i] != '\0'; ++i)
+        accidentals += name[i] == '#' ? 1 : name[i] == 'b' ? -1 : 0;
+    return true;
+}
+
+int Wrapped(int semitones)
+{
+    return ((semitones % 12) + 12) % 12;
+}
+
+// The interval's sign from the major scale's step: "b", "bb", "#", or nothing.
+std::string Inflected(int degree, int semitones)
+{
+    const int off = Wrapped(semitones - kNaturalPitch[static_cast<std::size_t>((degree - 1) % 7)] + 6) - 6;
+    std::string sign;
+    for (int i = 0; i < off; ++i)
+        sign += '#';
+    for (int i = 0; i > off; --i)
+        sign += 'b';
+    return sign + std::to_string(degree);
+}
+
+} // namespace
+
+IntervalName NameFromRoot(int pitchClass, const SpelledChord& chord)
+{
+    IntervalName named;
+    int rootLetter = 0, rootAccidentals = 0;
+    if (!ReadName(chord.root, rootLetter, rootAccidentals)) {
+        PitchClassName(Wrapped(pitchClass), false, named.name);
+        return named;
+    }
+    const int rootPitch = Wrapped(kNaturalPitch[static_cast<std::size_t>(rootLetter)] + rootAccidentals);
+    const int semitones = Wrapped(pitchClass - rootPitch);
+    // One of the chord's own notes: its spelling says its degree.
+    for (const NoteName& note : chord.notes) {
+        int letter = 0, accidentals = 0;
+        if (ReadName(note, letter, accidentals) &&
+            Wrapped(kNaturalPitch[static_cast<std::size_t>(letter)] + accidentals) == Wrapped(pitchClass)) {
+            named.interval = Inflected((letter - rootLetter + 7) % 7 + 1, semitones);
+            named.name = note;
+            return named;
+        }
+    }
+    // Else as a tension over the chord: the degrees a lead sheet writes, by semitones from the root.
+    static constexpr std::array<int, 12> kDegree{1, 9, 9, 9, 3, 11, 11, 5, 13, 13, 7, 7};
+    int degree = kDegree[static_cast<std::size_t>(semitones)];
+    // Beside a chord's own fifth, a semitone above it is the fifth raised; else the flat thirteenth.
+    if (semitones == 8 && std::any_of(chord.notes.begin(), chord.notes.end(), [&](const NoteName& note) {
+            int letter = 0, accidentals = 0;
+            return ReadName(note, letter, accidentals) &&
+                   Wrapped(kNaturalPitch[static_cast<std::size_t>(letter)] + accidentals - rootPitch) == 7;
+        }))
+        degree = 5;
+    named.interval = Inflected(degree, semitones);
+    const int letter = (rootLetter + degree - 1) % 7;
+    const int accidentals = Wrapped(pitchClass - kNaturalPitch[static_cast<std::size_t>(letter)] + 6) - 6;
+    if (accidentals < -1 || accidentals > 1) {
+        // A double sharp or flat (the #9 of B) reads worse than the plain name.
+        PitchClassName(Wrapped(pitchClass), rootAccidentals < 0, named.name);
+        return named;
+    }
+    named.name[0] = "CDEFGAB"[letter];
+    if (accidentals != 0)
+        named.name[1] = accidentals > 0 ? '#' : 'b';
+    return named;
+}
+
+NoteName SlipName(int heardPitch, int wantedPitch, const SpelledChord& chord)
+{
+    NoteName name = NameFromRoot(heardPitch, chord).name;
     const int off = heardPitch - wantedPitch;
     if (off == 12 || off == -12) {
         const char* arrow = off < 0 ? "\xE2\x86\x93" : "\xE2\x86\x91"; // U+2193, U+2191
@@ -86,14 +165,13 @@ NoteName SlipName(int heardPitch, int wantedPitch, bool flats)
     return name;
 }
 
-std::string SlipText(int string, int heardPitch, int wantedPitch, bool flats)
+std::string SlipText(int string, int heardPitch, int wantedPitch, const SpelledChord& chord)
 {
-    std::string heard, wanted;
-    PitchClassName(((heardPitch % 12) + 12) % 12, flats, heard);
-    PitchClassName(((wantedPitch % 12) + 12) % 12, flats, wanted);
+    const IntervalName heard = NameFromRoot(heardPitch, chord);
     const std::string where = std::string(StringWord(string)) + ": ";
     const int off = heardPitch - wantedPitch;
     if (off == 12 || off == -12)
-        return where + heard + (off < 0 ? ", an octave low" : ", an octave high");
-    return where + heard + " heard, " + wanted + " wanted";
+        return where + heard.name.data() + (off < 0 ? ", an octave low" : ", an octave high");
+    return where + heard.name.data() + " (" + heard.interval + ") heard, " + NameFromRoot(wantedPitch, chord).name.data() +
+           " wanted";
 }

@@ -31,8 +31,21 @@ const char* StringWord(int string);
 // Whether a chord spelled with these names names its black keys with flats: as its own notes do, and when they
 // are all naturals, as the chord's key was drawn (fallback).
 bool SpellsWithFlats(const std::array<NoteName, 4>& chordNames, bool fallback);
-// The name of a wrong pitch (MIDI numbers) heard in a note's place, spelled as the chord spells; an octave off
-// carries an arrow saying which way it was played: "G↓" an octave low, "G↑" an octave high.
-NoteName SlipName(int heardPitch, int wantedPitch, bool flats);
-// What screen readers hear of it: "2nd String (B): C# heard, D wanted", or "2nd String (B): G, an octave low".
-std::string SlipText(int string, int heardPitch, int wantedPitch, bool flats);
+// The chord a wrong pitch is named against: its root as the chord symbol spells it, and its notes as spelled.
+struct SpelledChord {
+    NoteName root{};
+    std::array<NoteName, 4> notes{};
+};
+// A pitch class as a musician names it in the chord: its interval from the root ("b7", "#9", "#11", "b13"; the
+// chord's own tones by their own, "b3" in a minor chord) and the note spelled from the root's letter ("Bb" in
+// Cmaj7, not "A#").
+struct IntervalName {
+    std::string interval;
+    NoteName name{};
+};
+IntervalName NameFromRoot(int pitchClass, const SpelledChord& chord);
+// The name of a wrong pitch (MIDI numbers) heard in a note's place, so spelled; an octave off carries an arrow
+// saying which way it was played: "G↓" an octave low, "G↑" an octave high.
+NoteName SlipName(int heardPitch, int wantedPitch, const SpelledChord& chord);
+// What screen readers hear of it: "4th String (D): Bb (b7) heard, B wanted", or "2nd String (B): G, an octave low".
+std::string SlipText(int string, int heardPitch, int wantedPitch, const SpelledChord& chord);

@@ -351,9 +351,8 @@ TEST_F(ChordResultRules, AScreenReaderIsToldEachChordMarkFindAndGradeOnce)
     for (int tick = 0; tick < 20 && window->Outcome().ChordsListened() < 2; ++tick)
         Tick(1);
     ASSERT_EQ(said.size(), 5u);
-    // Spelled as the key drawn for the chord spells it.
-    EXPECT_TRUE(said[1] == "4th String (D): F# heard, G wanted" || said[1] == "4th String (D): Gb heard, G wanted")
-        << said[1].toStdString();
+    // Named by its interval from the root: the fifth's semitone below is the #11.
+    EXPECT_EQ(said[1].toStdString(), "4th String (D): F# (#11) heard, G wanted");
     EXPECT_EQ(said[2].toStdString(), "Found by ear: 1 of 1");
     EXPECT_EQ(said[3].toStdString(), "Graded: missed it");
     EXPECT_EQ(said[4].toStdString(), "Cmaj7, 5th String (A), Root in Bass. Chords practiced: 1");

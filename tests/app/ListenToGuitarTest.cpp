@@ -120,7 +120,7 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     EXPECT_EQ(window->Outcome().ChordsFound(), 1);
     EXPECT_FALSE(window->Outcome().Heard()[1]);
     EXPECT_EQ(window->Outcome().Marks(), (std::array<int, 4>{0, 54, 0, 0}));
-    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("4th String (D): F# heard, G wanted"))
+    EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("4th String (D): F# (#11) heard, G wanted"))
         << window->ClientArea()->accessibleDescription().toStdString();
     EXPECT_EQ(FoundReadout()->text(), "Found by ear: 1 of 2") << "found against listened, never above it";
     EXPECT_FALSE(window->ClientArea()->accessibleDescription().contains(". Found by ear"));

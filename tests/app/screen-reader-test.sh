@@ -103,7 +103,7 @@ told "notification|Found by ear: 1 of 1"
 told "notification|Cmaj7, 5th String (A), Root in Bass. Chords practiced: 1" 12
 sleep 0.5
 "$play" strum 48 54 59 64 # the fifth a semitone flat
-told_like 'notification\|4th String \(D\): (F#|Gb) heard, G wanted'
+told_like 'notification\|4th String \(D\): F# \(#11\) heard, G wanted'
 xdotool windowfocus --sync "$win" key F7
 told "notification|Graded: knew it"
 timeout 10 /usr/bin/python3 "$here/atspi-dump.py" Ostrel --descriptions >"$work/tree" 2>/dev/null

@@ -22,41 +22,56 @@ TEST(ShapeWords, AShapeReadsLikeTheChordBox)
 }
 
 // A wrong pitch takes the accidentals of the chord on show, whatever the key's draw said.
-TEST(ShapeWords, ASlipIsSpelledAsTheChordSpellsItsNotes)
+// A wrong pitch is named by its interval from the chord's root, and spelled from the root's letter.
+TEST(ShapeWords, AWrongPitchIsNamedByItsIntervalFromTheRoot)
 {
     const struct {
         const char* chord;
         int root, flavor;
-        bool drawnFlats;
-        int heardPitch, wantedPitch;
+        bool flats;
+        int heardPitch;
+        const char* interval;
         const char* name;
     } cases[] = {
-        {"Emaj7 (D# on the board)", 4, 0, true, 63, 64, "D#"},
-        {"E7 (G# on the board)", 4, 1, true, 61, 62, "C#"},
-        {"Bmin7 (F# on the board)", 11, 2, true, 70, 69, "A#"},
-        {"Ebmaj7 (flats on the board)", 3, 0, false, 66, 67, "Gb"},
-        {"Cmaj7 (all naturals): the key's draw", 0, 0, true, 61, 60, "Db"},
+        {"Cmaj7: Bb", 0, 0, false, 58, "b7", "Bb"},
+        {"Cmaj7: G#", 0, 0, false, 56, "#5", "G#"},
+        {"Cmaj7: Db", 0, 0, false, 61, "b9", "Db"},
+        {"Cmaj7: D#", 0, 0, false, 63, "#9", "D#"},
+        {"Cmaj7: F#", 0, 0, false, 66, "#11", "F#"},
+        {"Cmin7b5: Ab, no fifth beside it", 0, 5, true, 56, "b13", "Ab"},
+        {"Cmin7: its own Eb", 0, 2, true, 63, "b3", "Eb"},
+        {"Ebmaj7: F#, not Gb", 3, 0, true, 66, "#9", "F#"},
+        {"F#7: E", 6, 1, false, 64, "b7", "E"},
+        {"Dbmaj7: G", 1, 0, true, 67, "#11", "G"},
+        {"Emaj7: D#, its own 7th", 4, 0, false, 63, "7", "D#"},
+        {"Bmaj7: the #9 would be C##", 11, 0, false, 62, "#9", "D"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chord);
         ChordVoicer voicer;
-        voicer.VoiceFlavor(c.root, c.flavor, 1, 0, c.root == 3 || c.drawnFlats);
-        std::array<NoteName, 4> names{};
+        voicer.VoiceFlavor(c.root, c.flavor, 1, 0, c.flats);
+        SpelledChord chord;
+        PitchClassName(c.root, c.flats, chord.root);
         for (int i = 0; i < 4; ++i)
-            names[static_cast<std::size_t>(i)] = voicer.NoteAt(i).name;
-        const bool flats = SpellsWithFlats(names, c.drawnFlats);
-        EXPECT_STREQ(SlipName(c.heardPitch, c.wantedPitch, flats).data(), c.name);
+            chord.notes[static_cast<std::size_t>(i)] = voicer.NoteAt(i).name;
+        const IntervalName named = NameFromRoot(c.heardPitch % 12, chord);
+        EXPECT_EQ(named.interval, c.interval);
+        EXPECT_STREQ(named.name.data(), c.name);
     }
 }
 
 TEST(ShapeWords, AnOctaveSlipSaysWhichWay)
 {
-    EXPECT_STREQ(SlipName(55, 67, false).data(), "G\xE2\x86\x93");
-    EXPECT_STREQ(SlipName(79, 67, false).data(), "G\xE2\x86\x91");
-    EXPECT_STREQ(SlipName(66, 67, true).data(), "Gb") << "no arrow for a semitone";
-    EXPECT_EQ(SlipText(4, 55, 67, false), "2nd String (B): G, an octave low");
-    EXPECT_EQ(SlipText(4, 79, 67, false), "2nd String (B): G, an octave high");
-    EXPECT_EQ(SlipText(2, 54, 55, false), "4th String (D): F# heard, G wanted");
+    SpelledChord c7;
+    c7.root = {'C'};
+    c7.notes = {NoteName{'C'}, NoteName{'E'}, NoteName{'G'}, NoteName{'B', 'b'}};
+    EXPECT_STREQ(SlipName(55, 67, c7).data(), "G\xE2\x86\x93");
+    EXPECT_STREQ(SlipName(79, 67, c7).data(), "G\xE2\x86\x91");
+    EXPECT_STREQ(SlipName(66, 67, c7).data(), "F#") << "no arrow for a semitone";
+    EXPECT_EQ(SlipText(4, 55, 67, c7), "2nd String (B): G, an octave low");
+    EXPECT_EQ(SlipText(4, 79, 67, c7), "2nd String (B): G, an octave high");
+    EXPECT_EQ(SlipText(2, 54, 55, c7), "4th String (D): F# (#11) heard, G wanted");
+    EXPECT_EQ(SlipText(3, 59, 58, c7), "3rd String (G): B (7) heard, Bb wanted");
 }
 
 } // namespace
