@@ -125,6 +125,15 @@ void ChordOutcome::EndGuessTime()
         record.result = ChordResult::NotFound;
 }
 
+bool ChordOutcome::Strummed() const
+{
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        if (heard[i] || pendingMarks[i] != 0)
+            return true;
+    }
+    return foundByEar || playedAway != 0;
+}
+
 std::array<bool, 4> ChordOutcome::Missing() const
 {
     std::array<bool, 4> missing{};
@@ -139,6 +148,12 @@ std::optional<ChordRecord> ChordOutcome::End()
 {
     if (!onShow)
         return std::nullopt;
+    // Moved on within the guess time before anything was played: the input's quiet is no strum not found.
+    if (InGuessTime() && !Strummed()) {
+        chordsListened -= countedListened;
+        countedListened = false;
+        audioCame = false;
+    }
     EndGuessTime();
     onShow = false;
     return record;

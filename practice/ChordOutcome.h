@@ -39,7 +39,8 @@ struct ChordStart {
 // the chord's end); the window paints what it says, the record and the schedule take its result.
 //
 // A chord is listened to only when sound came from the input during its guess time: with the input lost, or the
-// sound server gone, it stays ungraded, and it counts in neither figure of "found by ear".
+// sound server gone, it stays ungraded, and it counts in neither figure of "found by ear". So does a chord moved on
+// from within its guess time before anything was played.
 class ChordOutcome {
 public:
     // A mark is shown once its pitch has held for this much sound: a right strum passes through a wrong-looking
@@ -95,6 +96,8 @@ public:
 private:
     void Listened();
     void ClearHearing();
+    // Something was played for this chord: a note heard, a wrong pitch, the shape found.
+    bool Strummed() const;
 
     PracticeClock clock;
     bool listening = false;

@@ -214,6 +214,32 @@ TEST_F(Outcome, EachWayAGuessTimeEnds)
     }
 }
 
+// A chord moved on from (the pedal, the next chord) before anything was played is no chord not found; one played
+// and moved on from is.
+TEST_F(Outcome, AChordSkippedBeforeAnyStrumIsUngraded)
+{
+    session.Outcome().SetListening(true);
+    StartRun();
+    HeardNow quiet;
+    quiet.audioMs = 800; // the room, heard through the input
+    session.Outcome().Hear(quiet);
+    EXPECT_EQ(session.Outcome().ChordsListened(), 1) << "the readout counts it while it is on show";
+    session.NextChordNow();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].result, ChordResult::Ungraded);
+    EXPECT_EQ(ChordOutcome::ScheduleQuality(ended[0]), std::nullopt) << "the schedule learns nothing of it";
+    EXPECT_EQ(session.Outcome().ChordsListened(), 0);
+
+    HeardNow played = quiet;
+    played.heard = {true, false, false, false};
+    session.Outcome().Hear(played);
+    session.NextChordNow();
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[1].result, ChordResult::NotFound);
+    EXPECT_EQ(session.Outcome().ChordsListened(), 1);
+    session.Stop();
+}
+
 // Dashed rings say "not heard" only where something was listened to.
 TEST_F(Outcome, NotesMissingOnlyWhenTheGuessTimeWasListenedTo)
 {
@@ -287,6 +313,7 @@ TEST_F(Outcome, AHoldToStopLeavesNoExtraChord)
     session.Start();
     HeardNow now;
     now.audioMs = 200;
+    now.heard = {true, false, false, false}; // played, and not found
     session.Outcome().Hear(now);
     session.NextChordNow(); // the press
     session.Outcome().Hear(now);
