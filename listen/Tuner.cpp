@@ -128,7 +128,9 @@ void Tuner::Feed(const float* samples, std::size_t count)
 {
     while (count > 0) {
         const std::size_t taken = std::min(count, hop - sinceHop);
-        kept.insert(kept.end(), samples, samples + taken);
+        // A sample that is not a number (a driver's or a file's fault) is no sound, not a pitch.
+        for (std::size_t i = 0; i < taken; ++i)
+            kept.push_back(std::isfinite(samples[i]) ? samples[i] : 0.0F);
         samples += taken;
         count -= taken;
         sinceHop += taken;

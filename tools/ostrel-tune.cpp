@@ -12,14 +12,19 @@
 
 namespace {
 
+// Below this the tuner's band for the strings' partials is gone; above it no recorder goes.
+constexpr int kLowestRate = 11025;
+constexpr int kHighestRate = 384000;
+
 int Usage(const char* program, bool asked)
 {
     std::fprintf(asked ? stdout : stderr,
                  "Usage: %s FILE\n"
-                 "Prints what Ostrel's tuner reads over a recording (WAV, FLAC, Ogg or any file libsndfile reads; its\n"
-                 "channels mixed), one line per reading every 50 ms, tab-separated: seconds from the file's start,\n"
-                 "the string nearest to the pitch (6 = low E ... 1 = high E), its note with the octave (E2), and the\n"
-                 "cents off it (below 0 flat). Nothing is printed while nothing with a pitch sounds.\n",
+                 "Prints what Ostrel's tuner reads over a recording (WAV, FLAC, Ogg or any file libsndfile reads, at\n"
+                 "11,025 to 384,000 Hz; its channels mixed), one line per reading every 50 ms, tab-separated: seconds\n"
+                 "from the file's start, the string nearest to the pitch (6 = low E ... 1 = high E), its note with the\n"
+                 "octave (E2), and the cents off it (below 0 flat). Nothing is printed while nothing with a pitch\n"
+                 "sounds.\n",
                  program);
     return asked ? 0 : 2;
 }
@@ -36,6 +41,15 @@ int main(int argc, char** argv)
     SNDFILE* file = sf_open(argv[1], SFM_READ, &info);
     if (!file) {
         std::fprintf(stderr, "ostrel-tune: %s: %s\n", argv[1], sf_strerror(nullptr));
+        return 1;
+    }
+    // The header is checked before it sizes anything: a damaged or hostile one may claim any rate.
+    if (info.samplerate < kLowestRate || info.samplerate > kHighestRate || info.channels < 1) {
+        std::fprintf(stderr,
+                     "ostrel-tune: %s: cannot be tuned by: %d Hz, %d channels (the tuner reads %d to %d Hz, one "
+                     "channel or more)\n",
+                     argv[1], info.samplerate, info.channels, kLowestRate, kHighestRate);
+        sf_close(file);
         return 1;
     }
     Tuner tuner(info.samplerate);

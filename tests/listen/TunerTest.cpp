@@ -6,6 +6,9 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <tuple>
+#include <limits>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <regex>
@@ -112,6 +115,24 @@ TEST(Tuner, FollowsTheStringPluckedAgainAfterTheTurnOfAPeg)
     EXPECT_NEAR(after->cents, 0, 1.0);
 }
 
+// Samples that are not numbers (a driver's fault) are no sound: the reading around them stays the string's.
+TEST(Tuner, SamplesThatAreNotNumbersReadAsSilence)
+{
+    PluckedNote note;
+    note.hertz = StringHertz(40, 0);
+    note.seconds = 1.5;
+    std::vector<float> signal = note.Render();
+    for (std::size_t i = 0; i < 10; ++i)
+        signal[24000 + i] = i % 2 ? std::numeric_limits<float>::infinity() : std::nanf("");
+    Tuner tuner(48000);
+    for (std::size_t at = 0; at + 480 <= signal.size(); at += 480) {
+        tuner.Feed(signal.data() + at, 480);
+        if (at >= 24000 && tuner.Now())
+            ASSERT_NEAR(tuner.Now()->cents, 0, 2.0) << "at " << static_cast<double>(at) / 48000 << " s";
+    }
+    EXPECT_TRUE(tuner.Now()) << "still reading once past them";
+}
+
 // A laptop's microphone takes the low E's fundamental down by 20 dB: still the low E, not its octave.
 TEST(Tuner, ReadsTheLowEThroughALaptopMicrophone)
 {
@@ -212,6 +233,38 @@ TEST(OstrelTune, PrintsOneLinePerReadingOfARecording)
     std::fclose(damaged);
     EXPECT_EQ(RunTune("'" + dir + "/damaged.wav'").status >> 8, 1);
     EXPECT_EQ(RunTune("").status >> 8, 2);
+
+    // A header is checked before it sizes anything, and a file the tuner cannot read says why.
+    const auto header = [&dir](const char* name, std::uint32_t rate, std::uint16_t channels) {
+        const std::string wav = dir + "/" + name;
+        std::FILE* out = std::fopen(wav.c_str(), "wb");
+        const auto u32 = [out](std::uint32_t v) { std::fwrite(&v, 4, 1, out); };
+        const auto u16 = [out](std::uint16_t v) { std::fwrite(&v, 2, 1, out); };
+        std::fputs("RIFF", out);
+        u32(36 + 4096);
+        std::fputs("WAVEfmt ", out);
+        u32(16);
+        u16(1);
+        u16(channels);
+        u32(rate);
+        u32(rate * channels * 2);
+        u16(static_cast<std::uint16_t>(channels * 2));
+        u16(16);
+        std::fputs("data", out);
+        u32(4096);
+        const std::vector<char> zeros(4096);
+        std::fwrite(zeros.data(), 1, zeros.size(), out);
+        std::fclose(out);
+        return "'" + wav + "'";
+    };
+    for (const auto& [name, rate, channels] :
+         {std::tuple{"huge.wav", 2000000000u, std::uint16_t{1024}}, std::tuple{"wide.wav", 2000000000u, std::uint16_t{8}},
+          std::tuple{"phone.wav", 8000u, std::uint16_t{1}}}) {
+        SCOPED_TRACE(name);
+        const ToolRun refused = RunTune(header(name, rate, channels));
+        EXPECT_EQ(refused.status >> 8, 1) << refused.output;
+        EXPECT_NE(refused.output.find("cannot be tuned by"), std::string::npos) << refused.output;
+    }
 }
 
 } // namespace
