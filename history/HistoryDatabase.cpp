@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -186,6 +187,22 @@ std::string MoveAside(const std::string& path, std::string& message)
     return target;
 }
 
+// "file:/path?immutable=1", the path's own '%', '?' and '#' escaped as a URI's.
+std::string ImmutableUri(const std::string& path)
+{
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 } // namespace
 
 std::string DefaultHistoryPath()
@@ -302,6 +319,11 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::OpenToRead(const std::string& 
     int code = SQLITE_OK;
     Kind kind = Kind::New;
     sqlite3* db = OpenFile(path, SQLITE_OPEN_READWRITE, code, kind);
+    // A file in WAL mode that the user may read but not write, in a folder they cannot write (another user's record,
+    // a backup): SQLite cannot make the shared-memory file a reader needs. Read as it stands on disk instead; a
+    // record closed by its last writer has its log folded in.
+    if (!db && (code & 0xFF) == SQLITE_READONLY)
+        db = OpenFile(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, code, kind);
     if (!db) {
         message = (code & 0xFF) == SQLITE_CANTOPEN ? "no practice history at " + path
                   : (code & 0xFF) == SQLITE_NOTADB ? path + " is not a practice history: " + sqlite3_errstr(code)

@@ -5,6 +5,9 @@
 #include "history/ShapeSummary.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,10 +71,10 @@ struct ToolRun {
     std::string out;
     int status = -1;
 };
-ToolRun RunTool(const std::string& arguments)
+ToolRun RunTool(const std::string& arguments, const std::string& as = "")
 {
     ToolRun run;
-    if (FILE* pipe = popen((std::string(OSTREL_HISTORY_TOOL) + " " + arguments + " 2>&1").c_str(), "r")) {
+    if (FILE* pipe = popen((as + std::string(OSTREL_HISTORY_TOOL) + " " + arguments + " 2>&1").c_str(), "r")) {
         char buffer[512];
         while (std::fgets(buffer, sizeof buffer, pipe))
             run.out += buffer;
@@ -95,6 +98,26 @@ int QueryInt(const fs::path& file, const char* sql)
 }
 
 class History : public ::testing::Test {
+public:
+    // The command-line view as a user who may read the record but not write it or its folder: root runs it as
+    // nobody; anyone else takes the write bits away.
+    ToolRun RunToolReadOnly(const std::string& arguments) const
+    {
+        const fs::path folder = File().parent_path();
+        if (geteuid() == 0) {
+            fs::permissions(dir, fs::perms(0755));
+            fs::permissions(folder, fs::perms(0755));
+            fs::permissions(File(), fs::perms(0644));
+            return RunTool(arguments + " '" + File().string() + "'", "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+        }
+        fs::permissions(File(), fs::perms(0444));
+        fs::permissions(folder, fs::perms(0555));
+        ToolRun run = RunTool(arguments + " '" + File().string() + "'");
+        fs::permissions(folder, fs::perms(0755));
+        return run;
+    }
+
+protected:
 protected:
     void SetUp() override { dir = MakeTempDir(); }
     void TearDown() override { fs::remove_all(dir); }
@@ -521,6 +544,17 @@ TEST_F(History, TheCommandLineViewLeavesNoFilesBesideACopy)
     EXPECT_EQ(RunTool("'" + copy.string() + "'").status, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(copy.parent_path()), fs::directory_iterator()), 1)
         << "-wal or -shm left beside it";
+}
+
+// A record the user may read but not write (another user's, a backup's) is read, not refused for a write it never asks.
+TEST_F(History, TheCommandLineViewReadsARecordItCannotWrite)
+{
+    WriteChords(3);
+    const ToolRun run = RunToolReadOnly("");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << "the header and three chords:\n" << run.out;
+    const ToolRun shapes = RunToolReadOnly("--shapes");
+    EXPECT_EQ(shapes.status, 0) << shapes.out;
 }
 
 } // namespace
