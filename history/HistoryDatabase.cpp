@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -134,13 +136,24 @@ int KindOf(sqlite3* db, Kind& kind)
     return SQLITE_OK;
 }
 
+// Another program's lock is waited for in short steps, up to kBusyWaitMs, and not at all once the owner gives up
+// (the program is ending: what waits is kept elsewhere, not waited for).
+int OnBusy(void* giveUp, int tries)
+{
+    constexpr int kStepMs = 10;
+    if ((giveUp && static_cast<const std::atomic<bool>*>(giveUp)->load()) || tries * kStepMs >= kBusyWaitMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+    return 1;
+}
+
 // The file's first page is read here: a file that is no database at all fails now, not at the first record.
-sqlite3* OpenFile(const std::string& path, int flags, int& code, Kind& kind)
+sqlite3* OpenFile(const std::string& path, int flags, int& code, Kind& kind, const std::atomic<bool>* giveUp = nullptr)
 {
     sqlite3* db = nullptr;
     code = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (db)
-        sqlite3_busy_timeout(db, kBusyWaitMs);
+        sqlite3_busy_handler(db, OnBusy, const_cast<std::atomic<bool>*>(giveUp));
     if (code == SQLITE_OK)
         code = KindOf(db, kind);
     if (code != SQLITE_OK && db) {
@@ -226,7 +239,8 @@ HistoryDatabase::~HistoryDatabase()
     sqlite3_close(db);
 }
 
-std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const std::string& path, Problem& problem, std::string& message)
+std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const std::string& path, Problem& problem, std::string& message,
+                                                        const std::atomic<bool>* giveUp)
 {
     problem = Problem::None;
     message.clear();
@@ -240,7 +254,7 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const std::string& path, 
     constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int code = SQLITE_OK;
     Kind kind = Kind::New;
-    sqlite3* db = OpenFile(path, kFlags, code, kind);
+    sqlite3* db = OpenFile(path, kFlags, code, kind, giveUp);
     const bool foreign = db && kind == Kind::NotARecord;
     if (foreign) {
         sqlite3_close(db); // untouched: only its header and schema were read
@@ -253,7 +267,7 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const std::string& path, 
             problem = Problem::NotADatabase;
             return nullptr;
         }
-        db = OpenFile(path, kFlags, code, kind);
+        db = OpenFile(path, kFlags, code, kind, giveUp);
     }
     if (!db) {
         problem = ProblemOf(code);
@@ -290,16 +304,7 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::Rebuild(const std::string& pat
     if (!fresh)
         return nullptr;
     // One transaction: a hundred thousand records kept one by one would wait for the disk as often.
-    bool kept = Execute(fresh->db, "BEGIN IMMEDIATE") == SQLITE_OK;
-    for (const ChordRecord& record : readable) {
-        if (!kept)
-            break;
-        kept = fresh->Append(record, message);
-    }
-    if (kept)
-        kept = Execute(fresh->db, "COMMIT") == SQLITE_OK;
-    if (!kept) {
-        Execute(fresh->db, "ROLLBACK");
+    if (!fresh->AppendAll(readable, message)) {
         message = "the practice history " + path + " was damaged and moved to " + movedTo +
                   "; its records could not be copied into the new one: " + ErrorText(fresh->db);
         return fresh;
@@ -421,6 +426,25 @@ bool HistoryDatabase::Check(std::string& report) const
     }
     report = "the practice history is damaged: " + first;
     return false;
+}
+
+bool HistoryDatabase::AppendAll(const std::vector<ChordRecord>& records, std::string& message)
+{
+    bool kept = Execute(db, "BEGIN IMMEDIATE") == SQLITE_OK;
+    if (!kept)
+        message = std::string("practice records could not be written: ") + ErrorText(db);
+    for (const ChordRecord& record : records) {
+        if (!kept)
+            break;
+        kept = Append(record, message);
+    }
+    if (kept && Execute(db, "COMMIT") != SQLITE_OK) {
+        message = std::string("practice records could not be written: ") + ErrorText(db);
+        kept = false;
+    }
+    if (!kept)
+        Execute(db, "ROLLBACK");
+    return kept;
 }
 
 bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)

@@ -2,10 +2,12 @@
 
 #include "practice/ChordRecord.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -32,7 +34,9 @@ public:
 
     // Opens or creates the file; nullptr with the problem and one line saying what happened when it cannot keep
     // the record. A damaged file is moved aside and a new one made: that returns a database and sets problem.
-    static std::unique_ptr<HistoryDatabase> Open(const std::string& path, Problem& problem, std::string& message);
+    // Another program's lock is waited for a second at most, and not at all once giveUp is set.
+    static std::unique_ptr<HistoryDatabase> Open(const std::string& path, Problem& problem, std::string& message,
+                                                 const std::atomic<bool>* giveUp = nullptr);
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
@@ -48,6 +52,8 @@ public:
 
     // One record, in a transaction of its own; false with a message when it could not be written, and why.
     bool Append(const ChordRecord& record, std::string& message);
+    // All of them or none, in one transaction.
+    bool AppendAll(const std::vector<ChordRecord>& records, std::string& message);
     Problem LastProblem() const { return lastProblem; }
     // Every record in the order they were written; with after, those written after the record of that number.
     // Returns the number of the last record visited (after, when there was none). A reading stopped short by

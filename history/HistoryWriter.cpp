@@ -1,6 +1,7 @@
 #include "history/HistoryWriter.h"
 
 #include "history/HistoryDatabase.h"
+#include "history/PendingRecords.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@ HistoryWriter::HistoryWriter(std::string path, std::function<void(const std::str
 
 HistoryWriter::~HistoryWriter()
 {
+    givingUp = true; // a wait for another program's lock ends now
     {
         const std::lock_guard lock(mutex);
         closing = true;
@@ -45,12 +47,19 @@ void HistoryWriter::Run(const std::string& path)
     bool opened = false; // once: a damaged file moved aside is said even though the record goes on
     const auto open = [&] {
         HistoryDatabase::Problem problem = HistoryDatabase::Problem::None;
-        history = HistoryDatabase::Open(path, problem, message);
+        history = HistoryDatabase::Open(path, problem, message, &givingUp);
         if (history && !message.empty() && !opened && onProblem)
             onProblem(message); // a damaged file moved aside and a new one begun: the record goes on
         if (!history)
             trouble(message + "; the records wait and are written once it can be");
         opened = opened || history;
+        // What an earlier run could not write, before anything of this one.
+        if (history) {
+            const std::vector<ChordRecord> pending = ReadPending(path);
+            std::string why;
+            if (!pending.empty() && history->AppendAll(pending, why))
+                ForgetPending(path);
+        }
     };
     open(); // now, so a file that cannot be kept is said when the item is ticked
     std::unique_lock lock(mutex);
@@ -95,8 +104,16 @@ void HistoryWriter::Run(const std::string& path)
             inTrouble = false;
             retryMs = kFirstRetryMs;
         } else if (last) {
-            std::fprintf(stderr, "ostrel: %zu practice records could not be written: %s\n", queue.size(),
-                         message.c_str());
+            // Kept beside the record for the next start to write: nothing recorded is lost.
+            const std::vector<ChordRecord> unwritten(queue.begin(), queue.end());
+            std::string why;
+            if (KeepPending(path, unwritten, why))
+                std::fprintf(stderr, "ostrel: %zu practice records could not be written now (%s); they are kept in %s "
+                             "and written the next time the history is kept\n",
+                             unwritten.size(), message.c_str(), PendingPath(path).c_str());
+            else
+                std::fprintf(stderr, "ostrel: %zu practice records could not be written (%s), nor kept aside: %s\n",
+                             unwritten.size(), message.c_str(), why.c_str());
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "practice/ChordRecord.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -12,8 +13,9 @@
 // Keeps records on a thread of its own, so a run never waits for the disk. The file is opened there too. A record
 // that cannot be written now (another program holds the file's lock, the disk is full, the file cannot be opened)
 // waits in memory and is tried again, oldest first, until it is written; the trouble is said once through
-// onProblem, on the writer's thread, each time it begins. Closing tries once more: what still cannot be written
-// then is named on standard error.
+// onProblem, on the writer's thread, each time it begins. Closing tries once more without waiting for another
+// program's lock: what still cannot be written then is kept beside the record (PendingRecords) and written first by
+// the next writer, and standard error says so.
 class HistoryWriter {
 public:
     HistoryWriter(std::string path, std::function<void(const std::string&)> onProblem);
@@ -35,6 +37,7 @@ private:
     std::mutex mutex;
     std::condition_variable waiting;
     std::deque<ChordRecord> queue; // guarded by mutex
+    std::atomic<bool> givingUp{false};
     bool closing = false;          // guarded by mutex
     std::thread thread;            // last: started once the rest is ready
 };

@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
+#include "history/PendingRecords.h"
 #include "history/KeptProgress.h"
 #include "history/ShapeSummary.h"
 
@@ -386,6 +387,49 @@ TEST_F(History, TheWriterKeepsWhatALockRefusesAndWritesItLater)
     ASSERT_FALSE(said.empty());
     EXPECT_LE(said.size(), 2u) << "once for each spell of trouble";
     EXPECT_NE(said[0].find("written once it can be"), std::string::npos) << said[0];
+}
+
+// Another program holds the write lock through the exit: the exit does not wait for it, and the records are kept
+// beside the file for the next writer, which writes them first, in order, once.
+TEST_F(History, RecordsALockRefusesAtTheExitAreKeptForTheNextStart)
+{
+    WriteChords(2);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::chrono::steady_clock::duration closing{};
+    {
+        auto writer = std::make_unique<HistoryWriter>(File().string(), nullptr);
+        for (int i = 0; i < 4; ++i)
+            writer->Append(Record("E", i, 1, 0, ChordResult::Missed));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto before = std::chrono::steady_clock::now();
+        testing::internal::CaptureStderr();
+        writer.reset();
+        closing = std::chrono::steady_clock::now() - before;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("kept in"), std::string::npos) << said;
+    }
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(closing).count(), 800)
+        << "the exit waited for the lock (a second's wait at least)";
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(fs::exists(PendingPath(File().string())));
+    {
+        HistoryWriter next(File().string(), nullptr);
+        next.Append(Record("F", 2, 2, 0, ChordResult::Knew));
+    }
+    Problem problem;
+    std::string message;
+    auto history = Open(problem, message);
+    ASSERT_TRUE(history) << message;
+    const std::vector<ChordRecord> records = ReadAll(*history);
+    ASSERT_EQ(records.size(), 2u + 4u + 1u);
+    EXPECT_EQ(records[2].root, "E");
+    EXPECT_EQ(records[5].flavor, 3) << "in the order played";
+    EXPECT_EQ(records[5].result, ChordResult::Missed);
+    EXPECT_EQ(records[6].root, "F");
+    EXPECT_FALSE(fs::exists(PendingPath(File().string()))) << "written once, then gone";
 }
 
 // Damage where new records go: the writer checks the file, keeps what can be read in a new one, moves the damaged
