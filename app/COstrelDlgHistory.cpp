@@ -59,17 +59,22 @@ void COstrelDlg::OnFocusWeakShapes(bool on)
         if (!focusReading) {
             focusReading = true;
             const std::int64_t recentFrom = QDateTime::currentMSecsSinceEpoch() - kRecentMs;
-            focusReader = std::jthread([this, recentFrom, path = HistoryPath().toStdString()] {
+            // Stopped by the window's going (the jthread's own stop), at the next record: the exit never waits.
+            focusReader = std::jthread([this, recentFrom, path = HistoryPath().toStdString()](std::stop_token stop) {
                 FocusShapes shapes;
                 std::vector<std::int64_t> recent;
                 std::string message;
                 if (const auto history = HistoryDatabase::OpenToRead(path, message)) {
-                    history->ForEach([&](const ChordRecord& record) {
-                        shapes.Replay(record);
-                        if (record.shownAt >= recentFrom)
-                            recent.push_back(record.shownAt);
-                    });
+                    history->ForEach(
+                        [&](const ChordRecord& record) {
+                            shapes.Replay(record);
+                            if (record.shownAt >= recentFrom)
+                                recent.push_back(record.shownAt);
+                        },
+                        0, stop);
                 }
+                if (stop.stop_requested())
+                    return;
                 QMetaObject::invokeMethod(
                     this,
                     [this, shapes = std::move(shapes), recent = std::move(recent)]() mutable {

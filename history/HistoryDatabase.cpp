@@ -484,7 +484,8 @@ bool HistoryDatabase::Append(const ChordRecord& record, std::string& message)
     return true;
 }
 
-std::int64_t HistoryDatabase::ForEach(const std::function<void(const ChordRecord&)>& visit, std::int64_t after) const
+std::int64_t HistoryDatabase::ForEach(const std::function<void(const ChordRecord&)>& visit, std::int64_t after,
+                                      std::stop_token stop) const
 {
     // A file of the first version, only read, has no changes: it is read as it stands.
     int version = kSchemaVersion;
@@ -505,7 +506,7 @@ std::int64_t HistoryDatabase::ForEach(const std::function<void(const ChordRecord
     int count = 0;
     int code = SQLITE_OK;
     readError.clear();
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+    while (!stop.stop_requested() && (code = sqlite3_step(statement)) == SQLITE_ROW) {
         ++count;
         ChordRecord record;
         record.shownAt = sqlite3_column_int64(statement, 0);
@@ -527,7 +528,9 @@ std::int64_t HistoryDatabase::ForEach(const std::function<void(const ChordRecord
         visit(record);
     }
     // Stopped short, the figures would pass for the whole record.
-    if (code != SQLITE_DONE) {
+    if (stop.stop_requested()) {
+        readError = "the practice history was read only in part (stopped)";
+    } else if (code != SQLITE_DONE) {
         readError = (ProblemOf(code) == Problem::NotADatabase
                          ? "the practice history is damaged: " + std::to_string(count) + " records could be read ("
                          : "the practice history was read only in part (") +

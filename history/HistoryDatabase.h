@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,10 @@ public:
     Problem LastProblem() const { return lastProblem; }
     // Every record in the order they were written; with after, those written after the record of that number.
     // Returns the number of the last record visited (after, when there was none). A reading stopped short by
-    // damage or a read error leaves ReadError saying so; a whole one leaves it empty.
-    std::int64_t ForEach(const std::function<void(const ChordRecord&)>& visit, std::int64_t after = 0) const;
+    // damage or a read error leaves ReadError saying so; a whole one leaves it empty. A stop asked for ends the
+    // reading at the next record (the program is ending: nothing may wait for a long record).
+    std::int64_t ForEach(const std::function<void(const ChordRecord&)>& visit, std::int64_t after = 0,
+                         std::stop_token stop = {}) const;
     const std::string& ReadError() const { return readError; }
     // Checks every page (a read of the whole file: a twentieth of a second at 100,000 records, so only on demand
     // or when something failed); true when the file is whole, with a line saying what was found. The record has

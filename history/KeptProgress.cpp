@@ -15,9 +15,11 @@ KeptProgress::KeptProgress(std::string file, ProgressReport::DayOf dayOfTime)
 
 KeptProgress::~KeptProgress()
 {
+    stopping.request_stop();
     {
         const std::lock_guard lock(queueMutex);
         closing = true;
+        asked.clear();
     }
     queued.notify_one();
     thread.join();
@@ -91,6 +93,6 @@ void KeptProgress::TopUp(ProgressFigures& figures)
             report.Add(record);
             lastShownAt = record.shownAt;
         },
-        lastNumber);
+        lastNumber, stopping.get_token());
     figures.problem = history->ReadError();
 }

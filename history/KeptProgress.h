@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,7 +33,8 @@ public:
     using Done = std::function<void(ProgressFigures)>;
 
     KeptProgress(std::string path, ProgressReport::DayOf dayOf);
-    // Finishes the readings asked for, then joins its thread.
+    // Stops the reading under way at its next record and drops those asked for (their figures would be partial),
+    // then joins its thread: the exit never waits for a long record.
     ~KeptProgress();
     KeptProgress(const KeptProgress&) = delete;
     KeptProgress& operator=(const KeptProgress&) = delete;
@@ -59,5 +61,6 @@ private:
     std::condition_variable queued;
     std::deque<Done> asked; // guarded by queueMutex; an empty one reads ahead
     bool closing = false;   // guarded by queueMutex
+    std::stop_source stopping;
     std::thread thread;     // last: started once the rest is ready
 };

@@ -85,14 +85,11 @@ void ChangeSummaries::Add(const ChordRecord& record)
 {
     if (record.previousRoot.empty())
         return;
-    const auto same = [&](const Change& change) {
-        const ChangeSummary& c = change.summary;
-        return std::tie(c.fromRoot, c.fromFlavor, c.fromInversion, c.toRoot, c.toFlavor, c.toInversion, c.stringSet) ==
-               std::tie(record.previousRoot, record.previousFlavor, record.previousInversion, record.root,
-                        record.flavor, record.inversion, record.stringSet);
-    };
-    auto at = std::find_if(changes.begin(), changes.end(), same);
-    if (at == changes.end()) {
+    const auto [found, isNew] =
+        index.try_emplace(Key{record.previousRoot, record.previousFlavor, record.previousInversion, record.root,
+                              record.flavor, record.inversion, record.stringSet},
+                          changes.size());
+    if (isNew) {
         ChangeSummary summary;
         summary.fromRoot = record.previousRoot;
         summary.fromFlavor = record.previousFlavor;
@@ -101,10 +98,11 @@ void ChangeSummaries::Add(const ChordRecord& record)
         summary.toFlavor = record.flavor;
         summary.toInversion = record.inversion;
         summary.stringSet = record.stringSet;
-        at = changes.insert(changes.end(), Change{summary, {}});
+        changes.push_back(Change{summary, {}});
     }
-    at->summary.Count(record);
-    at->tally.Add(record);
+    Change& change = changes[found->second];
+    change.summary.Count(record);
+    change.tally.Add(record);
 }
 
 std::vector<ChangeSummary> ChangeSummaries::Result() const

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // Figures with how quickly the finds came: of a shape, of a root.
@@ -70,6 +72,9 @@ private:
         StandingTally tally;
     };
     std::vector<Change> changes; // in the order first met
+    // Where each change is among them: a record of thousands of distinct changes is read in one pass, not searched.
+    using Key = std::tuple<std::string, int, int, std::string, int, int, int>;
+    std::map<Key, std::size_t> index;
 };
 
 // Gathers records into one summary per shape practised, ordered by flavor, bass string and inversion.

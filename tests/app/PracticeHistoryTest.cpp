@@ -9,8 +9,11 @@
 #include "app/TrackBar.h"
 #include "history/HistoryDatabase.h"
 
+#include <sqlite3.h>
+
 #include <QChartView>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPointer>
 #include <QPushButton>
@@ -69,6 +72,32 @@ protected:
             Tick();
     }
 };
+
+// A record of a million chords, ten thousand distinct changes among them, read ahead for Progress and for the focus
+// schedule a second after the start: the window's going stops both readings and does not wait for them.
+TEST_F(PracticeHistory, TheExitDoesNotWaitForALargeRecordToBeRead)
+{
+    Write({});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(HistoryPath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                           "INSERT INTO chords (shown_at, root, flavor, string_set, inversion, guess_seconds, "
+                           "hint_seconds, result, find_ms, prev_root, prev_flavor, prev_inversion) "
+                           "SELECT 1765900000000 + i * 9000, 'C', i % 18, i % 3, i % 4, 5, 1, 1 + i % 4, 1500, "
+                           "'D', (i / 10) % 18, (i / 180) % 4 FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    WriteSettingsFile("[tesk]\nkeepHistory=1\nfocusWeakShapes=1\n");
+    Restart();
+    QTest::qWait(1300); // the reading ahead is under way
+    QElapsedTimer clock;
+    clock.start();
+    window.reset();
+    EXPECT_LT(clock.elapsed(), 250) << "the exit waited for the record to be read";
+}
 
 TEST_F(PracticeHistory, OffByDefaultNothingIsWritten)
 {

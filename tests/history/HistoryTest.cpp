@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <stop_token>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -599,6 +600,25 @@ TEST_F(History, TheCommandLineViewReadsARecordItCannotWrite)
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << "the header and three chords:\n" << run.out;
     const ToolRun shapes = RunToolReadOnly("--shapes");
     EXPECT_EQ(shapes.status, 0) << shapes.out;
+}
+
+// A reading asked to stop ends at the next record and says it was read only in part.
+TEST_F(History, AReadingAskedToStopEndsAtTheNextRecord)
+{
+    WriteChords(50);
+    std::string message;
+    const auto history = HistoryDatabase::OpenToRead(File().string(), message);
+    ASSERT_TRUE(history) << message;
+    std::stop_source stop;
+    int visited = 0;
+    history->ForEach(
+        [&](const ChordRecord&) {
+            if (++visited == 10)
+                stop.request_stop();
+        },
+        0, stop.get_token());
+    EXPECT_EQ(visited, 10);
+    EXPECT_NE(history->ReadError(), "") << "partial figures must not pass for the whole record";
 }
 
 } // namespace
