@@ -277,6 +277,7 @@ private:
     std::string guitarInputName;    // the input listened to; empty for the desktop's default
     bool askForInput = false;       // the player ticked Listen to Guitar: no input opens Guitar Input...
     bool askedForInput = false;     // ticked from there: no second time
+    bool inputHeardOnce = false;    // the listener's input has been there: gone now is lost, not not there yet
     QProgressBar* inputLevel = nullptr;
     QTimer levelTimer;
     std::string footSwitchPort;                   // the MIDI input port whose pedal starts and stops; empty for none

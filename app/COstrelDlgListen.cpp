@@ -30,6 +30,7 @@ void COstrelDlg::EnsureGuitarListener()
     if (guitarListener || !MenuCommand(Cmd::ListenToGuitar)->isEnabled())
         return;
     std::string reason;
+    inputHeardOnce = false;
     guitarListener = inputDevices.NewGuitarListening(
         [this] { QMetaObject::invokeMethod(this, &COstrelDlg::OnGuitarHeard, Qt::QueuedConnection); }, guitarInputName,
         reason);
@@ -92,11 +93,13 @@ void COstrelDlg::UpdateListenItem()
         break;
     case GuitarListening::Availability::Lost:
         // Still ticked: each new chord looks for the input again, and listening comes back with it.
-        ShowListenItemState(QStringLiteral("Input Lost"), QStringLiteral("Listening is back once the input is: ") +
-                                                              QString::fromStdString(guitarListener->Reason()));
+        ShowListenItemState(inputHeardOnce ? QStringLiteral("Input Lost") : QStringLiteral("Input Not There Yet"),
+                            QStringLiteral("Listening starts once the input is there: ") +
+                                QString::fromStdString(guitarListener->Reason()));
         break;
     case GuitarListening::Availability::Available:
         askForInput = false;
+        inputHeardOnce = true;
         ShowListenItemState({}, {});
         break;
     default:

@@ -63,8 +63,11 @@ void GuitarListener::StartConnecting()
             reason = why;
             const bool again = availability == Availability::Lost;
             input = std::move(opened);
-            // An input that was there once is waited for: the next chord tries again.
-            availability = input ? Availability::Available : again ? Availability::Lost : Availability::Unavailable;
+            // An input that was there once is waited for: the next chord tries again. So is one the player chose
+            // that is not there yet (the interface plugged in after the start): not there is not gone for good.
+            availability = input                      ? Availability::Available
+                           : again || !source.empty() ? Availability::Lost
+                                                      : Availability::Unavailable;
             // A chord asked for while connecting is listened for from now.
             if (input && listening)
                 input->Open();

@@ -12,8 +12,8 @@
 // the server connection's thread, so no call here waits for either.
 class GuitarListening {
 public:
-    // Lost: there was an input and the sound server or the input went away; each new chord tries to connect
-    // again, and the listening comes back with them.
+    // Lost: there was an input and the sound server or the input went away, or the input chosen is not there yet;
+    // each new chord tries to connect again, and the listening comes back with them.
     enum class Availability { Unknown, Available, Unavailable, Lost };
 
     virtual ~GuitarListening() = default;

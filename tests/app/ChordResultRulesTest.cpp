@@ -68,6 +68,8 @@ TEST_F(ChordResultRules, AFindAfterTheInputCameBackCountsAsListened)
 {
     ListenAndKeepHistory();
     FakeGuitarListening& listener = *fakeInputs.listener;
+    listener.availability = GuitarListening::Availability::Available;
+    listener.Tell(); // heard once, then the server goes
     listener.availability = GuitarListening::Availability::Lost;
     window->OnStart();
     listener.Tell();

@@ -212,6 +212,35 @@ TEST_F(ListenToGuitar, WithoutAnInputTheItemSaysWhyAndARunGoesOn)
     EXPECT_EQ(Label(Ctl::CounterReadout)->text(), "0");
 }
 
+// The interface chosen before is plugged in after the start: the item stays ticked and says so, listening starts
+// once the input is there, and the choice is kept.
+TEST_F(ListenToGuitar, AChosenInputNotThereAtTheStartIsWaitedFor)
+{
+    if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    WriteSettingsFile("[tesk]\nlistenToGuitar=1\nguitarInput=usb_guitar\n");
+    Restart();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Item()->text().contains("Not There"); }, 5000))
+        << Item()->text().toStdString();
+    EXPECT_TRUE(Item()->isChecked());
+    EXPECT_TRUE(Item()->isEnabled());
+    ASSERT_EQ(RunCommand("pactl load-module module-remap-source source_name=usb_guitar master=guitar.monitor "
+                         "source_properties=device.description=USB_Guitar >/dev/null"),
+              0);
+    StartCmaj7Run(); // the chord's change looks for the input again
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Item()->text() == QStringLiteral("&Listen to Guitar"); }, 3000))
+        << Item()->text().toStdString();
+    Strum(ChordOnShow());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
+    window->OnStop();
+    window->close();
+    EXPECT_TRUE(ReadSettingsFile().contains("listenToGuitar=1")) << ReadSettingsFile().toStdString();
+    EXPECT_TRUE(ReadSettingsFile().contains("guitarInput=usb_guitar"));
+}
+
 TEST_F(ListenToGuitar, IsKeptInItsOwnKeyOnlyOnceTicked)
 {
     setenv("PULSE_SERVER", "unix:/nonexistent/ostrel-native", 1);
