@@ -18,8 +18,10 @@
 #include <QChartView>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -258,7 +260,10 @@ void CProgressDlg::ShowRecord(const ProgressFigures& figures)
     exportButton->setEnabled(figures.records > 0);
     ShowGrid(figures.shapes);
     ShowLastRun(figures.lastRun);
-    ShowWeakest(ProgressReport::Weakest(figures.shapes, kWeakest));
+    const bool anyRanked = std::any_of(figures.shapes.begin(), figures.shapes.end(), [](const ShapeSummary& shape) {
+        return shape.graded >= ProgressReport::kRankedFrom;
+    });
+    ShowWeakest(ProgressReport::Weakest(figures.shapes, kWeakest), anyRanked);
     ShowRoots(ProgressReport::WeakestFirst(figures.roots));
     ShowChanges(ChangeSummaries::Slowest(figures.changes, kWeakest));
     ShowTrend(days);
@@ -306,11 +311,12 @@ void CProgressDlg::ShowLastRun(const RunSummary& run)
     lastRun->setText(text);
 }
 
-void CProgressDlg::ShowWeakest(const std::vector<ShapeSummary>& shapes)
+void CProgressDlg::ShowWeakest(const std::vector<ShapeSummary>& shapes, bool anyRanked)
 {
     if (shapes.empty()) {
         weakest->addTopLevelItem(new QTreeWidgetItem(
-            {QStringLiteral("No shape has %1 graded chords yet.").arg(ProgressReport::kRankedFrom)}));
+            {anyRanked ? QStringLiteral("None: every shape was known each time, within half its guess time.")
+                       : QStringLiteral("No shape has %1 graded chords yet.").arg(ProgressReport::kRankedFrom)}));
         return;
     }
     for (const ShapeSummary& shape : shapes) {
@@ -440,46 +446,88 @@ void CProgressDlg::ShowTrend(std::vector<DayFigures> days)
     trend->setAccessibleDescription(spoken.join(QStringLiteral("\n")));
 }
 
+// The documents folder where there is one (a desktop without it would open the file dialog in the working folder).
 void CProgressDlg::OnExport()
 {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
     QFileDialog dialog(this, QStringLiteral("Ostrel - Export Practice History"),
-                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                           QStringLiteral("/ostrel-history.csv"),
-                       QStringLiteral("CSV files (*.csv)"));
+                       folder + QStringLiteral("/ostrel-history.csv"), QStringLiteral("CSV files (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (ModalSeam::Run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        ExportCsv(dialog.selectedFiles().constFirst());
+    if (ModalSeam::Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    // A million records take a second and more: written on a thread, said when done; closing the window stops it.
+    const QString file = dialog.selectedFiles().constFirst();
+    exportButton->setEnabled(false);
+    exporting = std::jthread([this, file, path = kept->Path()](std::stop_token stop) {
+        CsvExport result = WriteCsv(path, file, stop);
+        if (stop.stop_requested())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, file, result] {
+                exportButton->setEnabled(true);
+                SayExported(file, result);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool CProgressDlg::ExportCsv(const QString& file)
 {
+    const CsvExport result = WriteCsv(kept->Path(), file, {});
+    SayExported(file, result);
+    return result.written && result.whole;
+}
+
+// The record's fields, and the bass string and the tone in the bass in words: what a spreadsheet's reader reads.
+CProgressDlg::CsvExport CProgressDlg::WriteCsv(const std::string& historyPath, const QString& file,
+                                               std::stop_token stop)
+{
+    CsvExport result;
     std::string message;
-    const auto history = HistoryDatabase::OpenToRead(kept->Path(), message);
+    const auto history = HistoryDatabase::OpenToRead(historyPath, message);
     QSaveFile out(file);
-    bool written = history && out.open(QIODevice::WriteOnly);
-    if (written) {
-        // RFC 4180 ends its lines with CR LF.
-        out.write((CsvLine(RecordHeader()) + "\r\n").c_str());
-        int count = 0;
-        history->ForEach([&out, &count](const ChordRecord& record) {
-            out.write((CsvLine(FieldsOf(record)) + "\r\n").c_str());
-            ++count;
-        });
-        written = out.commit();
-        // What could be read is kept in the file, and the player is told it is not the whole record.
-        if (written && !history->ReadError().empty()) {
-            ModalSeam::ShowMessage(this, QStringLiteral("Ostrel - Export Practice History"),
-                                   QStringLiteral("Only %1 records were exported to %2: %3.")
-                                       .arg(count)
-                                       .arg(file, QString::fromStdString(history->ReadError())));
-            return false;
-        }
+    result.written = history && out.open(QIODevice::WriteOnly);
+    if (!result.written) {
+        result.problem = history ? out.errorString() : QString::fromStdString(message);
+        return result;
     }
-    if (!written) {
-        const QString reason = history ? out.errorString() : QString::fromStdString(message);
-        ModalSeam::ShowMessage(this, QStringLiteral("Ostrel - Export Practice History"),
-                               QStringLiteral("The practice record was not exported to %1: %2.").arg(file, reason));
+    const auto line = [](const RecordFields& fields, std::string bassString, std::string bassTone) {
+        std::vector<std::string> all(fields.begin(), fields.end());
+        all.push_back(std::move(bassString));
+        all.push_back(std::move(bassTone));
+        return CsvLine(all) + "\r\n"; // RFC 4180 ends its lines with CR LF
+    };
+    out.write(line(RecordHeader(), "bass_string", "bass_tone").c_str());
+    history->ForEach(
+        [&](const ChordRecord& record) {
+            out.write(line(FieldsOf(record), BassStringWord(record.stringSet),
+                           BassToneWord(record.flavor, record.inversion))
+                          .c_str());
+            ++result.count;
+        },
+        0, stop);
+    if (stop.stop_requested()) {
+        out.cancelWriting();
+        result.written = false;
+        return result;
     }
-    return written;
+    result.written = out.commit();
+    result.whole = history->ReadError().empty();
+    result.problem = result.written ? QString::fromStdString(history->ReadError()) : out.errorString();
+    return result;
+}
+
+void CProgressDlg::SayExported(const QString& file, const CsvExport& result)
+{
+    // What could be read is kept in the file, and the player is told it is not the whole record.
+    const QString text =
+        !result.written ? QStringLiteral("The practice record was not exported to %1: %2.").arg(file, result.problem)
+        : !result.whole ? QStringLiteral("Only %1 records were exported to %2: %3.")
+                              .arg(result.count)
+                              .arg(file, result.problem)
+                        : QStringLiteral("%1 records were exported to %2.").arg(result.count).arg(file);
+    ModalSeam::ShowMessage(this, QStringLiteral("Ostrel - Export Practice History"), text);
 }

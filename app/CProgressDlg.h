@@ -5,7 +5,9 @@
 #include <QDialog>
 
 #include <memory>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QChartView;
@@ -36,7 +38,7 @@ public:
     QTreeWidget* Changes() const { return changes; }
     QLabel* TrendNote() const { return trendNote; }
     QChartView* Trend() const { return trend; }
-    // Writes every record as CSV to the file; false with the reason shown when it cannot.
+    // Writes every record as CSV to the file and says how it went; false when it could not write them all.
     bool ExportCsv(const QString& file);
 
 private:
@@ -44,10 +46,18 @@ private:
     void ShowGrid(const std::vector<ShapeSummary>& shapes);
     void ShowTrend(std::vector<DayFigures> days);
     void ShowLastRun(const RunSummary& run);
-    void ShowWeakest(const std::vector<ShapeSummary>& shapes);
+    void ShowWeakest(const std::vector<ShapeSummary>& shapes, bool anyRanked);
     void ShowChanges(const std::vector<ChangeSummary>& summaries);
     void ShowRoots(const std::vector<RootSummary>& summaries);
     void OnExport();
+    struct CsvExport {
+        bool written = false;
+        bool whole = false; // every record could be read
+        int count = 0;
+        QString problem;
+    };
+    static CsvExport WriteCsv(const std::string& historyPath, const QString& file, std::stop_token stop);
+    void SayExported(const QString& file, const CsvExport& result);
 
     std::shared_ptr<KeptProgress> kept;
     bool shown = false;
@@ -60,4 +70,5 @@ private:
     QLabel* trendNote = nullptr;
     QChartView* trend = nullptr;
     QPushButton* exportButton = nullptr;
+    std::jthread exporting; // last: stopped and joined before what it reaches goes
 };

@@ -9,7 +9,7 @@ struct PracticeFigures {
     int chords = 0;
     int graded = 0;                 // listened to or graded by the player
     int known = 0;                  // found by ear, or "knew it"
-    std::int64_t medianFindMs = -1; // of the finds by ear; -1 with none
+    std::int64_t medianFindMs = -1; // of the timed finds; -1 with none
 
     void Count(const ChordRecord& record)
     {
@@ -19,9 +19,9 @@ struct PracticeFigures {
     }
     double KnownShare() const { return graded > 0 ? static_cast<double>(known) / graded : 0; }
 
-    // A find by ear with its time.
+    // A find with its time: by ear, or "knew it" pressed (the moment it was pressed).
     static bool TimedFind(const ChordRecord& record)
     {
-        return record.result == ChordResult::Found && record.findMs >= 0;
+        return IsKnown(record.result) && record.findMs >= 0;
     }
 };

@@ -61,8 +61,10 @@ bool Weaker(const StandingFigures& a, const StandingFigures& b)
 std::vector<ShapeSummary> ProgressReport::Weakest(const std::vector<ShapeSummary>& shapes, std::size_t count)
 {
     std::vector<ShapeSummary> ranked;
+    // Known every time, and found within half the guess time, is no weakness, however few the shapes.
     for (const ShapeSummary& shape : shapes) {
-        if (shape.graded >= kRankedFrom)
+        const bool weak = shape.known < shape.graded || shape.medianFindShare > kSlowFindShare;
+        if (shape.graded >= kRankedFrom && weak)
             ranked.push_back(shape);
     }
     std::stable_sort(ranked.begin(), ranked.end(), Weaker);

@@ -27,6 +27,8 @@ public:
     static constexpr std::int64_t kRunBreakMs = 60000;
     // Graded chords a shape needs before it is ranked: one miss says little.
     static constexpr int kRankedFrom = 3;
+    // A shape always known is weak only when its finds take more than this share of the guess time.
+    static constexpr double kSlowFindShare = 0.5;
     // Days of practice a trend needs before it is drawn.
     static constexpr std::size_t kTrendFrom = 5;
     static constexpr std::size_t kSlowest = 3;
@@ -44,7 +46,8 @@ public:
     std::vector<RootSummary> Roots() const { return roots.Result(); }
     // Each change of a progression practised, in the order first met.
     std::vector<ChangeSummary> Changes() const { return changes.Result(); }
-    // Of the shapes, those ranked (with kRankedFrom graded chords), least known first; at most count of them.
+    // Of the shapes, those ranked (with kRankedFrom graded chords) and weak (missed at times, or found slowly), least
+    // known first; at most count of them.
     static std::vector<ShapeSummary> Weakest(const std::vector<ShapeSummary>& shapes, std::size_t count);
     // The roots, ranked as the shapes are, least known first; those with fewer graded chords after them.
     static std::vector<RootSummary> WeakestFirst(std::vector<RootSummary> roots);

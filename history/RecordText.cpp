@@ -2,6 +2,7 @@
 
 #include "theory/ChordFlavor.h"
 
+#include <cstdio>
 #include <ctime>
 #include <string_view>
 
@@ -58,15 +59,26 @@ RecordFields RecordHeader()
             "hint_seconds", "result", "find_ms", "prev_root",  "prev_flavor", "prev_inversion"};
 }
 
-std::string TabLine(const RecordFields& fields)
+std::string TabLine(std::span<const std::string> fields)
 {
     std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        line += (i > 0 ? "\t" : "") + fields[i];
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += '\t';
+        for (const char c : fields[i]) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+                line += escaped;
+            } else {
+                line += c;
+            }
+        }
+    }
     return line;
 }
 
-std::string CsvLine(const RecordFields& fields)
+std::string CsvLine(std::span<const std::string> fields)
 {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {

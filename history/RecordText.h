@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 // The record as text, one line per chord: what the command-line view prints and the CSV export writes.
@@ -21,9 +22,10 @@ std::string LocalTimeText(std::int64_t millisecondsSinceEpoch);
 
 RecordFields FieldsOf(const ChordRecord& record);
 
-// The fields joined by tabs (none of them holds one).
-std::string TabLine(const RecordFields& fields);
+// The fields joined by tabs. A control character in a field (a tab or a line break in a root another program
+// stored) is written as \xNN, so that a record stays one line of its fields.
+std::string TabLine(std::span<const std::string> fields);
 // One CSV line (RFC 4180): a field is quoted when it holds a comma, a quote or a line break. One that a
 // spreadsheet would take for a formula (beginning with =, +, -, @, a tab or a carriage return) is quoted with a
 // leading apostrophe, as spreadsheets expect for text.
-std::string CsvLine(const RecordFields& fields);
+std::string CsvLine(std::span<const std::string> fields);

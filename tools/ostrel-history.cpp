@@ -82,14 +82,17 @@ int main(int argc, char** argv)
     }
     ShapeSummaries summaries;
     history->ForEach([&summaries](const ChordRecord& r) { summaries.Add(r); });
-    std::puts("flavor\tstring_set\tinversion\tchords\tgraded\tknown\tknown_share\tmedian_find_ms");
+    std::puts("flavor\tstring_set\tinversion\tchords\tgraded\tknown\tknown_share\tmedian_find_ms\tbass_string\t"
+              "bass_tone");
     for (const ShapeSummary& s : summaries.Result()) {
         // A shape with no graded chord has no share known: empty, as the median is without a find.
         char share[16] = "";
         if (s.graded > 0)
             std::snprintf(share, sizeof share, "%.2f", s.KnownShare());
-        std::printf("%s\t%d\t%d\t%d\t%d\t%d\t%s\t%s\n", FlavorWord(s.flavor), s.stringSet, s.inversion, s.chords,
-                    s.graded, s.known, share, s.medianFindMs >= 0 ? std::to_string(s.medianFindMs).c_str() : "");
+        std::printf("%s\t%d\t%d\t%d\t%d\t%d\t%s\t%s\t%s\t%s\n", FlavorWord(s.flavor), s.stringSet, s.inversion,
+                    s.chords, s.graded, s.known, share,
+                    s.medianFindMs >= 0 ? std::to_string(s.medianFindMs).c_str() : "", BassStringWord(s.stringSet),
+                    BassToneWord(s.flavor, s.inversion).c_str());
     }
     return Finish(history->ReadError());
 }

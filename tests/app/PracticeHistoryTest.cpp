@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -278,8 +279,9 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     QTableWidgetItem* cell = progress->ShapeGrid()->item(0, 4);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(), "50 %");
-    EXPECT_EQ(cell->data(Qt::AccessibleTextRole).toString(),
-              "maj7, 5th String (A), Root in Bass: 3 chords, known 1 of 2 (50 %); too few graded to say");
+    EXPECT_EQ(cell->data(Qt::AccessibleTextRole).toString().toStdString(),
+              "maj7, 5th String (A), Root in Bass: 3 chords, known 1 of 2 (50 %), median time to find 0.0 s; too few "
+              "graded to say");
     EXPECT_EQ(cell->toolTip(), cell->data(Qt::AccessibleTextRole).toString());
     int cells = 0;
     for (int row = 0; row < progress->ShapeGrid()->rowCount(); ++row) {
@@ -288,7 +290,8 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     }
     EXPECT_EQ(cells, 1) << "only the shape practised";
     const QString lastRun = progress->LastRun()->text();
-    EXPECT_TRUE(lastRun.contains(": 3 chords, known 1 of 2 (50 %).")) << lastRun.toStdString();
+    EXPECT_TRUE(lastRun.contains(": 3 chords, known 1 of 2 (50 %), median time to find 0.0 s."))
+        << "the time of the knew it pressed: " << lastRun.toStdString();
     EXPECT_TRUE(lastRun.contains("Cmaj7 (5th String (A), Root in Bass): missed")) << lastRun.toStdString();
     EXPECT_EQ(progress->Weakest()->topLevelItem(0)->text(0), "No shape has 3 graded chords yet.");
     EXPECT_FALSE(progress->Trend()->isVisible()) << "no trend through one day";
@@ -352,24 +355,30 @@ TEST_F(PracticeHistory, ProgressDrawsTheTrendOfSixDaysAndExportsEveryRecord)
 
     const QString file = QDir::temp().filePath("ostrel-export-test.csv");
     QFile::remove(file);
+    QString said;
     ModalSeam::AnswerDialogsWith([&](QDialog& dialog) {
         shownDialogs.push_back(dialog.windowTitle());
         if (auto* files = qobject_cast<QFileDialog*>(&dialog))
             files->selectFile(file);
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            said = box->text();
         return QDialog::Accepted;
     });
     for (QPushButton* button : progress->findChildren<QPushButton*>()) {
         if (button->text() == "&Export CSV...")
             button->click();
     }
+    // Written off the window's thread, and said once written.
+    ASSERT_TRUE(QTest::qWaitFor([&said] { return !said.isEmpty(); }, 5000));
+    EXPECT_EQ(said, "18 records were exported to " + file + ".");
     QFile csv(file);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(csv.readAll()).split("\r\n");
     ASSERT_EQ(lines.size(), 1 + 18 + 1) << "a header, a line per record, and the last line's end";
     EXPECT_EQ(lines[0].toStdString(), "shown_at,root,flavor,string_set,inversion,guess_seconds,hint_seconds,result,"
-                                      "find_ms,prev_root,prev_flavor,prev_inversion");
-    EXPECT_EQ(lines[1].toStdString(), "2026-12-01T19:00:00,F#,min7,2,1,5,1,found,1000,,,");
-    EXPECT_EQ(lines[2].toStdString(), "2026-12-01T19:00:09,Bb,min7,2,1,5,1,not found,,,,");
+                                      "find_ms,prev_root,prev_flavor,prev_inversion,bass_string,bass_tone");
+    EXPECT_EQ(lines[1].toStdString(), "2026-12-01T19:00:00,F#,min7,2,1,5,1,found,1000,,,,4th String (D),3rd in Bass");
+    EXPECT_EQ(lines[2].toStdString(), "2026-12-01T19:00:09,Bb,min7,2,1,5,1,not found,,,,,4th String (D),3rd in Bass");
     csv.remove();
 
     shownDialogs.clear();

@@ -566,8 +566,10 @@ TEST_F(History, TheCommandLineViewPrintsRecordsAndShapes)
     EXPECT_NE(chords.find("\tEb\tmin7\t1\t3\t5\t1\tfound\t2150\t\t\t\n"), std::string::npos) << chords;
     EXPECT_NE(chords.find("\tF#\tmaj7\t0\t0\t5\t1\tungraded\t\t\t\t\n"), std::string::npos) << chords;
     const std::string shapes = run("--shapes '" + File().string() + "'");
-    EXPECT_NE(shapes.find("min7\t1\t3\t1\t1\t1\t1.00\t2150\n"), std::string::npos) << shapes;
-    EXPECT_NE(shapes.find("maj7\t0\t0\t1\t0\t0\t\t\n"), std::string::npos) << "no graded chord, no share" << shapes;
+    EXPECT_NE(shapes.find("min7\t1\t3\t1\t1\t1\t1.00\t2150\t5th String (A)\t7th in Bass\n"), std::string::npos)
+        << shapes;
+    EXPECT_NE(shapes.find("maj7\t0\t0\t1\t0\t0\t\t\t6th String (E)\tRoot in Bass\n"), std::string::npos)
+        << "no graded chord, no share" << shapes;
     EXPECT_EQ(RunTool("--check '" + File().string() + "'").status, 0);
     EXPECT_TRUE(FileText(File()) == before) << "the file was changed";
     EXPECT_NE(run("'" + dir + "/none.sqlite'").find("no practice history"), std::string::npos);

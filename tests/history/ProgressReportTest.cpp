@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -102,13 +104,25 @@ TEST(ProgressReport, TheWeakestAreRankedOnlyWithEnoughGradedChords)
 
     const std::vector<ShapeSummary> shapes = report.Shapes();
     const std::vector<ShapeSummary> weakest = ProgressReport::Weakest(shapes, 10);
-    ASSERT_EQ(weakest.size(), 4u);
+    ASSERT_EQ(weakest.size(), 2u) << "known every time, and quickly, is no weakness (flavors 0 and 3)";
     EXPECT_EQ(weakest[0].flavor, 2);
-    EXPECT_EQ(weakest[1].flavor, 1);
+    EXPECT_EQ(weakest[1].flavor, 1) << "known every time, but slowly";
     EXPECT_NEAR(weakest[1].Standing(), 1 - 0.5 * 3800 / 4000.0, 1e-9);
-    EXPECT_DOUBLE_EQ(weakest[3].Standing(), 1.0);
-    EXPECT_EQ(ProgressReport::Weakest(shapes, 2).size(), 2u);
+    EXPECT_EQ(ProgressReport::Weakest(shapes, 1).size(), 1u);
     EXPECT_EQ(shapes.size(), 6u) << "every shape practised is in the chart, ranked or not";
+}
+
+// "Knew it" pressed carries its moment: a shape graded with the keys has a time to find, as one found by ear.
+TEST(ProgressReport, AKnewItPressedHasItsTimeToFind)
+{
+    ProgressReport report = Report();
+    report.Add(Chord(kStart, 0, ChordResult::Knew, 1200));
+    report.Add(Chord(kStart + 9000, 0, ChordResult::Knew, 1800));
+    report.Add(Chord(kStart + 18000, 0, ChordResult::Missed));
+    const std::vector<ShapeSummary> shapes = report.Shapes();
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].medianFindMs, 1200);
+    EXPECT_EQ(report.LastRun().medianFindMs, 1200);
 }
 
 // By root: F# and Gb are one root; a root with few graded chords comes after the ranked ones, however it went.
@@ -226,4 +240,9 @@ TEST(RecordText, FieldsAreQuotedForCsvOnlyWhereTheyMustBe)
     EXPECT_EQ(fields[7], "not found");
     EXPECT_EQ(fields[8], "") << "no find, no time";
     EXPECT_EQ(TabLine(RecordHeader()).substr(0, 14), "shown_at\troot\t");
+    record.root = "E\tb\n"; // stored by another program
+    const std::string line = TabLine(FieldsOf(record));
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 11) << "one line of twelve fields: " << line;
+    EXPECT_NE(line.find("E\\x09b\\x0A"), std::string::npos) << line;
 }
