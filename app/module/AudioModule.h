@@ -10,7 +10,7 @@
 
 // What the audio module holds: the parts of the program that pull in the sound libraries (FluidSynth, RtMidi,
 // PulseAudio, FFTW and some forty libraries under them). Linked into the program, they add a third to its
-// start-up (README, Benchmarks); in a module, they load when first used, off the window's thread.
+// start-up (docs/benchmarks.md); in a module, they load when first used, off the window's thread.
 struct AudioModuleEntries {
     SynthOpener openSynth;
     PortsLister listPorts;
