@@ -1,10 +1,8 @@
 #include "app/CFretRegionDlg.h"
 
 #include "app/DialogBuilder.h"
-#include "app/ModalSeam.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -38,14 +36,7 @@ CFretRegionDlg::CFretRegionDlg(FretRegion current, Check checker, QWidget* paren
     row->addWidget(fretsTo);
     row->addStretch(1);
     layout->addLayout(row);
-    problem = new QLabel(this);
-    problem->setWordWrap(true);
-    problem->setStyleSheet(QStringLiteral("color: #b00020"));
-    layout->addWidget(problem);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    problem = JudgedChoice::AddFoot(*this, *layout);
     const auto updateStates = [this] {
         fretsFrom->setEnabled(!wholeNeck->isChecked());
         fretsTo->setEnabled(!wholeNeck->isChecked());
@@ -73,11 +64,6 @@ void CFretRegionDlg::accept()
                               .arg(region.to);
     else if (check)
         verdict = check(region);
-    problem->setText(verdict.refused);
-    if (!verdict.refused.isEmpty())
-        return;
-    if (verdict.ask.isEmpty() ||
-        ModalSeam::Ask(this, windowTitle(), verdict.ask, QStringLiteral("&Practise Those Keys"),
-                       QStringLiteral("&Change the Frets")))
+    if (JudgedChoice::Take(*this, *problem, verdict, QStringLiteral("&Change the Frets")))
         QDialog::accept();
 }

@@ -1,14 +1,12 @@
 #include "app/CProgressionsDlg.h"
 
 #include "app/DialogBuilder.h"
-#include "app/ModalSeam.h"
 #include "profile/SettingKeys.h"
 #include "theory/ChordSymbols.h"
 #include "theory/Progression.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,14 +101,7 @@ CProgressionsDlg::CProgressionsDlg(const Choice& current, const QString& listsTe
     timeNote->setWordWrap(true);
     layout->addWidget(timeNote);
 
-    problem = new QLabel(this);
-    problem->setWordWrap(true);
-    problem->setStyleSheet(QStringLiteral("color: #b00020"));
-    layout->addWidget(problem);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    problem = JudgedChoice::AddFoot(*this, *layout);
     connect(follow, &QCheckBox::toggled, this, &CProgressionsDlg::UpdateStates);
     connect(progressions, &QComboBox::currentIndexChanged, this, &CProgressionsDlg::UpdateStates);
     connect(keys, &QComboBox::currentIndexChanged, this, &CProgressionsDlg::UpdateStates);
@@ -176,11 +167,6 @@ void CProgressionsDlg::accept()
             wrong = QString::fromStdString(error);
     }
     const Verdict verdict = wrong.isEmpty() && check ? check(choice) : Verdict{wrong, {}};
-    problem->setText(verdict.refused);
-    if (!verdict.refused.isEmpty())
-        return;
-    if (verdict.ask.isEmpty() ||
-        ModalSeam::Ask(this, windowTitle(), verdict.ask, QStringLiteral("&Practise Those Keys"),
-                       QStringLiteral("&Change the Choice")))
+    if (JudgedChoice::Take(*this, *problem, verdict, QStringLiteral("&Change the Choice")))
         QDialog::accept();
 }

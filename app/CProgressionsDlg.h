@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/JudgedChoice.h"
 #include "practice/ProgressionRun.h"
 
 #include <QDialog>
@@ -30,12 +31,7 @@ public:
         bool click = false; // a metronome through the MIDI device, on the percussion channel
         int clickVolume = 100;
     };
-    // What is wrong with a choice (the dialog stays open until it is right or cancelled), or what the player is
-    // asked before it is taken (some keys left out).
-    struct Verdict {
-        QString refused;
-        QString ask;
-    };
+    using Verdict = JudgedChoice::Verdict;
     using Check = std::function<Verdict(const Choice&)>;
 
     CProgressionsDlg(const Choice& current, const QString& listsText, Check check, QWidget* parent = nullptr);

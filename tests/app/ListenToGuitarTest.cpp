@@ -341,10 +341,12 @@ TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
     // The last guess time, listened to once sound comes for it (later on a busy machine) and a second more.
     (void)QTest::qWaitFor([&] { return window.Outcome().ChordsListened() > 3; }, 5000);
     QTest::qWait(1000);
+    // Read before the stop: a chord stopped within its guess time with nothing played is not counted as listened.
+    const int listened = window.Outcome().ChordsListened();
     window.OnStop();
     EXPECT_FALSE(heardAny);
     EXPECT_EQ(window.Outcome().ChordsFound(), 0);
-    EXPECT_GT(window.Outcome().ChordsListened(), 3);
+    EXPECT_GT(listened, 3);
     EXPECT_TRUE(missingShown);
     EXPECT_GT(loudest, 20) << "the program's tail reached the microphone above -40 dBFS";
     ModalSeam::AnswerDialogsWith({});

@@ -31,9 +31,10 @@ namespace {
 
 class Progressions : public WindowTest {
 protected:
-    // Opens Run > Progressions..., lets `choose` set the dialog, presses OK; what the dialog said when it stayed open.
-    // A question it asks is answered with `answer` and kept in `asked`.
-    QString Choose(const std::function<void(CProgressionsDlg&)>& choose, int answer = QMessageBox::Yes)
+    // Opens the dialog of the menu command, lets `choose` set it, presses OK; what the dialog said when it stayed
+    // open. A question it asks is answered with `answer` and kept in `asked`.
+    template <class Dialog>
+    QString ChooseIn(int command, const std::function<void(Dialog&)>& choose, int answer)
     {
         QString said;
         asked.clear();
@@ -42,37 +43,32 @@ protected:
                 asked = box->text();
                 return answer;
             }
-            auto& dialog = dynamic_cast<CProgressionsDlg&>(shown);
+            auto& dialog = dynamic_cast<Dialog&>(shown);
             choose(dialog);
             dialog.accept();
             said = dialog.Problem()->text();
             return dialog.result();
         });
-        window->MenuCommand(Cmd::Progressions)->trigger();
+        window->MenuCommand(command)->trigger();
         ModalSeam::AnswerDialogsWith({});
         return said;
     }
-    // Options > Fret Region... set to these frets (1 to 17: the whole neck); what the dialog said when it stayed open.
+    // Run > Progressions....
+    QString Choose(const std::function<void(CProgressionsDlg&)>& choose, int answer = QMessageBox::Yes)
+    {
+        return ChooseIn(Cmd::Progressions, choose, answer);
+    }
+    // Options > Fret Region... set to these frets (1 to 17: the whole neck).
     QString ChooseFrets(int from, int to, int answer = QMessageBox::Yes)
     {
-        QString said;
-        asked.clear();
-        ModalSeam::AnswerDialogsWith([&](QDialog& shown) {
-            if (auto* box = qobject_cast<QMessageBox*>(&shown)) {
-                asked = box->text();
-                return answer;
-            }
-            auto& dialog = dynamic_cast<CFretRegionDlg&>(shown);
-            dialog.WholeNeck()->setChecked(from == 1 && to == 17);
-            dialog.FretsFrom()->setValue(from);
-            dialog.FretsTo()->setValue(to);
-            dialog.accept();
-            said = dialog.Problem()->text();
-            return dialog.result();
-        });
-        window->MenuCommand(Cmd::FretRegion)->trigger();
-        ModalSeam::AnswerDialogsWith({});
-        return said;
+        return ChooseIn<CFretRegionDlg>(
+            Cmd::FretRegion,
+            [from, to](CFretRegionDlg& dialog) {
+                dialog.WholeNeck()->setChecked(from == 1 && to == 17);
+                dialog.FretsFrom()->setValue(from);
+                dialog.FretsTo()->setValue(to);
+            },
+            answer);
     }
     QString asked;
     // The chord titles of the run, chord after chord, the last left on show.

@@ -46,7 +46,7 @@ protected:
         Restart();
     }
 
-    // Ends the window (as Escape would: nothing saved) and starts a new one, which reads the settings file.
+    // Ends the window without saving (as a crash would) and starts a new one, which reads the settings file.
     void Restart()
     {
         window.reset();
