@@ -19,7 +19,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QShortcut>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,10 +30,10 @@ constexpr int kReadAheadAfterMs = 1000;
 // A chord of this session that ended while the record was read for the schedule was shown within this long.
 constexpr std::int64_t kRecentMs = 3600 * 1000;
 
+// One definition of where the record lives, the command-line view's too.
 QString HistoryPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/ostrel/history.sqlite");
+    return QString::fromStdString(DefaultHistoryPath());
 }
 
 } // namespace
