@@ -4,6 +4,7 @@
 #include "app/DeviceThread.h"
 #include "app/InputDevices.h"
 #include "app/PedalActions.h"
+#include "coach/BeatGrid.h"
 #include "display/ShapeWords.h"
 #include "listen/GuitarListening.h"
 #include "midi/CMidiNotePlayer.h"
@@ -345,23 +346,15 @@ private:
     InputDevices& inputDevices;
     std::jthread focusReader; // these last: joined before anything their results reach
     DeviceThread portLister;  // the MIDI inputs for the Foot Switch dialog
-    // In time: the beats, and the metronome's clicks, on a thread of their own; stopped first of all.
-    static constexpr int kCountInBeats = 4;
+    // In time: the grid's rules, and the beats with the metronome's clicks on a thread of their own (stopped first
+    // of all).
     bool InTime() const { return progressionChoice.inTime; }
     int BeatMs() const { return 60000 / std::max(1, progressionChoice.bpm); }
     void StartBeats();
     void OnBeat(std::int64_t beat);
-    bool countingIn = false; // the bar before the run's first step
-    // In time, a chord asked for between beats (the next chord, the same chord again) comes on the next beat, so
-    // that the changes, and the click's accent on each chord's first beat, stay on the grid.
-    enum class OnNextBeat { Nothing, NextChord, Again };
     void AskNextChord(bool byPedal);
-    bool DeferToNextBeat(OnNextBeat what, bool byPedal);
     void BringAgain();
     void BringNextChord(bool byPedal);
-    OnNextBeat onNextBeat = OnNextBeat::Nothing;
-    bool onNextBeatByPedal = false;
-    std::atomic<std::int64_t> lastBeat{-1};      // sent by the clock
-    std::atomic<std::int64_t> chordFirstBeat{0}; // the beat the chord on show started on, or will
+    BeatGrid beatGrid;
     BeatClock beatClock;
 };

@@ -85,7 +85,7 @@ void COstrelDlg::OnStop()
 void COstrelDlg::StopRun(bool withdrawChord)
 {
     beatClock.Stop();
-    onNextBeat = OnNextBeat::Nothing;
+    beatGrid.Stop();
     StopListening();
     session.Stop(withdrawChord);
     UpdateControlStates();
@@ -103,7 +103,7 @@ void COstrelDlg::StartCountdown()
     }
     // The next beat, or after the bar counted in when the run starts.
     const int tickMs = InTime() ? BeatMs() : 1000;
-    const int toNextTick = InTime()              ? (countingIn ? kCountInBeats + 1 : 1) * tickMs
+    const int toNextTick = InTime() ? (beatGrid.CountingIn() ? BeatGrid::kCountInBeats + 1 : 1) * tickMs
                            : timer999.isActive() ? timer999.remainingTime()
                                                  : 1000;
     guessMs = std::max(0, toNextTick) + (session.TicksLeftToGuess() - 1) * tickMs;
@@ -128,15 +128,17 @@ void COstrelDlg::ShowCountdown()
         practiceView->update();
 }
 
+// In time, a chord asked for between beats comes on the next beat, so that the changes, and the click's accent on
+// each chord's first beat, stay on the grid.
 void COstrelDlg::OnAgain()
 {
-    if (!DeferToNextBeat(OnNextBeat::Again, false))
+    if (!session.Running() || !beatGrid.Ask(BeatGrid::Does::Again, false))
         BringAgain();
 }
 
 void COstrelDlg::AskNextChord(bool byPedal)
 {
-    if (session.Running() && !DeferToNextBeat(OnNextBeat::NextChord, byPedal))
+    if (session.Running() && !beatGrid.Ask(BeatGrid::Does::NextChord, byPedal))
         BringNextChord(byPedal);
 }
 
@@ -150,17 +152,6 @@ void COstrelDlg::BringNextChord(bool byPedal)
 {
     ShowTick(session.NextChordNow());
     pressBroughtChord = byPedal;
-}
-
-// Before the bar counted in is over, the grid has not begun: the chord changes at once, and starts with the run.
-bool COstrelDlg::DeferToNextBeat(OnNextBeat what, bool byPedal)
-{
-    if (!beatClock.Running() || countingIn || !session.Running())
-        return false;
-    onNextBeat = what;
-    onNextBeatByPedal = byPedal;
-    chordFirstBeat = lastBeat + 1;
-    return true;
 }
 
 void COstrelDlg::OnClear()
@@ -185,22 +176,15 @@ void COstrelDlg::OnTimer(int timerId)
 // window never moves it.
 void COstrelDlg::StartBeats()
 {
-    const int beats = progressionChoice.beatsPerChord;
     const bool click = progressionChoice.click && useMidiBox->isChecked();
-    countingIn = true;
-    onNextBeat = OnNextBeat::Nothing;
-    lastBeat = -1;
-    chordFirstBeat = kCountInBeats;
+    beatGrid.Start(progressionChoice.beatsPerChord);
     const int loud = progressionChoice.clickVolume;
-    beatClock.Start(progressionChoice.bpm, [this, beats, click, loud](std::int64_t beat) {
-        lastBeat = beat;
-        if (click) {
-            // The wood blocks on the percussion channel, the high one on a chord's first beat.
-            const std::int64_t intoChord = ((beat - chordFirstBeat) % beats + beats) % beats;
-            const bool accent = beat < kCountInBeats ? beat == 0 : intoChord == 0;
+    beatClock.Start(progressionChoice.bpm, [this, click, loud](std::int64_t beat) {
+        // The wood blocks on the percussion channel, the high one on a chord's first beat.
+        const bool accent = beatGrid.Click(beat);
+        if (click)
             player.PlayClick(accent ? kAccentClick : kClick, static_cast<std::uint8_t>(accent ? loud : loud * 3 / 4));
-        }
-        if (beat > kCountInBeats)
+        if (BeatGrid::StepsTheRun(beat))
             QMetaObject::invokeMethod(
                 this, [this, beat] { OnBeat(beat); }, Qt::QueuedConnection);
     });
@@ -210,17 +194,13 @@ void COstrelDlg::OnBeat(std::int64_t beat)
 {
     if (!beatClock.Running() || !session.Running())
         return;
-    countingIn = false;
-    const OnNextBeat asked = onNextBeat;
-    if (asked == OnNextBeat::Nothing || beat < chordFirstBeat) {
+    const BeatGrid::Beat does = beatGrid.OnBeat(beat);
+    if (does.does == BeatGrid::Does::Step)
         ShowTick(session.Step());
-        return;
-    }
-    onNextBeat = OnNextBeat::Nothing;
-    if (asked == OnNextBeat::Again)
+    else if (does.does == BeatGrid::Does::Again)
         BringAgain();
-    else
-        BringNextChord(onNextBeatByPedal);
+    else if (does.does == BeatGrid::Does::NextChord)
+        BringNextChord(does.byPedal);
 }
 
 // What a step of the run says, on the screen and in sound.
