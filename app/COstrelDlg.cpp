@@ -347,7 +347,7 @@ void COstrelDlg::ConnectHandlers()
     connect(&countdownTimer, &QTimer::timeout, this, &COstrelDlg::ShowCountdown);
     connect(MenuCommand(Cmd::LeftHanded), &QAction::triggered, this, [this] { Repaint(); });
     connect(MenuCommand(Cmd::Announce), &QAction::triggered, this, [this] {
-        announced = {};
+        announcements.Forget();
         Repaint();
     });
     connect(MenuCommand(Cmd::Again), &QAction::triggered, this, &COstrelDlg::OnAgain);

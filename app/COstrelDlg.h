@@ -4,6 +4,7 @@
 #include "app/DeviceThread.h"
 #include "app/InputDevices.h"
 #include "app/PedalActions.h"
+#include "coach/Announcements.h"
 #include "coach/BeatGrid.h"
 #include "display/ShapeWords.h"
 #include "listen/GuitarListening.h"
@@ -308,16 +309,7 @@ private:
     QAction* knewKey = nullptr; // Run > I Knew It (F7), while grades are kept
     QAction* missedKey = nullptr;
     QLabel* gradeReadout = nullptr;
-    // Run > Announce to Screen Reader: what was last said of the chord on show, so each thing is said once.
-    struct Announced {
-        int chord = -1; // the count when it was said; -1 for none yet
-        std::string title;
-        std::array<int, 4> marks{};
-        bool found = false;
-        bool missing = false;
-        ChordResult grade = ChordResult::Ungraded;
-    };
-    Announced announced;
+    Announcements announcements; // Options > Announce to Screen Reader: what was last said, so each thing is said once
     CProgressionsDlg::Choice progressionChoice;
     bool progressionChosen = false; // once chosen, its keys are kept in the settings file
     bool regionChosen = false;      // the same for the fret region's two

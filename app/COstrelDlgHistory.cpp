@@ -196,8 +196,7 @@ void COstrelDlg::UpdateGradeReadout()
     if (!grading)
         return;
     const ChordResult result = session.Outcome().OnShow() ? session.Outcome().Result() : ChordResult::Ungraded;
-    gradeReadout->setText(result == ChordResult::Knew     ? QStringLiteral("Graded: knew it")
-                          : result == ChordResult::Missed ? QStringLiteral("Graded: missed it")
-                                                          : kGradeKeys);
+    const std::string graded = GradeWords(result);
+    gradeReadout->setText(graded.empty() ? kGradeKeys : QString::fromStdString(graded));
     gradeReadout->setAccessibleDescription(gradeReadout->text());
 }

@@ -232,9 +232,8 @@ void COstrelDlg::UpdateCounterReadout()
             levelTimer.stop();
         ShowInputLevel();
     }
-    foundReadout->setText(QStringLiteral("Found by ear: %1 of %2")
-                              .arg(session.Outcome().ChordsFound())
-                              .arg(session.Outcome().ChordsListened()));
+    foundReadout->setText(QString::fromStdString(
+        FoundByEarWords(session.Outcome().ChordsFound(), session.Outcome().ChordsListened())));
     // Named for what it is, so a screen reader reads its text as its description.
     foundReadout->setAccessibleDescription(foundReadout->text());
     if (practiceView)

@@ -1,6 +1,7 @@
 // The main window's painting: fretboard, revealed notes, chord texts and legend.
 
 #include "app/COstrelDlg.h"
+#include "coach/Announcements.h"
 
 #include "app/Announcer.h"
 
@@ -232,8 +233,7 @@ void COstrelDlg::Repaint()
         if (session.Outcome().Found())
             description += QStringLiteral(". Found by ear");
         if (Overruled())
-            description += session.Outcome().Result() == ChordResult::Knew ? QStringLiteral(". Graded: knew it")
-                                                                           : QStringLiteral(". Graded: missed it");
+            description += QStringLiteral(". ") + QString::fromStdString(GradeWords(session.Outcome().Result()));
         description += QStringLiteral(". Chords found by ear: %1 of %2")
                            .arg(session.Outcome().ChordsFound())
                            .arg(session.Outcome().ChordsListened());
@@ -250,43 +250,30 @@ void COstrelDlg::Repaint()
 // as it happens instead of looking for it in the description.
 void COstrelDlg::Announce()
 {
-    if (!session.Running() || session.ChordTitle().empty())
+    if (!session.Running())
         return;
-    QStringList lines;
-    if (session.ChordsPracticed() != announced.chord || session.ChordTitle() != announced.title) {
-        announced = {};
-        announced.chord = session.ChordsPracticed();
-        announced.title = session.ChordTitle();
-        QString line = QString::fromStdString(announced.title);
-        for (const std::string& part : {StringSetLabel(), OuterToneText()}) {
-            if (!part.empty())
-                line += QStringLiteral(", ") + QString::fromStdString(part);
-        }
-        lines << line << QStringLiteral("Chords practiced: %1").arg(announced.chord);
-    }
     const ChordOutcome& outcome = session.Outcome();
-    if (Listening()) {
-        for (int position = 0; position < 4; ++position) {
-            const int pitch = outcome.Marks()[static_cast<std::size_t>(position)];
-            int& said = announced.marks[static_cast<std::size_t>(position)];
-            if (pitch == said)
-                continue;
-            said = pitch;
-            if (pitch != 0)
-                lines << MarkWords(position);
-        }
-        if (outcome.Found() && !announced.found)
-            lines << foundReadout->text();
-        announced.found = outcome.Found();
-        const QString missing = NotHeardWords();
-        if (!missing.isEmpty() && !announced.missing)
-            lines << missing;
-        announced.missing = !missing.isEmpty();
+    RunSnapshot now;
+    now.chord = session.ChordsPracticed();
+    now.title = session.ChordTitle();
+    for (const std::string& part : {StringSetLabel(), OuterToneText()}) {
+        if (!part.empty())
+            now.shapeWords += (now.shapeWords.empty() ? "" : ", ") + part;
     }
-    const ChordResult grade = ShowsGrade() && outcome.OnShow() ? outcome.Result() : ChordResult::Ungraded;
-    if (grade != announced.grade && grade != ChordResult::Ungraded)
-        lines << gradeReadout->text();
-    announced.grade = grade;
+    now.listening = Listening();
+    if (now.listening) {
+        now.marks = outcome.Marks();
+        for (int position = 0; position < 4; ++position)
+            now.markWords[static_cast<std::size_t>(position)] = MarkWords(position).toStdString();
+        now.found = outcome.Found();
+        now.foundWords = FoundByEarWords(outcome.ChordsFound(), outcome.ChordsListened());
+        now.missingWords = NotHeardWords().toStdString();
+    }
+    now.grade = ShowsGrade() && outcome.OnShow() ? outcome.Result() : ChordResult::Ungraded;
+    now.gradeWords = GradeWords(now.grade);
+    QStringList lines;
+    for (const std::string& line : announcements.Next(now))
+        lines << QString::fromStdString(line);
     if (!announcer && !lines.isEmpty()) {
         // Made when first needed: unticked, not even an empty notification is in the screen reader's tree.
         announcer = new Announcer(clientArea);

@@ -144,7 +144,7 @@ void COstrelDlg::AskNextChord(bool byPedal)
 
 void COstrelDlg::BringAgain()
 {
-    announced.chord = -1; // said again, as it comes again
+    announcements.Forget(); // said again, as it comes again
     ShowTick(session.Again());
 }
 
