@@ -3,9 +3,9 @@
 #include "app/CProgressionsDlg.h"
 #include "app/DeviceThread.h"
 #include "app/InputDevices.h"
-#include "app/PedalActions.h"
 #include "coach/Announcements.h"
 #include "coach/BeatGrid.h"
+#include "coach/PedalGestures.h"
 #include "display/ShapeWords.h"
 #include "listen/GuitarListening.h"
 #include "midi/CMidiNotePlayer.h"
@@ -327,11 +327,10 @@ private:
     void Announce();
     QString MarkWords(int position) const;
     QString NotHeardWords() const;
-    QTimer pedalHeld;                            // a press held this long does the hold's action
-    std::array<std::string, 3> pedalActionNames; // per gesture, as chosen; empty for its default
+    QTimer pedalHeld; // a press held this long does the hold's action
+    PedalGestures pedalGestures;
     std::array<QMenu*, 3> pedalActionMenus{};
     bool pressBroughtChord = false; // the press being held brought the chord on show
-    int pedalPresses = 0;           // presses so far, so that a hold's late answer knows its press
     void OnPedalHeld();
     void DoPedalAction(PedalAction action);
     std::unique_ptr<GuitarListening> guitarListener; // gone before anything its callback reaches

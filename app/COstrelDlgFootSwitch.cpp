@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kHoldToStopMs = 1000;
 // How long the Foot Switch dialog waits for the MIDI inputs before it opens without them.
 constexpr int kListingWaitMs = 700;
 const QString kNoFootSwitch = QStringLiteral("None");
@@ -58,7 +57,7 @@ void COstrelDlg::OnMidiInputsListed(const std::vector<std::string>& found)
 QString COstrelDlg::FootSwitchLabel() const
 {
     const auto does = [this](PedalGesture gesture) {
-        const PedalAction action = PedalActionNamed(pedalActionNames[static_cast<std::size_t>(gesture)], gesture);
+        const PedalAction action = pedalGestures.ActionOf(gesture);
         for (const PedalActionChoice& choice : kPedalActions) {
             if (choice.action == action)
                 return QString::fromUtf8(choice.text).toLower();
@@ -141,41 +140,33 @@ void COstrelDlg::ShowFootSwitchState(bool connected, const QString& reason)
         pedalHeld.stop(); // a pedal pulled out while held is no hold
 }
 
-// A hold is timed only from a press during a run that goes on: a press that starts or stops a run is no hold.
 void COstrelDlg::OnPedal(PedalEvent event)
 {
     pedalHeld.stop();
     if (event == PedalEvent::Release || event == PedalEvent::None)
         return;
-    ++pedalPresses; // a hold's question still out is about a press before this
-    const PedalGesture gesture = event == PedalEvent::KeyPress ? PedalGesture::Key : PedalGesture::Press;
     const bool wasRunning = session.Running();
     pressBroughtChord = false;
-    DoPedalAction(PedalActionNamed(pedalActionNames[static_cast<std::size_t>(gesture)], gesture));
-    if (wasRunning && session.Running()) {
+    DoPedalAction(pedalGestures.Pressed(event == PedalEvent::KeyPress));
+    if (PedalGestures::TimesHold(wasRunning, session.Running())) {
         pedalHeld.setSingleShot(true);
-        pedalHeld.start(kHoldToStopMs);
+        pedalHeld.start(PedalGestures::kHoldMs);
     }
 }
 
-// A pedal pulled out while held down looks like a hold until the port is seen gone: the hold acts only once a
-// listing has the port there.
 void COstrelDlg::OnPedalHeld()
 {
-    const auto hold = [this] {
-        DoPedalAction(
-            PedalActionNamed(pedalActionNames[static_cast<std::size_t>(PedalGesture::Hold)], PedalGesture::Hold));
-    };
+    const PedalAction hold = pedalGestures.ActionOf(PedalGesture::Hold);
     if (!footSwitch) {
-        hold();
+        DoPedalAction(hold);
         return;
     }
-    footSwitch->AskIfThere([this, hold, press = pedalPresses](bool there) {
+    footSwitch->AskIfThere([this, hold, press = pedalGestures.Press()](bool there) {
         QMetaObject::invokeMethod(
             this,
             [this, hold, press, there] {
-                if (there && press == pedalPresses)
-                    hold();
+                if (pedalGestures.HoldCounts(press, there))
+                    DoPedalAction(hold);
             },
             Qt::QueuedConnection);
     });
@@ -209,13 +200,8 @@ void COstrelDlg::DoPedalAction(PedalAction action)
 
 void COstrelDlg::ChoosePedalAction(PedalGesture gesture, const std::string& name)
 {
-    const auto index = static_cast<std::size_t>(gesture);
-    const PedalAction action = PedalActionNamed(name, gesture);
-    pedalActionNames[index] = std::string();
-    for (const PedalActionChoice& choice : kPedalActions) {
-        if (name == choice.name)
-            pedalActionNames[index] = name;
-    }
-    for (QAction* item : pedalActionMenus[index]->actions())
+    pedalGestures.Choose(gesture, name);
+    const PedalAction action = pedalGestures.ActionOf(gesture);
+    for (QAction* item : pedalActionMenus[static_cast<std::size_t>(gesture)]->actions())
         item->setChecked(item->data().toInt() == static_cast<int>(action));
 }

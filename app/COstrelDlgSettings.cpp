@@ -197,7 +197,7 @@ void COstrelDlg::SaveSettings()
                    key.setting == Setting::StartStopKeyName || GestureOf(key.setting)) {
             // Written only once chosen, as the Run menu's items.
             const std::optional<PedalGesture> gesture = GestureOf(key.setting);
-            value = gesture                               ? pedalActionNames[static_cast<std::size_t>(*gesture)]
+            value = gesture                               ? pedalGestures.ChosenName(*gesture)
                     : key.setting == Setting::GuitarInput ? guitarInputName
                     : key.setting == Setting::FootSwitch  ? footSwitchPort
                                                           : startStopKeyName;
