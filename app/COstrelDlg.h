@@ -5,6 +5,7 @@
 #include "app/InputDevices.h"
 #include "coach/Announcements.h"
 #include "coach/BeatGrid.h"
+#include "coach/FocusSchedule.h"
 #include "coach/PedalGestures.h"
 #include "display/ShapeWords.h"
 #include "listen/GuitarListening.h"
@@ -163,7 +164,7 @@ public:
     // What happened to the chord on show (heard, marked, found, graded) and the run's finds.
     const ChordOutcome& Outcome() const { return session.Outcome(); }
     // The schedule of Focus on Weak Shapes has been read from the record (or there was none to read).
-    bool FocusReady() const { return focusShapes != nullptr; }
+    bool FocusReady() const { return focus.Shapes() != nullptr; }
     const ChordVoicer& Voicer() const { return session.Voicer(); }
     const PracticeTimeline& Timeline() const { return session.Timeline(); }
     // Run > Progress..., while open.
@@ -292,9 +293,7 @@ private:
     void FillFootSwitchDialog(QInputDialog& dialog) const;
     void ShowFootSwitchDialog();
     std::unique_ptr<HistoryWriter> historyWriter; // while Keep Practice History is ticked
-    bool focusOn = false;                         // Focus on Weak Shapes is ticked
-    std::unique_ptr<FocusShapes> focusShapes;     // its schedule, once read from the record
-    std::vector<ChordRecord> focusWaiting;        // results of chords that ended while it was read
+    FocusSchedule focus;                          // Options > Focus on Weak Shapes
     bool focusReading = false;                    // a reading of the record for it is under way
     QPointer<CProgressDlg> progressWindow;
     QPointer<PracticeView> practiceView; // while Run > Practice View is ticked

@@ -43,16 +43,17 @@ QString HistoryPath()
 // is in, chords are drawn as without the item and their results wait for it. The window never waits for it.
 void COstrelDlg::OnFocusWeakShapes(bool on)
 {
-    focusOn = on;
-    focusShapes.reset();
-    focusWaiting.clear();
+    if (on)
+        focus.TurnOn();
+    else
+        focus.TurnOff();
     session.SetShapePicker(nullptr);
     if (on) {
         session.SetShapePicker([this](const PracticeChoices& choices) -> std::optional<ShapeChoice> {
-            if (!focusShapes)
+            if (!focus.Shapes())
                 return std::nullopt;
             const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000;
-            return focusShapes->Next(choices, now, static_cast<double>(random.Next() % 1000000) / 1e6);
+            return focus.Shapes()->Next(choices, now, static_cast<double>(random.Next() % 1000000) / 1e6);
         });
         // A reading still under way serves again: it reads the same file.
         if (!focusReading) {
@@ -89,28 +90,15 @@ void COstrelDlg::OnFocusWeakShapes(bool on)
 void COstrelDlg::OnFocusRead(std::unique_ptr<FocusShapes> shapes, std::vector<std::int64_t> recentlyShown)
 {
     focusReading = false;
-    if (!focusOn)
-        return;
-    focusShapes = std::move(shapes);
-    // What ended while it was read (drawn without it), unless the reading met it in the record already.
-    std::sort(recentlyShown.begin(), recentlyShown.end());
-    for (const ChordRecord& record : focusWaiting) {
-        if (!std::binary_search(recentlyShown.begin(), recentlyShown.end(), record.shownAt))
-            focusShapes->Replay(record);
-    }
-    focusWaiting.clear();
+    focus.Read(std::move(shapes), std::move(recentlyShown));
 }
 
 void COstrelDlg::OnChordEnded(const ChordRecord& record)
 {
     // Focus on Weak Shapes in a progression: a change missed is played again at once, before the progression goes on.
-    if (focusOn && progressionChoice.follow && !record.previousRoot.empty() && record.result != ChordResult::Ungraded &&
-        !IsKnown(record.result))
+    if (focus.On() && progressionChoice.follow && FocusSchedule::DrillsAgain(record))
         progressionRun.RepeatChange();
-    if (focusShapes)
-        focusShapes->Record(record);
-    else if (focusOn)
-        focusWaiting.push_back(record);
+    focus.ChordEnded(record);
     if (historyWriter)
         historyWriter->Append(record);
 }
@@ -180,7 +168,7 @@ bool COstrelDlg::Overruled() const
 // Listening, a grade overrules the ear for the chord on show, and shows where the count of finds was.
 bool COstrelDlg::ShowsGrade() const
 {
-    return (historyWriter || focusOn) && (!Listening() || Overruled());
+    return (historyWriter || focus.On()) && (!Listening() || Overruled());
 }
 
 // Without listening, the grade keys and this chord's grade, where the count of finds would be.
@@ -191,8 +179,8 @@ void COstrelDlg::UpdateGradeReadout()
     const bool grading = ShowsGrade();
     gradeReadout->setVisible(grading);
     foundReadout->setVisible(Listening() && !grading);
-    knewKey->setEnabled(historyWriter || focusOn);
-    missedKey->setEnabled(historyWriter || focusOn);
+    knewKey->setEnabled(historyWriter || focus.On());
+    missedKey->setEnabled(historyWriter || focus.On());
     if (!grading)
         return;
     const ChordResult result = session.Outcome().OnShow() ? session.Outcome().Result() : ChordResult::Ungraded;
