@@ -7,7 +7,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/DialogBuilder.h"
-#include "app/FootSwitchWatch.h"
+#include "app/footswitch/FootSwitchFeature.h"
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
 #include "app/TrackBar.h"
@@ -67,6 +67,7 @@ COstrelDlg::COstrelDlg(MidiOutDevices& devices, InputDevices& inputs, QWidget* p
     , player(devices)
     , session([this] { return ReadChoices(); }, random)
     , inputDevices(inputs)
+    , footSwitch(std::make_unique<FootSwitchFeature>(inputs, static_cast<RunHost&>(*this)))
 {
     session.SetChordEndHandler([this](const ChordRecord& record) { OnChordEnded(record); });
     player.SetFailureHandler(
@@ -144,23 +145,9 @@ void COstrelDlg::BuildWindow()
     options->addSeparator();
     addCommand(options, "Fret Re&gion: Whole Neck...", Cmd::FretRegion);
     options->addSeparator();
-    addCommand(options, "&Foot Switch...", Cmd::FootSwitch);
-    QMenu* pedal = options->addMenu(QStringLiteral("Foot Switch &Actions"));
-    const std::array<const char*, 3> gestures{"Pedal &Pressed", "Pedal &Held", "A &Key of the Foot Switch Played"};
-    for (std::size_t gesture = 0; gesture < gestures.size(); ++gesture) {
-        QMenu* menu = pedal->addMenu(QString::fromUtf8(gestures[gesture]));
-        auto* group = new QActionGroup(menu);
-        for (const PedalActionChoice& choice : kPedalActions) {
-            QAction* action = menu->addAction(QString::fromUtf8(choice.text));
-            action->setCheckable(true);
-            action->setData(static_cast<int>(choice.action));
-            group->addAction(action);
-            connect(action, &QAction::triggered, this, [this, gesture, name = std::string(choice.name)] {
-                ChoosePedalAction(static_cast<PedalGesture>(gesture), name);
-            });
-        }
-        pedalActionMenus[gesture] = menu;
-    }
+    footSwitch->AddMenuItems(*options);
+    footSwitch->Item()->setData(Cmd::FootSwitch);
+    commands[Cmd::FootSwitch] = footSwitch->Item();
     addCommand(options, "Start/Stop &Key: Page Down", Cmd::StartStopKey);
     MenuCommand(Cmd::StartStopKey)->setCheckable(true);
     // What page-turning pedals and keyboards send; Page Down unless chosen. Choosing one is choosing to use it.
@@ -334,8 +321,6 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::TuneGuitar), &QAction::triggered, this, &COstrelDlg::OnTuneGuitar);
     connect(MenuCommand(Cmd::Progressions), &QAction::triggered, this, &COstrelDlg::OnProgressions);
     connect(MenuCommand(Cmd::FretRegion), &QAction::triggered, this, &COstrelDlg::OnFretRegion);
-    connect(MenuCommand(Cmd::FootSwitch), &QAction::triggered, this, &COstrelDlg::OnFootSwitch);
-    connect(&pedalHeld, &QTimer::timeout, this, &COstrelDlg::OnPedalHeld);
     connect(MenuCommand(Cmd::KeepHistory), &QAction::toggled, this, &COstrelDlg::OnKeepHistory);
     connect(MenuCommand(Cmd::FocusWeakShapes), &QAction::toggled, this, &COstrelDlg::OnFocusWeakShapes);
     connect(MenuCommand(Cmd::Progress), &QAction::triggered, this, &COstrelDlg::OnProgress);
@@ -583,8 +568,7 @@ void COstrelDlg::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(this, &COstrelDlg::OpenMidiAtStart, Qt::QueuedConnection);
     if (Listening())
         QMetaObject::invokeMethod(this, &COstrelDlg::EnsureGuitarListener, Qt::QueuedConnection);
-    if (!footSwitchPort.empty())
-        QMetaObject::invokeMethod(this, &COstrelDlg::OpenFootSwitch, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(footSwitch.get(), &FootSwitchFeature::Open, Qt::QueuedConnection);
 }
 
 void COstrelDlg::closeEvent(QCloseEvent* event)

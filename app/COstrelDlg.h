@@ -1,16 +1,14 @@
 #pragma once
 
 #include "app/CProgressionsDlg.h"
-#include "app/DeviceThread.h"
 #include "app/InputDevices.h"
+#include "app/RunHost.h"
 #include "coach/Announcements.h"
 #include "coach/BeatGrid.h"
 #include "coach/FocusSchedule.h"
-#include "coach/PedalGestures.h"
 #include "display/ShapeWords.h"
 #include "listen/GuitarListening.h"
 #include "midi/CMidiNotePlayer.h"
-#include "midi/FootSwitch.h"
 #include "practice/BeatClock.h"
 #include "practice/PracticeSession.h"
 #include "practice/ProgressionRun.h"
@@ -38,13 +36,12 @@ class MidiOutDevices;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QInputDialog;
 class Announcer;
 class QLabel;
 class QProgressBar;
 class HistoryWriter;
 class FocusShapes;
-class FootSwitchWatch;
+class FootSwitchFeature;
 class CProgressDlg;
 class PracticeView;
 struct PracticeViewState;
@@ -61,7 +58,7 @@ class TrackBar;
 // The main window: every control of the practice tool, the practice state, and the note player. Its handlers
 // are split by subject into COstrelDlgPractice.cpp (runs), COstrelDlgPaint.cpp (painting), COstrelDlgMidi.cpp
 // (sound controls), COstrelDlgSettings.cpp (the settings file) and COstrelDlg.cpp (the rest).
-class COstrelDlg : public QDialog {
+class COstrelDlg : public QDialog, private RunHost {
     Q_OBJECT
 public:
     // The devices the player hears and plays into: the MIDI outputs, the guitar's input and the foot switch.
@@ -85,7 +82,7 @@ public:
     void OnStart();
     void OnStop();
     // withdrawChord: the chord on show leaves no trace (the foot switch's press that brought it became a hold).
-    void StopRun(bool withdrawChord);
+    void StopRun(bool withdrawChord) override;
     void OnClear();
     void OnTimer(int timerId);
     void OnExit();
@@ -117,12 +114,8 @@ public:
     // Options > Fret Region...: the frets every chord is shown within.
     void OnFretRegion();
     void ChooseInputToListen();
-    void OnFootSwitch();
-    void OnMidiInputsListed(const std::vector<std::string>& ports);
-    void ShowFootSwitchState(bool connected, const QString& reason);
-    void OnPedal(PedalEvent event);
-    // Run > Foot Switch Actions: what a gesture does, by the action's name in the settings file.
-    void ChoosePedalAction(PedalGesture gesture, const std::string& name);
+    // Options > Foot Switch...: the feature, for the tests that press without a pedal.
+    FootSwitchFeature& FootSwitch() { return *footSwitch; }
     void OnKeepHistory(bool on);
     void OnFocusWeakShapes(bool on);
     void OnProgress();
@@ -141,7 +134,6 @@ public:
     void OnGuitarHeard();
     void ShowInputLevel();
     void ShowTick(const PracticeTick& tick);
-    void OpenFootSwitch();
     void ShowHistoryProblem(const QString& line);
     const std::shared_ptr<KeptProgress>& KeptRecord();
     // Every chord that ended, once: into the record and the focus schedule.
@@ -283,15 +275,6 @@ private:
     bool inputHeardOnce = false;    // the listener's input has been there: gone now is lost, not not there yet
     QProgressBar* inputLevel = nullptr;
     QTimer levelTimer;
-    std::string footSwitchPort;                   // the MIDI input port whose pedal starts and stops; empty for none
-    std::unique_ptr<FootSwitchWatch> footSwitch;  // while a port is chosen
-    bool listingPorts = false;                    // for the Foot Switch dialog
-    bool footSwitchAsked = false;                 // its dialog waits for the listing
-    std::vector<std::string> knownMidiInputs;     // as last listed
-    QInputDialog* footSwitchDialog = nullptr;     // while open
-    QString FootSwitchLabel() const;
-    void FillFootSwitchDialog(QInputDialog& dialog) const;
-    void ShowFootSwitchDialog();
     std::unique_ptr<HistoryWriter> historyWriter; // while Keep Practice History is ticked
     FocusSchedule focus;                          // Options > Focus on Weak Shapes
     bool focusReading = false;                    // a reading of the record for it is under way
@@ -326,16 +309,20 @@ private:
     void Announce();
     QString MarkWords(int position) const;
     QString NotHeardWords() const;
-    QTimer pedalHeld; // a press held this long does the hold's action
-    PedalGestures pedalGestures;
-    std::array<QMenu*, 3> pedalActionMenus{};
-    bool pressBroughtChord = false; // the press being held brought the chord on show
-    void OnPedalHeld();
-    void DoPedalAction(PedalAction action);
+    bool pressBroughtChord = false; // the foot switch's press being held brought the chord on show
+    // What the features beyond the original program ask of the run.
+    bool Running() const override { return session.Running(); }
+    void StartRun() override { OnStart(); }
+    void NextChord(bool byPedal) override { AskNextChord(byPedal); }
+    void SameChordAgain() override { OnAgain(); }
+    void KnewIt() override;
+    void PedalPressed() override { pressBroughtChord = false; }
+    bool ChordCameByPedal() const override { return pressBroughtChord; }
+    QWidget* DialogParent() override { return this; }
     std::unique_ptr<GuitarListening> guitarListener; // gone before anything its callback reaches
     InputDevices& inputDevices;
     std::jthread focusReader; // these last: joined before anything their results reach
-    DeviceThread portLister;  // the MIDI inputs for the Foot Switch dialog
+    std::unique_ptr<FootSwitchFeature> footSwitch; // Options > Foot Switch...
     // In time: the grid's rules, and the beats with the metronome's clicks on a thread of their own (stopped first
     // of all).
     bool InTime() const { return progressionChoice.inTime; }

@@ -172,6 +172,12 @@ bool COstrelDlg::ShowsGrade() const
 }
 
 // Without listening, the grade keys and this chord's grade, where the count of finds would be.
+void COstrelDlg::KnewIt()
+{
+    if (knewKey->isEnabled())
+        OnGrade(true);
+}
+
 void COstrelDlg::UpdateGradeReadout()
 {
     if (practiceView)

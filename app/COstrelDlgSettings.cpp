@@ -2,6 +2,7 @@
 // configuration folder.
 
 #include "app/COstrelDlg.h"
+#include "app/footswitch/FootSwitchFeature.h"
 
 #include "app/ListRows.h"
 #include "app/MainDialogTemplate.h"
@@ -28,21 +29,6 @@ ProfileFile SettingsFile()
 {
     return ProfileFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                        QStringLiteral("/tesk.ini"));
-}
-
-// The foot switch gesture a setting keeps the action of.
-std::optional<PedalGesture> GestureOf(Setting setting)
-{
-    switch (setting) {
-    case Setting::PedalPress:
-        return PedalGesture::Press;
-    case Setting::PedalHold:
-        return PedalGesture::Hold;
-    case Setting::PedalKey:
-        return PedalGesture::Key;
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -140,12 +126,10 @@ void COstrelDlg::LoadSettings()
             midiDeviceNumber = std::clamp(ReadSettingInt(key.setting), key.minimum, key.maximum);
         } else if (key.setting == Setting::GuitarInput) {
             guitarInputName = ReadSettingString(key.setting);
-        } else if (key.setting == Setting::FootSwitch) {
-            footSwitchPort = ReadSettingString(key.setting);
+        } else if (FootSwitchFeature::Owns(key.setting)) {
+            footSwitch->Read(key.setting, ReadSettingString(key.setting));
         } else if (key.setting == Setting::StartStopKeyName) {
             ChooseStartStopKey(ReadSettingString(key.setting));
-        } else if (const std::optional<PedalGesture> gesture = GestureOf(key.setting)) {
-            ChoosePedalAction(*gesture, ReadSettingString(key.setting));
         }
     }
     LoadProgressionSettings();
@@ -193,14 +177,15 @@ void COstrelDlg::SaveSettings()
             if (!progressionChosen && !(IsFretRegion(key.setting) && regionChosen))
                 continue;
             value = ProgressionSettingText(key.setting);
-        } else if (key.setting == Setting::GuitarInput || key.setting == Setting::FootSwitch ||
-                   key.setting == Setting::StartStopKeyName || GestureOf(key.setting)) {
-            // Written only once chosen, as the Run menu's items.
-            const std::optional<PedalGesture> gesture = GestureOf(key.setting);
-            value = gesture                               ? pedalGestures.ChosenName(*gesture)
-                    : key.setting == Setting::GuitarInput ? guitarInputName
-                    : key.setting == Setting::FootSwitch  ? footSwitchPort
-                                                          : startStopKeyName;
+        } else if (FootSwitchFeature::Owns(key.setting)) {
+            const std::optional<std::string> written =
+                footSwitch->Written(key.setting, settingsFile.ReadInt(kSettingsSection, key.name, -1) != -1);
+            if (!written)
+                continue;
+            value = *written;
+        } else if (key.setting == Setting::GuitarInput || key.setting == Setting::StartStopKeyName) {
+            // Written only once chosen, as the menus' items.
+            value = key.setting == Setting::GuitarInput ? guitarInputName : startStopKeyName;
             if (value.empty() && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1)
                 continue;
         }

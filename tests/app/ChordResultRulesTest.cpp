@@ -3,6 +3,8 @@
 
 #include "WindowFixture.h"
 
+#include "app/footswitch/FootSwitchFeature.h"
+
 #include "app/Announcer.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
@@ -279,7 +281,7 @@ TEST_F(ChordResultRules, TheFootSwitchDialogSaysWhatTheGesturesDo)
         said = dynamic_cast<QInputDialog&>(dialog).labelText();
         return int(QDialog::Rejected);
     });
-    window->ChoosePedalAction(PedalGesture::Hold, "again");
+    window->FootSwitch().ChoosePedalAction(PedalGesture::Hold, "again");
     window->MenuCommand(Cmd::FootSwitch)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&said] { return !said.isEmpty(); }, 3000));
     EXPECT_TRUE(said.contains("held for a second: same chord again")) << said.toStdString();

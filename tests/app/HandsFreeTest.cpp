@@ -3,6 +3,8 @@
 
 #include "WindowFixture.h"
 
+#include "app/footswitch/FootSwitchFeature.h"
+
 #include "app/PracticeView.h"
 
 #include <QMenu>
@@ -150,15 +152,15 @@ TEST_F(StartStopKey, TickedInTheFileTheKeyWorksFromTheStart)
 // held for a second stops the run. Chosen in its dialog, the port is kept in its own key.
 TEST_F(StartStopKey, AFootSwitchStartsMovesOnAndStopsTheRun)
 {
-    window->OnPedal(PedalEvent::Press);
-    window->OnPedal(PedalEvent::Release);
+    window->FootSwitch().OnPedal(PedalEvent::Press);
+    window->FootSwitch().OnPedal(PedalEvent::Release);
     EXPECT_TRUE(Running());
     EXPECT_EQ(window->ChordsPracticed(), 0);
-    window->OnPedal(PedalEvent::Press);
-    window->OnPedal(PedalEvent::Release);
+    window->FootSwitch().OnPedal(PedalEvent::Press);
+    window->FootSwitch().OnPedal(PedalEvent::Release);
     EXPECT_TRUE(Running());
     EXPECT_EQ(window->ChordsPracticed(), 1) << "the next chord came at once";
-    window->OnPedal(PedalEvent::Press);
+    window->FootSwitch().OnPedal(PedalEvent::Press);
     QTest::qWait(1300);
     EXPECT_FALSE(Running()) << "held for a second";
 

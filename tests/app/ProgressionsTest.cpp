@@ -5,6 +5,8 @@
 
 #include "WindowFixture.h"
 
+#include "app/footswitch/FootSwitchFeature.h"
+
 #include "PrivatePulseServer.h"
 
 #include "app/CProgressDlg.h"
@@ -398,8 +400,8 @@ TEST_F(Progressions, InTimeAChordAskedForBetweenBeatsComesOnTheNextBeat)
     // Past the bar counted in and the chord's first beat, halfway to its second: the press waits for the beat.
     ASSERT_TRUE(QTest::qWaitFor([&] { return clicks().size() == 6; }, 5000));
     QTest::qWait(250);
-    window->OnPedal(PedalEvent::Press);
-    window->OnPedal(PedalEvent::Release);
+    window->FootSwitch().OnPedal(PedalEvent::Press);
+    window->FootSwitch().OnPedal(PedalEvent::Release);
     EXPECT_EQ(window->ClientArea()->accessibleName(), "Dmin7") << "not before the beat";
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->ClientArea()->accessibleName() == "G7"; }, 2000));
     EXPECT_EQ(clicks().size(), 7u) << "G7 came with the 7th beat";

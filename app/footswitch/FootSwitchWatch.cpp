@@ -1,4 +1,4 @@
-#include "app/FootSwitchWatch.h"
+#include "app/footswitch/FootSwitchWatch.h"
 
 #include <algorithm>
 #include <memory>
