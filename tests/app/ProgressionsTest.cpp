@@ -72,6 +72,20 @@ protected:
             },
             answer);
     }
+    // In time at this tempo and beats a chord, following ii-V-I (or drawing chords), with the click at this volume
+    // (0 for none).
+    QString ChooseInTime(int bpm, int beats, int clickVolume, bool follow = true)
+    {
+        return Choose([=](CProgressionsDlg& dialog) {
+            dialog.FollowBox()->setChecked(follow);
+            dialog.InTimeBox()->setChecked(true);
+            dialog.Tempo()->setValue(bpm);
+            dialog.BeatsPerChord()->setValue(beats);
+            dialog.ClickBox()->setChecked(clickVolume > 0);
+            if (clickVolume > 0)
+                dialog.ClickVolume()->setValue(clickVolume);
+        });
+    }
     QString asked;
     // The chord titles of the run, chord after chord, the last left on show.
     std::vector<std::string> Chords(int count)
@@ -323,15 +337,7 @@ TEST_F(Progressions, InTimeTheRunStepsOnTheBeatsAfterABarCountedIn)
 {
     SelectOnly(Ctl::Strings, {1});
     Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
-    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) {
-                  dialog.FollowBox()->setChecked(true);
-                  dialog.InTimeBox()->setChecked(true);
-                  dialog.Tempo()->setValue(240);
-                  dialog.BeatsPerChord()->setValue(2);
-                  dialog.ClickBox()->setChecked(true);
-                  dialog.ClickVolume()->setValue(100);
-              }),
-              QString());
+    ASSERT_EQ(ChooseInTime(240, 2, 100), QString());
     EXPECT_EQ(std::count(midi.sent.begin(), midi.sent.end(), RecordingMidiOut::Message{0, 0xC9u}), 1)
         << "the drum kit is chosen once the click is, before any run";
     midi.sent.clear();
@@ -379,14 +385,7 @@ TEST_F(Progressions, InTimeTheRunStepsOnTheBeatsAfterABarCountedIn)
 TEST_F(Progressions, InTimeAChordAskedForBetweenBeatsComesOnTheNextBeat)
 {
     SelectOnly(Ctl::Strings, {1});
-    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) {
-                  dialog.FollowBox()->setChecked(true);
-                  dialog.InTimeBox()->setChecked(true);
-                  dialog.Tempo()->setValue(120);
-                  dialog.BeatsPerChord()->setValue(4);
-                  dialog.ClickBox()->setChecked(true);
-              }),
-              QString());
+    ASSERT_EQ(ChooseInTime(120, 4, 100), QString());
     midi.sent.clear();
     window->OnStart();
     const auto clicks = [this] {
@@ -452,12 +451,7 @@ TEST_F(Progressions, InTimeAtTheDefaultsTheHintsShowAndSoundAndTheReadoutsCountB
 {
     SelectOnly(Ctl::Strings, {1});
     ASSERT_EQ(Label(Ctl::ChordIntervalReadout)->text(), "5 s");
-    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) {
-                  dialog.InTimeBox()->setChecked(true);
-                  dialog.Tempo()->setValue(240);
-                  dialog.BeatsPerChord()->setValue(4);
-              }),
-              QString());
+    ASSERT_EQ(ChooseInTime(240, 4, 0, false), QString());
     EXPECT_EQ(Label(Ctl::ChordIntervalReadout)->text(), "5 beats");
     EXPECT_EQ(Label(Ctl::HintIntervalReadout)->text(), "1 beat");
     midi.sent.clear();
@@ -488,15 +482,7 @@ TEST_F(Progressions, InTimeTheClickIsHeardAtTheSinkFromTheBarCountedIn)
     outputs = &synth;
     Restart();
     Get<TrackBar>(Ctl::Volume)->setValue(0);
-    ASSERT_EQ(Choose([](CProgressionsDlg& dialog) {
-                  dialog.FollowBox()->setChecked(true);
-                  dialog.InTimeBox()->setChecked(true);
-                  dialog.Tempo()->setValue(120);
-                  dialog.BeatsPerChord()->setValue(4);
-                  dialog.ClickBox()->setChecked(true);
-                  dialog.ClickVolume()->setValue(127);
-              }),
-              QString());
+    ASSERT_EQ(ChooseInTime(120, 4, 127), QString());
     // The kit is read once chosen; a run started at once on a slow disk would otherwise wait on it too.
     QTest::qWait(1500);
     SinkRecording sink;
