@@ -1,7 +1,7 @@
 #include "app/COstrelDlg.h"
 #include "app/Announcer.h"
 #include "app/PracticeView.h"
-#include "app/StartStopKeys.h"
+#include "app/startstopkey/StartStopKeyFeature.h"
 
 #include <QActionGroup>
 
@@ -68,6 +68,7 @@ COstrelDlg::COstrelDlg(MidiOutDevices& devices, InputDevices& inputs, QWidget* p
     , session([this] { return ReadChoices(); }, random)
     , inputDevices(inputs)
     , footSwitch(std::make_unique<FootSwitchFeature>(inputs, static_cast<RunHost&>(*this)))
+    , startStopKey(std::make_unique<StartStopKeyFeature>(static_cast<RunHost&>(*this), *this))
 {
     session.SetChordEndHandler([this](const ChordRecord& record) { OnChordEnded(record); });
     player.SetFailureHandler(
@@ -148,22 +149,9 @@ void COstrelDlg::BuildWindow()
     footSwitch->AddMenuItems(*options);
     footSwitch->Item()->setData(Cmd::FootSwitch);
     commands[Cmd::FootSwitch] = footSwitch->Item();
-    addCommand(options, "Start/Stop &Key: Page Down", Cmd::StartStopKey);
-    MenuCommand(Cmd::StartStopKey)->setCheckable(true);
-    // What page-turning pedals and keyboards send; Page Down unless chosen. Choosing one is choosing to use it.
-    QMenu* keys = options->addMenu(QStringLiteral("Start/Stop Key I&s"));
-    auto* keyGroup = new QActionGroup(keys);
-    for (const StartStopKeyChoice& choice : kStartStopKeys) {
-        QAction* action = keys->addAction(QString::fromUtf8(choice.text));
-        action->setCheckable(true);
-        action->setData(QString::fromUtf8(choice.name));
-        keyGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, name = std::string(choice.name)] {
-            ChooseStartStopKey(name);
-            MenuCommand(Cmd::StartStopKey)->setChecked(true);
-        });
-    }
-    startStopKeyMenu = keys;
+    startStopKey->AddMenuItems(*options);
+    startStopKey->Item()->setData(Cmd::StartStopKey);
+    commands[Cmd::StartStopKey] = startStopKey->Item();
     options->addSeparator();
     addCommand(options, "Keep Practice &History", Cmd::KeepHistory);
     MenuCommand(Cmd::KeepHistory)->setCheckable(true);
@@ -181,9 +169,6 @@ void COstrelDlg::BuildWindow()
     missedKey = MenuCommand(Cmd::MissedIt);
     knewKey->setEnabled(false);
     missedKey->setEnabled(false);
-    // Page Down is what a page-turning foot pedal sends. Off, the key is the focused control's, as always.
-    startStopKey = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
-    startStopKey->setEnabled(false);
     QMenu* midi = menuBar->addMenu(QStringLiteral("&MIDI"));
     addCommand(midi, "Select MIDI Device...", Cmd::SelectMidiDevice);
     QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
@@ -338,8 +323,6 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::Again), &QAction::triggered, this, &COstrelDlg::OnAgain);
     connect(knewKey, &QAction::triggered, this, [this] { OnGrade(true); });
     connect(missedKey, &QAction::triggered, this, [this] { OnGrade(false); });
-    connect(MenuCommand(Cmd::StartStopKey), &QAction::toggled, startStopKey, &QShortcut::setEnabled);
-    connect(startStopKey, &QShortcut::activated, this, &COstrelDlg::OnStartStopKey);
 
     // Ticks must not drift from the wall clock over an hour of practice.
     timer999.setTimerType(Qt::PreciseTimer);
@@ -521,31 +504,6 @@ void COstrelDlg::OnPickFlatKeysReleased()
     ShowReadout(pickFlatKeys);
 }
 
-// The item names the key; Space is taken in the window's own key handling, where a control with the focus has had
-// its say, and no shortcut takes it from them.
-void COstrelDlg::ChooseStartStopKey(const std::string& name)
-{
-    const StartStopKeyChoice& choice = StartStopKeyNamed(name);
-    startStopKeyName = name.empty() || choice.name != name ? std::string() : name;
-    MenuCommand(Cmd::StartStopKey)->setText(QStringLiteral("Start/Stop &Key: %1").arg(QString::fromUtf8(choice.text)));
-    startStopKey->setKey(choice.key == Qt::Key_Space ? QKeySequence() : QKeySequence(choice.key));
-    for (QAction* action : startStopKeyMenu->actions())
-        action->setChecked(action->data().toString() == QString::fromUtf8(choice.name));
-}
-
-bool COstrelDlg::SpaceStartsAndStops() const
-{
-    return MenuCommand(Cmd::StartStopKey)->isChecked() && startStopKeyName == "Space";
-}
-
-void COstrelDlg::OnStartStopKey()
-{
-    if (session.Running())
-        OnStop();
-    else
-        OnStart();
-}
-
 void COstrelDlg::OnExit()
 {
     SaveSettings();
@@ -589,8 +547,8 @@ void COstrelDlg::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier && SpaceStartsAndStops()) {
-        OnStartStopKey();
+    if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier && startStopKey->SpaceStartsAndStops()) {
+        startStopKey->StartOrStop();
         return;
     }
     QDialog::keyPressEvent(event);

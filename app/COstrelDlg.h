@@ -42,6 +42,7 @@ class QProgressBar;
 class HistoryWriter;
 class FocusShapes;
 class FootSwitchFeature;
+class StartStopKeyFeature;
 class CProgressDlg;
 class PracticeView;
 struct PracticeViewState;
@@ -126,9 +127,6 @@ public:
     double GuessLeft() const;
     // The player's grade of the chord on show, when not listening: knew it, or missed it.
     void OnGrade(bool knew);
-    void OnStartStopKey();
-    // Run > Start/Stop Key Is: the key, by its name in the settings file.
-    void ChooseStartStopKey(const std::string& name);
     // Run > Same Chord Again: the chord on show from its start.
     void OnAgain();
     void OnGuitarHeard();
@@ -250,10 +248,6 @@ private:
         const char* format;
     };
     std::array<SliderReadout, 4> sliderReadouts{};
-    QShortcut* startStopKey = nullptr; // enabled while Run > Start/Stop Key is ticked
-    std::string startStopKeyName;      // its key's name in the settings file; empty for Page Down
-    QMenu* startStopKeyMenu = nullptr;
-    bool SpaceStartsAndStops() const;
 
     MidiOutDevices& midiDevices;
     int midiDeviceNumber = 0;
@@ -322,7 +316,8 @@ private:
     std::unique_ptr<GuitarListening> guitarListener; // gone before anything its callback reaches
     InputDevices& inputDevices;
     std::jthread focusReader; // these last: joined before anything their results reach
-    std::unique_ptr<FootSwitchFeature> footSwitch; // Options > Foot Switch...
+    std::unique_ptr<FootSwitchFeature> footSwitch;     // Options > Foot Switch...
+    std::unique_ptr<StartStopKeyFeature> startStopKey; // Options > Start/Stop Key
     // In time: the grid's rules, and the beats with the metronome's clicks on a thread of their own (stopped first
     // of all).
     bool InTime() const { return progressionChoice.inTime; }

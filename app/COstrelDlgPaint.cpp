@@ -8,7 +8,7 @@
 #include "app/DisplayPainter.h"
 #include "app/MainDialogTemplate.h"
 #include "app/PracticeView.h"
-#include "app/StartStopKeys.h"
+#include "app/startstopkey/StartStopKeyFeature.h"
 #include "display/FretboardGeometry.h"
 #include "display/ShapeWords.h"
 #include "display/ToneWords.h"
@@ -101,12 +101,10 @@ void COstrelDlg::OnPracticeView(bool on)
     }
     PracticeView::Actions actions;
     actions.read = [this] { return ReadPracticeView(); };
-    actions.startStop = [this] { OnStartStopKey(); };
+    actions.startStop = [this] { startStopKey->StartOrStop(); };
     actions.next = [this] { AskNextChord(false); };
     actions.again = [this] { OnAgain(); };
-    actions.isStartStopKey = [this](int key) {
-        return MenuCommand(Cmd::StartStopKey)->isChecked() && StartStopKeyNamed(startStopKeyName).key == key;
-    };
+    actions.isStartStopKey = [this](int key) { return startStopKey->IsTheKey(key); };
     actions.grade = [this](bool knew) {
         if (knewKey->isEnabled())
             OnGrade(knew);

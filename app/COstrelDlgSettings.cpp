@@ -3,6 +3,7 @@
 
 #include "app/COstrelDlg.h"
 #include "app/footswitch/FootSwitchFeature.h"
+#include "app/startstopkey/StartStopKeyFeature.h"
 
 #include "app/ListRows.h"
 #include "app/MainDialogTemplate.h"
@@ -128,8 +129,8 @@ void COstrelDlg::LoadSettings()
             guitarInputName = ReadSettingString(key.setting);
         } else if (FootSwitchFeature::Owns(key.setting)) {
             footSwitch->Read(key.setting, ReadSettingString(key.setting));
-        } else if (key.setting == Setting::StartStopKeyName) {
-            ChooseStartStopKey(ReadSettingString(key.setting));
+        } else if (StartStopKeyFeature::Owns(key.setting)) {
+            startStopKey->Read(key.setting, ReadSettingString(key.setting));
         }
     }
     LoadProgressionSettings();
@@ -137,7 +138,7 @@ void COstrelDlg::LoadSettings()
     ShowReadout(updateHintEvery);
     // What the ticked items stand for, as their handlers would have set it.
     session.Outcome().SetListening(MenuCommand(Cmd::ListenToGuitar)->isChecked());
-    startStopKey->setEnabled(MenuCommand(Cmd::StartStopKey)->isChecked());
+    startStopKey->Loaded();
     if (MenuCommand(Cmd::KeepHistory)->isChecked())
         OnKeepHistory(true);
     if (MenuCommand(Cmd::FocusWeakShapes)->isChecked())
@@ -177,15 +178,17 @@ void COstrelDlg::SaveSettings()
             if (!progressionChosen && !(IsFretRegion(key.setting) && regionChosen))
                 continue;
             value = ProgressionSettingText(key.setting);
-        } else if (FootSwitchFeature::Owns(key.setting)) {
-            const std::optional<std::string> written =
-                footSwitch->Written(key.setting, settingsFile.ReadInt(kSettingsSection, key.name, -1) != -1);
+        } else if (FootSwitchFeature::Owns(key.setting) || StartStopKeyFeature::Owns(key.setting)) {
+            const bool inFile = settingsFile.ReadInt(kSettingsSection, key.name, -1) != -1;
+            const std::optional<std::string> written = FootSwitchFeature::Owns(key.setting)
+                                                           ? footSwitch->Written(key.setting, inFile)
+                                                           : startStopKey->Written(key.setting, inFile);
             if (!written)
                 continue;
             value = *written;
-        } else if (key.setting == Setting::GuitarInput || key.setting == Setting::StartStopKeyName) {
+        } else if (key.setting == Setting::GuitarInput) {
             // Written only once chosen, as the menus' items.
-            value = key.setting == Setting::GuitarInput ? guitarInputName : startStopKeyName;
+            value = guitarInputName;
             if (value.empty() && settingsFile.ReadInt(kSettingsSection, key.name, -1) == -1)
                 continue;
         }

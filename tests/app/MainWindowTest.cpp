@@ -8,7 +8,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/MainDialogTemplate.h"
-#include "app/StartStopKeys.h"
+#include "app/startstopkey/StartStopKeys.h"
 #include "app/TrackBar.h"
 
 #include <QDir>
