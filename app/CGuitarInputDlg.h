@@ -16,7 +16,7 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 
-// Run > Guitar Input...: the sound server's inputs by the names the desktop shows, the first row standing for the
+// Options > Guitar Input...: the sound server's inputs by the names the desktop shows, the first row standing for the
 // desktop's default, and a live level meter of the highlighted one with a word on its level.
 class CGuitarInputDlg : public QDialog {
     Q_OBJECT

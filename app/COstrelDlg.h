@@ -107,7 +107,7 @@ public:
     void OnSelectMidiDevice();
     void OnMidiDeviceFailed();
     void OnListenToGuitar(bool on);
-    // Run > Guitar Input...: whether an input was chosen.
+    // Options > Guitar Input...: whether an input was chosen.
     bool OnGuitarInput();
     void OnTuneGuitar();
     // Run > Progressions...: the progression the run follows, if any, and the frets shapes are shown within.
@@ -123,7 +123,7 @@ public:
     // Run > Practice View: opens the view full screen, or closes it.
     void OnPracticeView(bool on);
     PracticeView* PracticeWindow() const;
-    // Run > Guess Time Countdown: how much of the chord's guess time is left, 1 to 0; below 0 while no bar shows.
+    // Options > Guess Time Countdown: how much of the chord's guess time is left, 1 to 0; below 0 while no bar shows.
     double GuessLeft() const;
     // The player's grade of the chord on show, when not listening: knew it, or missed it.
     void OnGrade(bool knew);

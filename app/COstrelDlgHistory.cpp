@@ -1,6 +1,6 @@
-// The main window's practice record: with Run > Keep Practice History ticked, every chord of a run is written
+// The main window's practice record: with Options > Keep Practice History ticked, every chord of a run is written
 // when it ends, with how its guess time went: found by ear or not, or the player's own grade (F7 knew it, F8
-// missed it) when not listening. With Run > Focus on Weak Shapes ticked, the same results schedule the shapes.
+// missed it) when not listening. With Options > Focus on Weak Shapes ticked, the same results schedule the shapes.
 // Run > Progress... shows what the record holds.
 
 #include "app/COstrelDlg.h"

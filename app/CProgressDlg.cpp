@@ -243,7 +243,7 @@ void CProgressDlg::ShowRecord(const ProgressFigures& figures)
         summary->setText(
             figures.exists && !figures.problem.empty()
                 ? QStringLiteral("The practice record cannot be read: %1.").arg(QString::fromStdString(figures.problem))
-                : QStringLiteral("The practice record is empty. Tick Run > Keep Practice History, and every chord "
+                : QStringLiteral("The practice record is empty. Tick Options > Keep Practice History, and every chord "
                                  "of a run is kept here."));
     } else {
         summary->setText(QStringLiteral("%1 chords in the record, on %2 %3 since %4.")

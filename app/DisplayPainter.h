@@ -28,9 +28,9 @@ struct DisplayState {
     bool found = false;
     // The chord texts and the legend labels: the palette's window text, so a dark desktop theme keeps them legible.
     QColor text = Qt::black;
-    // Run > Guess Time Countdown: the share of the guess time left, 1 to 0; below 0 for no bar.
+    // Options > Guess Time Countdown: the share of the guess time left, 1 to 0; below 0 for no bar.
     double guessLeft = -1;
-    // Run > Left-Handed Fretboard: the picture mirrored, the nut on the right.
+    // Options > Left-Handed Fretboard: the picture mirrored, the nut on the right.
     bool leftHanded = false;
     // Run > Progressions...: where the run is in the progression, "ii-V-I in Bb, 2 of 3"; empty for none.
     QString progressionPlace;

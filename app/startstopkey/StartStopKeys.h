@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-// The keys Run > Start/Stop Key may answer to: what page-turning pedals and keyboards send. Each is kept in the
+// The keys Options > Start/Stop Key may answer to: what page-turning pedals and keyboards send. Each is kept in the
 // settings file by its name.
 struct StartStopKeyChoice {
     const char* name; // in the settings file

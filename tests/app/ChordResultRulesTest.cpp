@@ -327,7 +327,7 @@ TEST_F(ChordResultRules, AHungMidiServerHoldsNeitherTheWindowNorTheExit)
 
 namespace {
 
-// Run > Announce to Screen Reader: each new chord with its count, each mark, the find with the count of finds and
+// Options > Announce to Screen Reader: each new chord with its count, each mark, the find with the count of finds and
 // the grade are said once, as they happen; unticked, nothing is.
 TEST_F(ChordResultRules, AScreenReaderIsToldEachChordMarkFindAndGradeOnce)
 {

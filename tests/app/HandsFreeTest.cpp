@@ -1,4 +1,4 @@
-// Run > Start/Stop Key: while ticked, Page Down (what a page-turning foot pedal sends) starts and stops a run
+// Options > Start/Stop Key: while ticked, Page Down (what a page-turning foot pedal sends) starts and stops a run
 // wherever the focus is; unticked, the key is the focused control's as it always was.
 
 #include "WindowFixture.h"

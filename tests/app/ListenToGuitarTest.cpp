@@ -1,4 +1,4 @@
-// Run > Listen to Guitar through the real window and a real sound server: a strummed shape is heard during the
+// Options > Listen to Guitar through the real window and a real sound server: a strummed shape is heard during the
 // guess time, a wrong one is not, and nothing is recorded while the item is off.
 
 #include "WindowFixture.h"
@@ -132,7 +132,7 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     window->OnStop();
 }
 
-// Run > Next Chord When Found: the shape strummed right shows all its dots at once, and two ticks later the next
+// Options > Next Chord When Found: the shape strummed right shows all its dots at once, and two ticks later the next
 // chord comes, without waiting out the guess time and the hints.
 TEST_F(ListenToGuitar, WithNextChordWhenFoundAFoundChordShowsItsDotsThenMovesOn)
 {
@@ -386,7 +386,7 @@ TEST_F(ListenToGuitar, TheFirstTickWithoutAnInputOpensGuitarInputAndListensToThe
     ModalSeam::AnswerDialogsWith({});
 }
 
-// Run > Guitar Input...: the server's inputs by their desktop names; with the desktop's default on the monitor of
+// Options > Guitar Input...: the server's inputs by their desktop names; with the desktop's default on the monitor of
 // an output, the item says there is no guitar input and why; the microphone chosen in the dialog is listened to
 // and kept in its own key.
 TEST_F(ListenToGuitar, TheInputIsChosenAndAMonitorIsNeverTakenByDefault)

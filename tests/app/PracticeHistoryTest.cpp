@@ -1,4 +1,4 @@
-// Run > Keep Practice History through the real window: off by default and then nothing is written; on, every
+// Options > Keep Practice History through the real window: off by default and then nothing is written; on, every
 // chord of a run is one record, graded with F7 and F8 when not listening; a damaged file is moved aside with one
 // message and the run goes on.
 
@@ -171,7 +171,7 @@ TEST_F(PracticeHistory, ADamagedFileIsMovedAsideWithOneMessageAndTheRunGoesOn)
     EXPECT_EQ(aside, 1);
 }
 
-// Run > Focus on Weak Shapes: the draw stays within the selections, tries every shape, and brings back the one
+// Options > Focus on Weak Shapes: the draw stays within the selections, tries every shape, and brings back the one
 // missed before those known; off, it is the session's own.
 TEST_F(PracticeHistory, FocusOnWeakShapesBringsBackTheMissedShapeFirst)
 {
