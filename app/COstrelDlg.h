@@ -6,6 +6,7 @@
 #include "coach/Announcements.h"
 #include "coach/BeatGrid.h"
 #include "coach/FocusSchedule.h"
+#include "coach/GuessCountdown.h"
 #include "display/ShapeWords.h"
 #include "listen/GuitarListening.h"
 #include "midi/CMidiNotePlayer.h"
@@ -17,7 +18,6 @@
 #include "profile/SettingKeys.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
@@ -274,9 +274,8 @@ private:
     bool focusReading = false;                    // a reading of the record for it is under way
     QPointer<CProgressDlg> progressWindow;
     QPointer<PracticeView> practiceView; // while Run > Practice View is ticked
-    QElapsedTimer guessClock;            // since the chord on show began
-    qint64 guessMs = 0;                  // its guess time, to the tick that reveals its first hint
-    QTimer countdownTimer;               // repaints the countdown while it runs
+    GuessCountdown countdown; // Options > Guess Time Countdown
+    QTimer countdownTimer;    // repaints the countdown while it runs
     void StartCountdown();
     void ShowCountdown();
     PracticeViewState ReadPracticeView();

@@ -16,8 +16,16 @@
 #include <QListWidget>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 namespace {
+
+std::int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 constexpr std::uint8_t kAccentClick = 76; // General MIDI's Hi Wood Block
 constexpr std::uint8_t kClick = 77;       // and its Low Wood Block
@@ -98,25 +106,22 @@ void COstrelDlg::StopRun(bool withdrawChord)
 void COstrelDlg::StartCountdown()
 {
     if (!MenuCommand(Cmd::GuessCountdown)->isChecked() || !session.InGuessTime()) {
+        countdown.End();
         countdownTimer.stop();
         return;
     }
-    // The next beat, or after the bar counted in when the run starts.
-    const int tickMs = InTime() ? BeatMs() : 1000;
-    const int toNextTick = InTime() ? (beatGrid.CountingIn() ? BeatGrid::kCountInBeats + 1 : 1) * tickMs
-                           : timer999.isActive() ? timer999.remainingTime()
-                                                 : 1000;
-    guessMs = std::max(0, toNextTick) + (session.TicksLeftToGuess() - 1) * tickMs;
-    guessClock.start();
+    const int toNextStep =
+        GuessCountdown::ToNextStep(InTime(), beatGrid.CountingIn(), BeatMs(),
+                                   timer999.isActive() ? std::optional<int>(timer999.remainingTime()) : std::nullopt);
+    countdown.Begin(SteadyMs(), toNextStep, InTime() ? BeatMs() : 1000, session.TicksLeftToGuess());
     countdownTimer.start(50);
 }
 
 double COstrelDlg::GuessLeft() const
 {
-    if (!MenuCommand(Cmd::GuessCountdown)->isChecked() || !session.InGuessTime() || !guessClock.isValid())
+    if (!MenuCommand(Cmd::GuessCountdown)->isChecked() || !session.InGuessTime())
         return -1;
-    return std::clamp(
-        1.0 - static_cast<double>(guessClock.elapsed()) / static_cast<double>(std::max<qint64>(guessMs, 1)), 0.0, 1.0);
+    return countdown.ShareLeft(SteadyMs());
 }
 
 void COstrelDlg::ShowCountdown()
