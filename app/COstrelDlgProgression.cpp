@@ -9,6 +9,7 @@
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
 #include "display/ToneWords.h"
+#include "history/RecordText.h"
 #include "theory/Progression.h"
 
 #include <QCheckBox>
@@ -26,23 +27,6 @@ int FirstRow(const QListWidget* list)
 {
     const std::vector<int> rows = SelectedRows(list);
     return rows.empty() ? 0 : rows.front();
-}
-
-// Control characters as \xNN, so that a line on standard error stays one line of text.
-std::string PrintableText(const std::string& text)
-{
-    std::string printable;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            printable += escaped;
-        } else {
-            printable += c;
-        }
-    }
-    return printable;
 }
 
 } // namespace

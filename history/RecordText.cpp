@@ -59,22 +59,26 @@ RecordFields RecordHeader()
             "hint_seconds", "result", "find_ms", "prev_root",  "prev_flavor", "prev_inversion"};
 }
 
+std::string PrintableText(std::string_view text)
+{
+    std::string printable;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+            printable += escaped;
+        } else {
+            printable += c;
+        }
+    }
+    return printable;
+}
+
 std::string TabLine(std::span<const std::string> fields)
 {
     std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += '\t';
-        for (const char c : fields[i]) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-                line += escaped;
-            } else {
-                line += c;
-            }
-        }
-    }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line += (i > 0 ? "\t" : "") + PrintableText(fields[i]);
     return line;
 }
 

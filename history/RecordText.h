@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 // The record as text, one line per chord: what the command-line view prints and the CSV export writes.
 
@@ -22,6 +23,9 @@ std::string LocalTimeText(std::int64_t millisecondsSinceEpoch);
 
 RecordFields FieldsOf(const ChordRecord& record);
 
+// The text with each control character (a tab, a line break, an escape) written as \xNN: one line of plain text,
+// whatever another program stored or a file held.
+std::string PrintableText(std::string_view text);
 // The fields joined by tabs. A control character in a field (a tab or a line break in a root another program
 // stored) is written as \xNN, so that a record stays one line of its fields.
 std::string TabLine(std::span<const std::string> fields);
