@@ -432,26 +432,27 @@ void COstrelDlg::ShowReadout(const TrackBar* slider)
     for (const SliderReadout& entry : sliderReadouts) {
         if (entry.slider != slider)
             continue;
-        // In time the two intervals count beats, and say so, the readout as wide as that takes up to the window's
-        // edge; out of time it keeps its template's width.
-        if (slider == changeChordEvery || slider == updateHintEvery) {
-            const int id = slider == changeChordEvery ? Ctl::ChordIntervalReadout : Ctl::HintIntervalReadout;
-            const auto place = std::find_if(kMainDialogTemplate.begin(), kMainDialogTemplate.end(),
-                                            [id](const ControlTemplate& c) { return c.id == id; });
-            const QRect box = DialogUnitsToPixels(place->x, place->y, place->w, place->h);
-            int width = box.width();
-            if (InTime()) {
-                entry.readout->setText(slider->value() == 1 ? QStringLiteral("1 beat")
-                                                            : QStringLiteral("%1 beats").arg(slider->value()));
-                width = std::clamp(entry.readout->sizeHint().width(), width, clientArea->width() - box.x() - 4);
-            }
-            entry.readout->resize(width, box.height());
-            if (InTime())
-                continue;
+        const bool interval = slider == changeChordEvery || slider == updateHintEvery;
+        // In time the two intervals count beats, and say so.
+        if (interval && InTime()) {
+            entry.readout->setText(slider->value() == 1 ? QStringLiteral("1 beat")
+                                                        : QStringLiteral("%1 beats").arg(slider->value()));
+        } else {
+            char text[256];
+            std::snprintf(text, sizeof text, entry.format, slider->value());
+            entry.readout->setText(QString::fromUtf8(text));
         }
-        char text[256];
-        std::snprintf(text, sizeof text, entry.format, slider->value());
-        entry.readout->setText(QString::fromUtf8(text));
+        if (!interval)
+            continue;
+        // As wide as "20 beats" takes, up to the window's edge; out of time the template's width.
+        const int id = slider == changeChordEvery ? Ctl::ChordIntervalReadout : Ctl::HintIntervalReadout;
+        const auto place = std::find_if(kMainDialogTemplate.begin(), kMainDialogTemplate.end(),
+                                        [id](const ControlTemplate& c) { return c.id == id; });
+        const QRect box = DialogUnitsToPixels(place->x, place->y, place->w, place->h);
+        const int width = InTime() ? std::clamp(entry.readout->sizeHint().width(), box.width(),
+                                                clientArea->width() - box.x() - 4)
+                                   : box.width();
+        entry.readout->resize(width, box.height());
     }
 }
 

@@ -198,6 +198,7 @@ private:
     void SelectListRows(QListWidget* list, const std::string& text);
     QObject* ControlOf(Setting setting) const;
     void ApplyInstrument();
+    void PrepareClick();
     void OpenMidiAtStart();
     void ReportMidiFailure();
 

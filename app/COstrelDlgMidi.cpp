@@ -30,7 +30,13 @@ void COstrelDlg::ApplyInstrument()
 {
     if (instrumentList->currentIndex() >= 0)
         player.SetInstrument(instrumentList->currentIndex());
-    // The drum kit loads now, not on the count-in's first beat, which would come late.
+    PrepareClick();
+}
+
+// The drum kit loads once the click is chosen and the device opens, not on the count-in's first beat, which would
+// come late. Without an open device nothing is sent.
+void COstrelDlg::PrepareClick()
+{
     if (InTime() && progressionChoice.click)
         player.PrepareClick();
 }

@@ -12,7 +12,6 @@
 #include "history/RecordText.h"
 #include "theory/Progression.h"
 
-#include <QCheckBox>
 #include <QListWidget>
 
 #include <algorithm>
@@ -70,8 +69,7 @@ void COstrelDlg::OnProgressions()
     progressionChosen = true;
     ShowReadout(changeChordEvery);
     ShowReadout(updateHintEvery);
-    if (InTime() && progressionChoice.click && useMidiBox->isChecked())
-        player.PrepareClick();
+    PrepareClick();
     std::string refused;
     PrepareProgression(refused); // checked by the dialog
 }

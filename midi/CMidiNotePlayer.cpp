@@ -22,7 +22,6 @@ bool CMidiNotePlayer::OpenDevice(int device)
         const std::lock_guard lock(portMutex);
         midiOut = std::move(opened);
         kitChosen = false;
-        clicked = false;
         lastClick = -1;
     }
     if (midiOut && onFailure)
@@ -101,32 +100,34 @@ void CMidiNotePlayer::Tick()
 void CMidiNotePlayer::PrepareClick()
 {
     const std::lock_guard lock(clickMutex);
+    ChooseKit();
+}
+
+void CMidiNotePlayer::ChooseKit()
+{
     if (!kitChosen)
         kitChosen = SendShortMessage(kPercussionProgram, 0, 0); // General MIDI's standard kit
 }
 
 void CMidiNotePlayer::PlayClick(std::uint8_t note, std::uint8_t velocity)
 {
-    PrepareClick();
     const std::lock_guard lock(clickMutex);
+    ChooseKit();
     if (lastClick >= 0)
         SendShortMessage(kPercussionNoteOn, static_cast<std::uint8_t>(lastClick), 0);
-    if (SendShortMessage(kPercussionNoteOn, note, velocity)) {
+    if (SendShortMessage(kPercussionNoteOn, note, velocity))
         lastClick = note;
-        clicked = true;
-    }
 }
 
 // A port that dropped a note-off on its way (a JACK client's full buffer) is told once more, for the whole channel.
 void CMidiNotePlayer::EndClicks()
 {
     const std::lock_guard lock(clickMutex);
-    if (lastClick >= 0)
-        SendShortMessage(kPercussionNoteOn, static_cast<std::uint8_t>(lastClick), 0);
-    if (clicked)
-        SendShortMessage(kPercussionControl, kAllNotesOff, 0);
+    if (lastClick < 0)
+        return;
+    SendShortMessage(kPercussionNoteOn, static_cast<std::uint8_t>(lastClick), 0);
+    SendShortMessage(kPercussionControl, kAllNotesOff, 0);
     lastClick = -1;
-    clicked = false;
 }
 
 void CMidiNotePlayer::SilenceAll()

@@ -65,6 +65,8 @@ private:
     static constexpr std::uint8_t kPercussionProgram = 0xC9;
     static constexpr std::uint8_t kAllNotesOff = 123;
 
+    void ChooseKit(); // with clickMutex held
+
     std::array<TimedNote, kSlotCount> slots{};
     MidiOutDevices& devices;
     std::function<void()> onFailure;
@@ -73,6 +75,5 @@ private:
     std::int32_t ticks = 0;               // never reset, not even when the device changes
     std::mutex clickMutex;                // the click's state, shared with the metronome's thread
     bool kitChosen = false;               // since the device opened
-    bool clicked = false;                 // a click was sent since the device opened
-    int lastClick = -1;                   // the percussion note sounding, -1 for none
+    int lastClick = -1;                   // the percussion note sounding (or whose note-off went), -1 for none
 };
