@@ -1,19 +1,13 @@
 #include "app/COstrelDlg.h"
-#include "app/Announcer.h"
-#include "app/PracticeView.h"
-#include "app/startstopkey/StartStopKeyFeature.h"
-
-#include <QActionGroup>
 
 #include "app/CAboutDlg.h"
 #include "app/DialogBuilder.h"
-#include "app/footswitch/FootSwitchFeature.h"
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
 #include "app/TrackBar.h"
+#include "app/features/FeatureMenus.h"
+#include "app/features/Features.h"
 #include "display/ToneWords.h"
-#include "history/HistoryWriter.h"
-#include "practice/FocusShapes.h"
 #include "theory/ChordFlavor.h"
 #include "theory/NoteName.h"
 
@@ -30,10 +24,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 
 #include <cstdio>
 #include <utility>
@@ -65,28 +57,28 @@ COstrelDlg::COstrelDlg(MidiOutDevices& devices, InputDevices& inputs, QWidget* p
                           Qt::MSWindowsFixedSizeDialogHint)
     , midiDevices(devices)
     , player(devices)
-    , session([this] { return ReadChoices(); }, random)
-    , inputDevices(inputs)
-    , footSwitch(std::make_unique<FootSwitchFeature>(inputs, static_cast<RunHost&>(*this)))
-    , startStopKey(std::make_unique<StartStopKeyFeature>(static_cast<RunHost&>(*this), *this))
+    , voice(NewVoice())
+    , coach(std::make_unique<Coach>([this] { return ReadChoices(); }, random, *voice, beats,
+                                    [this](std::function<void()> call) {
+                                        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+                                    }))
 {
-    session.SetChordEndHandler([this](const ChordRecord& record) { OnChordEnded(record); });
+    coach->AddListener([this](RunEvent event) { OnRunEvent(event); });
     player.SetFailureHandler(
         [this] { QMetaObject::invokeMethod(this, &COstrelDlg::OnMidiDeviceFailed, Qt::QueuedConnection); });
     windowIcon = QIcon(QStringLiteral(":/icons/ostrel.png"));
-    BuildWindow();
+    BuildWindow(inputs);
     ConnectHandlers();
     OnInitDialog();
 }
 
 // However the window goes (closed, Escape, a signal), the chord on show was practised too: it reaches the record
-// before the writer closes.
+// before the features (and the record's writer) go.
 COstrelDlg::~COstrelDlg()
 {
-    // While the window is whole: the view's end unticks its menu item.
-    delete practiceView;
-    if (session.Running())
-        session.Stop();
+    if (coach->Running())
+        coach->Stop();
+    features.clear();
 }
 
 QWidget* COstrelDlg::Control(int number) const
@@ -101,7 +93,7 @@ QAction* COstrelDlg::MenuCommand(int command) const
     return found == commands.end() ? nullptr : found->second;
 }
 
-void COstrelDlg::BuildWindow()
+void COstrelDlg::BuildWindow(InputDevices& inputs)
 {
     setWindowTitle(QStringLiteral("Ostrel"));
     setFont(DialogFont());
@@ -115,60 +107,11 @@ void COstrelDlg::BuildWindow()
     };
     QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
     addCommand(file, "E&xit", Cmd::Exit);
-    // Run holds what is done now, to the run or beside it; Options what stays chosen until unchosen. No letter is
-    // used twice in one menu, and every key shows beside its item.
     QMenu* run = menuBar->addMenu(QStringLiteral("&Run"));
     addCommand(run, "&Start", Cmd::Start);
     addCommand(run, "Sto&p", Cmd::Stop);
-    addCommand(run, "Same Chord &Again", Cmd::Again);
-    MenuCommand(Cmd::Again)->setShortcut(QKeySequence(Qt::Key_Backspace));
-    addCommand(run, "I &Knew It", Cmd::KnewIt);
-    MenuCommand(Cmd::KnewIt)->setShortcut(QKeySequence(Qt::Key_F7));
-    addCommand(run, "I &Missed It", Cmd::MissedIt);
-    MenuCommand(Cmd::MissedIt)->setShortcut(QKeySequence(Qt::Key_F8));
-    run->addSeparator();
-    addCommand(run, "Pro&gressions...", Cmd::Progressions);
-    addCommand(run, "&Tune Guitar...", Cmd::TuneGuitar);
-    addCommand(run, "P&rogress...", Cmd::Progress);
-    MenuCommand(Cmd::Progress)->setShortcut(QKeySequence(Qt::Key_F9));
-    addCommand(run, "Practice &View", Cmd::PracticeView);
-    MenuCommand(Cmd::PracticeView)->setCheckable(true);
-    MenuCommand(Cmd::PracticeView)->setShortcut(QKeySequence(Qt::Key_F11));
-    // A disabled item shows why when pointed at; only items given a tooltip of their own show one.
-    run->setToolTipsVisible(true);
-
+    // The features' items go in after these: what is done now under Run, what stays chosen under Options.
     QMenu* options = menuBar->addMenu(QStringLiteral("&Options"));
-    addCommand(options, "&Listen to Guitar", Cmd::ListenToGuitar);
-    MenuCommand(Cmd::ListenToGuitar)->setCheckable(true);
-    addCommand(options, "Guitar &Input...", Cmd::GuitarInput);
-    addCommand(options, "&Next Chord When Found", Cmd::NextChordWhenFound);
-    MenuCommand(Cmd::NextChordWhenFound)->setCheckable(true);
-    options->addSeparator();
-    addCommand(options, "Fret Re&gion: Whole Neck...", Cmd::FretRegion);
-    options->addSeparator();
-    footSwitch->AddMenuItems(*options);
-    footSwitch->Item()->setData(Cmd::FootSwitch);
-    commands[Cmd::FootSwitch] = footSwitch->Item();
-    startStopKey->AddMenuItems(*options);
-    startStopKey->Item()->setData(Cmd::StartStopKey);
-    commands[Cmd::StartStopKey] = startStopKey->Item();
-    options->addSeparator();
-    addCommand(options, "Keep Practice &History", Cmd::KeepHistory);
-    MenuCommand(Cmd::KeepHistory)->setCheckable(true);
-    addCommand(options, "F&ocus on Weak Shapes", Cmd::FocusWeakShapes);
-    MenuCommand(Cmd::FocusWeakShapes)->setCheckable(true);
-    options->addSeparator();
-    addCommand(options, "Guess Time &Countdown", Cmd::GuessCountdown);
-    MenuCommand(Cmd::GuessCountdown)->setCheckable(true);
-    addCommand(options, "Left-Han&ded Fretboard", Cmd::LeftHanded);
-    MenuCommand(Cmd::LeftHanded)->setCheckable(true);
-    addCommand(options, "Announce to Screen &Reader", Cmd::Announce);
-    MenuCommand(Cmd::Announce)->setCheckable(true);
-    options->setToolTipsVisible(true);
-    knewKey = MenuCommand(Cmd::KnewIt);
-    missedKey = MenuCommand(Cmd::MissedIt);
-    knewKey->setEnabled(false);
-    missedKey->setEnabled(false);
     QMenu* midi = menuBar->addMenu(QStringLiteral("&MIDI"));
     addCommand(midi, "Select MIDI Device...", Cmd::SelectMidiDevice);
     QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
@@ -199,24 +142,6 @@ void COstrelDlg::BuildWindow()
     get(startButton, Ctl::Start);
     get(stopwatchReadout, Ctl::StopwatchReadout);
     get(counterReadout, Ctl::CounterReadout);
-    // Listening's tally, in the free space between the Stop button and the counter's label.
-    foundReadout = new QLabel(clientArea);
-    foundReadout->setGeometry(DialogUnitsToPixels(115, 110, 85, 8));
-    foundReadout->setAccessibleName(QStringLiteral("Found by ear"));
-    foundReadout->hide();
-    // Keeping the record without listening: the grade keys, where the count of finds would be.
-    gradeReadout = new QLabel(clientArea);
-    gradeReadout->setGeometry(DialogUnitsToPixels(115, 110, 85, 8));
-    gradeReadout->setAccessibleName(QStringLiteral("Grade"));
-    gradeReadout->hide();
-    // While listening: the input's level, so the player sees that it hears and how well.
-    inputLevel = new QProgressBar(clientArea);
-    inputLevel->setGeometry(DialogUnitsToPixels(115, 101, 45, 5));
-    inputLevel->setRange(0, 60);
-    inputLevel->setTextVisible(false);
-    inputLevel->setAccessibleName(QStringLiteral("Guitar input level"));
-    inputLevel->hide();
-    connect(&levelTimer, &QTimer::timeout, this, &COstrelDlg::ShowInputLevel);
     get(hintIntervalReadout, Ctl::HintIntervalReadout);
     get(updateHintEvery, Ctl::UpdateHintEvery);
     get(chordIntervalReadout, Ctl::ChordIntervalReadout);
@@ -254,6 +179,16 @@ void COstrelDlg::BuildWindow()
         if (label->text() == QStringLiteral("Instrument"))
             label->setBuddy(instrumentList);
     }
+
+    // The features, once the client area their readouts sit in is there.
+    features = ListFeatures(*this, inputs);
+    FeatureMenus menus(*run, *options, [this](int command, QAction* item) { commands[command] = item; });
+    for (const std::unique_ptr<Feature>& feature : features)
+        feature->AddMenuItems(menus);
+    menus.Build();
+    AddSettingRows();
+    for (const std::unique_ptr<Feature>& feature : features)
+        feature->AddSettingRows(settings);
 }
 
 void COstrelDlg::ConnectHandlers()
@@ -301,28 +236,6 @@ void COstrelDlg::ConnectHandlers()
     connect(MenuCommand(Cmd::SelectMidiDevice), &QAction::triggered, this, &COstrelDlg::OnSelectMidiDevice);
     connect(MenuCommand(Cmd::About), &QAction::triggered, this, &COstrelDlg::OnAbout);
     connect(MenuCommand(Cmd::Help), &QAction::triggered, this, &COstrelDlg::OnShowHelp);
-    connect(MenuCommand(Cmd::ListenToGuitar), &QAction::toggled, this, &COstrelDlg::OnListenToGuitar);
-    connect(MenuCommand(Cmd::GuitarInput), &QAction::triggered, this, &COstrelDlg::OnGuitarInput);
-    connect(MenuCommand(Cmd::TuneGuitar), &QAction::triggered, this, &COstrelDlg::OnTuneGuitar);
-    connect(MenuCommand(Cmd::Progressions), &QAction::triggered, this, &COstrelDlg::OnProgressions);
-    connect(MenuCommand(Cmd::FretRegion), &QAction::triggered, this, &COstrelDlg::OnFretRegion);
-    connect(MenuCommand(Cmd::KeepHistory), &QAction::toggled, this, &COstrelDlg::OnKeepHistory);
-    connect(MenuCommand(Cmd::FocusWeakShapes), &QAction::toggled, this, &COstrelDlg::OnFocusWeakShapes);
-    connect(MenuCommand(Cmd::Progress), &QAction::triggered, this, &COstrelDlg::OnProgress);
-    connect(MenuCommand(Cmd::PracticeView), &QAction::triggered, this, &COstrelDlg::OnPracticeView);
-    connect(MenuCommand(Cmd::GuessCountdown), &QAction::triggered, this, [this] {
-        StartCountdown();
-        Repaint();
-    });
-    connect(&countdownTimer, &QTimer::timeout, this, &COstrelDlg::ShowCountdown);
-    connect(MenuCommand(Cmd::LeftHanded), &QAction::triggered, this, [this] { Repaint(); });
-    connect(MenuCommand(Cmd::Announce), &QAction::triggered, this, [this] {
-        announcements.Forget();
-        Repaint();
-    });
-    connect(MenuCommand(Cmd::Again), &QAction::triggered, this, &COstrelDlg::OnAgain);
-    connect(knewKey, &QAction::triggered, this, [this] { OnGrade(true); });
-    connect(missedKey, &QAction::triggered, this, [this] { OnGrade(false); });
 
     // Ticks must not drift from the wall clock over an hour of practice.
     timer999.setTimerType(Qt::PreciseTimer);
@@ -364,7 +277,7 @@ void COstrelDlg::OnInitDialog()
 
 void COstrelDlg::UpdateControlStates()
 {
-    const bool idle = !session.Running();
+    const bool idle = !coach->Running();
     // Enable before disable, and a button that loses its use hands the focus to the other one: otherwise Qt
     // passes it on to the next control, and the next Enter or Space (meant as Stop) quits or unticks Use Midi.
     QPushButton* usable = idle ? startButton : stopButton;
@@ -375,11 +288,6 @@ void COstrelDlg::UpdateControlStates()
     unusable->setEnabled(false);
     MenuCommand(Cmd::Start)->setEnabled(idle);
     MenuCommand(Cmd::Stop)->setEnabled(!idle);
-    // The beats, the tempo and the run's chords are set for the whole run.
-    for (const int command : {Cmd::Progressions, Cmd::FretRegion}) {
-        MenuCommand(command)->setEnabled(idle);
-        MenuCommand(command)->setToolTip(idle ? QString() : QStringLiteral("Stop the run to change it"));
-    }
 
     if (midiFailed) {
         useMidiBox->setChecked(false);
@@ -434,7 +342,7 @@ void COstrelDlg::ShowReadout(const TrackBar* slider)
             continue;
         const bool interval = slider == changeChordEvery || slider == updateHintEvery;
         // In time the two intervals count beats, and say so.
-        if (interval && InTime()) {
+        if (interval && coach->InTimeOn()) {
             entry.readout->setText(slider->value() == 1 ? QStringLiteral("1 beat")
                                                         : QStringLiteral("%1 beats").arg(slider->value()));
         } else {
@@ -449,7 +357,7 @@ void COstrelDlg::ShowReadout(const TrackBar* slider)
         const auto place = std::find_if(kMainDialogTemplate.begin(), kMainDialogTemplate.end(),
                                         [id](const ControlTemplate& c) { return c.id == id; });
         const QRect box = DialogUnitsToPixels(place->x, place->y, place->w, place->h);
-        const int width = InTime() ? std::clamp(entry.readout->sizeHint().width(), box.width(),
+        const int width = coach->InTimeOn() ? std::clamp(entry.readout->sizeHint().width(), box.width(),
                                                 clientArea->width() - box.x() - 4)
                                    : box.width();
         entry.readout->resize(width, box.height());
@@ -525,9 +433,10 @@ void COstrelDlg::showEvent(QShowEvent* event)
         return;
     midiOpenPending = false;
     QMetaObject::invokeMethod(this, &COstrelDlg::OpenMidiAtStart, Qt::QueuedConnection);
-    if (Listening())
-        QMetaObject::invokeMethod(this, &COstrelDlg::EnsureGuitarListener, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(footSwitch.get(), &FootSwitchFeature::Open, Qt::QueuedConnection);
+    for (const std::unique_ptr<Feature>& feature : features) {
+        QMetaObject::invokeMethod(
+            this, [feature = feature.get()] { feature->Shown(); }, Qt::QueuedConnection);
+    }
 }
 
 void COstrelDlg::closeEvent(QCloseEvent* event)
@@ -543,14 +452,13 @@ void COstrelDlg::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // The keypad's Enter is Return with the keypad flag.
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((enter && !qobject_cast<QPushButton*>(focusWidget())) || event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier && startStopKey->SpaceStartsAndStops()) {
-        startStopKey->StartOrStop();
-        return;
+    for (const std::unique_ptr<Feature>& feature : features) {
+        if (feature->KeyPressed(*event))
+            return;
     }
     QDialog::keyPressEvent(event);
 }

@@ -1,51 +1,21 @@
-// The main window's side of a practice run: the session's choices read from the controls, and what each tick
-// of the session says mapped to the player, the listening and the repaint.
+// The main window's side of a practice run: the run's choices read from the controls, the run's events mapped to
+// the controls and the repaint, and the painting of what is on show.
 
 #include "app/COstrelDlg.h"
-#include "app/ModalSeam.h"
 
+#include "app/DisplayPainter.h"
 #include "app/ListRows.h"
 #include "app/MainDialogTemplate.h"
-#include "app/PracticeView.h"
+#include "app/ModalSeam.h"
 #include "app/TrackBar.h"
-#include "display/ToneWords.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
-
-#include <algorithm>
-#include <chrono>
-#include <optional>
-
-namespace {
-
-std::int64_t SteadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-constexpr std::uint8_t kAccentClick = 76; // General MIDI's Hi Wood Block
-constexpr std::uint8_t kClick = 77;       // and its Low Wood Block
-
-} // namespace
-
-std::string COstrelDlg::StringSetLabel() const
-{
-    return session.StringSet() < 0 ? std::string() : StringSetText(session.StringSet());
-}
-
-std::string COstrelDlg::OuterToneText() const
-{
-    if (session.FirstHintTone() < 0)
-        return {};
-    return FirstHintText(session.FirstHintTone(), session.LegendFamily(), session.ReverseHints());
-}
+#include <QPainter>
 
 // A list that a settings file or the player left without a selected row gets row 0, visibly, as a click would
-// leave it, before the session reads it.
+// leave it, before the run reads it.
 PracticeChoices COstrelDlg::ReadChoices()
 {
     for (QListWidget* list : {stringsList, rootsList, chordFlavorsList, inversionsList, chordTonesList})
@@ -61,173 +31,116 @@ PracticeChoices COstrelDlg::ReadChoices()
     choices.reverseHints = reverseHintsBox->isChecked();
     choices.chordSeconds = changeChordEvery->value();
     choices.hintSeconds = updateHintEvery->value();
-    choices.region = progressionChoice.progression.region;
-    choices.beatsPerChord = InTime() ? progressionChoice.beatsPerChord : 0;
-    choices.twelveFretsAlike = progressionChoice.follow || progressionChoice.progression.region != FretRegion{};
     return choices;
 }
 
 void COstrelDlg::OnStart()
 {
-    // The lists may have changed since the progression was chosen: led again on them, or refused before the run.
     std::string refused;
-    if (!PrepareProgression(refused)) {
+    SoundClicks(useMidiBox->isChecked());
+    if (!coach->Start(refused))
         ModalSeam::ShowMessage(this, QStringLiteral("Ostrel - Progressions"), QString::fromStdString(refused));
-        return;
-    }
-    session.Start();
-    if (InTime())
-        StartBeats();
-    UpdateGradeReadout();
-    UpdateControlStates();
-    StartListening();
-    StartCountdown();
-    Repaint();
 }
 
 void COstrelDlg::OnStop()
 {
-    StopRun(false);
+    coach->Stop();
 }
 
 void COstrelDlg::StopRun(bool withdrawChord)
 {
-    beatClock.Stop();
-    beatGrid.Stop();
-    StopListening();
-    session.Stop(withdrawChord);
-    UpdateControlStates();
-    player.SilenceAll();
-    player.EndClicks();
-}
-
-// The first hint comes with a step of the run: a tick of the one-second timer (the first whenever the timer next
-// fires), or in time a beat.
-void COstrelDlg::StartCountdown()
-{
-    if (!MenuCommand(Cmd::GuessCountdown)->isChecked() || !session.InGuessTime()) {
-        countdown.End();
-        countdownTimer.stop();
-        return;
-    }
-    const int toNextStep =
-        GuessCountdown::ToNextStep(InTime(), beatGrid.CountingIn(), BeatMs(),
-                                   timer999.isActive() ? std::optional<int>(timer999.remainingTime()) : std::nullopt);
-    countdown.Begin(SteadyMs(), toNextStep, InTime() ? BeatMs() : 1000, session.TicksLeftToGuess());
-    countdownTimer.start(50);
-}
-
-double COstrelDlg::GuessLeft() const
-{
-    if (!MenuCommand(Cmd::GuessCountdown)->isChecked() || !session.InGuessTime())
-        return -1;
-    return countdown.ShareLeft(SteadyMs());
-}
-
-void COstrelDlg::ShowCountdown()
-{
-    if (GuessLeft() < 0)
-        countdownTimer.stop();
-    ClientArea()->update();
-    if (practiceView)
-        practiceView->update();
-}
-
-// In time, a chord asked for between beats comes on the next beat, so that the changes, and the click's accent on
-// each chord's first beat, stay on the grid.
-void COstrelDlg::OnAgain()
-{
-    if (!session.Running() || !beatGrid.Ask(BeatGrid::Does::Again, false))
-        BringAgain();
-}
-
-void COstrelDlg::AskNextChord(bool byPedal)
-{
-    if (session.Running() && !beatGrid.Ask(BeatGrid::Does::NextChord, byPedal))
-        BringNextChord(byPedal);
-}
-
-void COstrelDlg::BringAgain()
-{
-    announcements.Forget(); // said again, as it comes again
-    ShowTick(session.Again());
-}
-
-void COstrelDlg::BringNextChord(bool byPedal)
-{
-    ShowTick(session.NextChordNow());
-    pressBroughtChord = byPedal;
+    coach->Stop(withdrawChord);
 }
 
 void COstrelDlg::OnClear()
 {
-    session.Clear();
+    coach->Clear();
 }
 
 void COstrelDlg::OnTimer(int timerId)
 {
     if (timerId != 999)
         return;
-    // In time, the beats step the run; the stopwatch and the notes' lengths keep to seconds.
-    if (beatClock.Running())
-        session.TickWatch();
-    else
-        ShowTick(session.Tick());
-    stopwatchReadout->setText(QString::fromStdString(session.Watch().Text()));
+    coach->Second();
+    counterReadout->setText(QString::number(coach->Session().ChordsPracticed()));
+    stopwatchReadout->setText(QString::fromStdString(coach->Session().Watch().Text()));
     player.Tick();
 }
 
-// A bar of four counted in, then a step of the run on every beat; the click on the clock's own thread, so that a busy
-// window never moves it.
-void COstrelDlg::StartBeats()
+void COstrelDlg::OnRunEvent(RunEvent event)
 {
-    const bool click = progressionChoice.click && useMidiBox->isChecked();
-    beatGrid.Start(progressionChoice.beatsPerChord);
-    const int loud = progressionChoice.clickVolume;
-    beatClock.Start(progressionChoice.bpm, [this, click, loud](std::int64_t beat) {
-        // The wood blocks on the percussion channel, the high one on a chord's first beat.
-        const bool accent = beatGrid.Click(beat);
-        if (click)
-            player.PlayClick(accent ? kAccentClick : kClick, static_cast<std::uint8_t>(accent ? loud : loud * 3 / 4));
-        if (BeatGrid::StepsTheRun(beat))
-            QMetaObject::invokeMethod(
-                this, [this, beat] { OnBeat(beat); }, Qt::QueuedConnection);
-    });
+    if (event == RunEvent::Started || event == RunEvent::Stopped)
+        UpdateControlStates();
+    counterReadout->setText(QString::number(coach->Session().ChordsPracticed()));
+    // The chord stays on show when the run stops; one coming again is shown as it comes.
+    if (event != RunEvent::Stopped && event != RunEvent::ChordAgain)
+        Repaint();
 }
 
-void COstrelDlg::OnBeat(std::int64_t beat)
+int COstrelDlg::SecondLeftMs() const
 {
-    if (!beatClock.Running() || !session.Running())
-        return;
-    const BeatGrid::Beat does = beatGrid.OnBeat(beat);
-    if (does.does == BeatGrid::Does::Step)
-        ShowTick(session.Step());
-    else if (does.does == BeatGrid::Does::Again)
-        BringAgain();
-    else if (does.does == BeatGrid::Does::NextChord)
-        BringNextChord(does.byPedal);
+    return timer999.isActive() ? timer999.remainingTime() : -1;
 }
 
-// What a step of the run says, on the screen and in sound.
-void COstrelDlg::ShowTick(const PracticeTick& tick)
+// In time the two intervals count beats, and the drum kit is loaded before the count-in.
+void COstrelDlg::InTimeChanged()
 {
-    switch (tick.event) {
-    case PracticeEvent::Reveal:
-        // The program's own notes start now: the guess time, and the listening, are over.
-        StopListening();
-        Repaint();
-        break;
-    case PracticeEvent::NewChord:
-        UpdateGradeReadout();
-        StartListening();
-        StartCountdown();
-        Repaint();
-        player.SilenceAll();
-        break;
-    default:
-        break;
+    ShowReadout(changeChordEvery);
+    ShowReadout(updateHintEvery);
+    PrepareClick();
+}
+
+// Decoded when first painted, and only at the density the screen has: decoding both cost start-up 16 ms.
+const QImage& COstrelDlg::FretboardPicture(qreal devicePixelRatio)
+{
+    const bool dense = devicePixelRatio > 1.5;
+    QImage& picture = dense ? fretboardPicture2x : fretboardPicture;
+    if (picture.isNull()) {
+        picture = QImage(dense ? QStringLiteral(":/fretboard@2x.png") : QStringLiteral(":/fretboard.png"));
+        picture.setDevicePixelRatio(dense ? 2 : 1);
     }
-    for (const VoicingNote& note : tick.notes)
-        player.PlayNote(note.fret, note.string, volume->value(), CMidiNotePlayer::kNoteTicks);
-    UpdateCounterReadout();
+    return picture;
+}
+
+DisplayState COstrelDlg::ReadDisplay(double devicePixelRatio, bool view)
+{
+    DisplayState state;
+    state.picture = FretboardPicture(devicePixelRatio);
+    state.slots = coach->Session().Hints();
+    state.heard = coach->HeardSlots();
+    state.misplayed = coach->MisplayedSlots();
+    state.missing = coach->MissingSlots();
+    state.chordTitle = QString::fromStdString(coach->Session().ChordTitle());
+    state.stringSetLabel = QString::fromStdString(coach->StringSetLabel());
+    state.outerToneText = QString::fromStdString(coach->OuterToneText());
+    state.legendFamily = coach->Session().LegendFamily();
+    state.found = coach->Listening() && coach->Outcome().Found();
+    state.text = clientArea->palette().color(QPalette::WindowText);
+    state.progressionPlace = QString::fromStdString(coach->PlaceWords());
+    for (const std::unique_ptr<Feature>& feature : features)
+        feature->AddToDisplay(state, view);
+    return state;
+}
+
+void COstrelDlg::OnPaint(QPainter& painter)
+{
+    PaintDisplay(painter, clientArea->size(), ReadDisplay(painter.device()->devicePixelRatioF(), false));
+}
+
+// Asks for the client area to be painted again, and tells screen readers what it now shows.
+void COstrelDlg::Repaint()
+{
+    const std::string& title = coach->Session().ChordTitle();
+    clientArea->setAccessibleName(title.empty() ? QStringLiteral("Fretboard") : QString::fromStdString(title));
+    clientArea->setAccessibleDescription(QString::fromStdString(coach->Description()));
+    clientArea->update();
+    for (const std::unique_ptr<Feature>& feature : features)
+        feature->Painted(true);
+}
+
+void COstrelDlg::Redraw()
+{
+    clientArea->update();
+    for (const std::unique_ptr<Feature>& feature : features)
+        feature->Painted(false);
 }

@@ -186,6 +186,25 @@ void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& st
     }
 }
 
+void PaintFretNumbers(QPainter& painter, const QSize& client, bool leftHanded, const QColor& colour)
+{
+    painter.save();
+    QFont font = TimesFont(9);
+    font.setPixelSize(kFretNumberPixels);
+    painter.setFont(font);
+    painter.setPen(colour);
+    const QFontMetrics metrics(font);
+    for (int fret = 1; fret <= kLastFret; ++fret) {
+        const int x = kFretX[static_cast<std::size_t>(fret)];
+        const QString number = QString::number(fret);
+        const int centre = PictureLeft(client.width()) + (leftHanded ? kPictureWidth - x : x);
+        // In the strip between the picture's foot and the legend's dots.
+        painter.drawText(centre - metrics.horizontalAdvance(number) / 2, kPictureTop + kPictureHeight + metrics.ascent(),
+                         number);
+    }
+    painter.restore();
+}
+
 void PaintFretboard(QPainter& painter, const QSize& client, const DisplayState& state)
 {
     // Exact pixels at ratio 1: an unscaled copy. A 2x picture carries its ratio and covers the same 800 x 125.
@@ -199,6 +218,8 @@ void PaintFretboard(QPainter& painter, const QSize& client, const DisplayState& 
         painter.drawImage(QPoint(PictureLeft(client.width()), kPictureTop), state.picture);
     }
 
+    if (state.fretNumbers)
+        PaintFretNumbers(painter, client, state.leftHanded, state.text);
     painter.setFont(TimesFont(9));
     painter.setRenderHint(QPainter::Antialiasing);
     for (const HintSlot& slot : state.heard) {

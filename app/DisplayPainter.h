@@ -32,6 +32,8 @@ struct DisplayState {
     double guessLeft = -1;
     // Options > Left-Handed Fretboard: the picture mirrored, the nut on the right.
     bool leftHanded = false;
+    // Options > Fret Numbers: each fret's number under the fretboard.
+    bool fretNumbers = false;
     // Run > Progressions...: where the run is in the progression, "ii-V-I in Bb, 2 of 3"; empty for none.
     QString progressionPlace;
 };
@@ -43,6 +45,9 @@ void PaintDisplay(QPainter& painter, const QSize& client, const DisplayState& st
 void PaintCountdown(QPainter& painter, const QRectF& across, double left, const QColor& colour);
 // The fretboard picture and what lies on it: rings, dots and marks (the part the practice view scales).
 void PaintFretboard(QPainter& painter, const QSize& client, const DisplayState& state);
+// Options > Fret Numbers: 1 to 17 under the picture, each centred on its fret's dots, in this many pixels.
+inline constexpr int kFretNumberPixels = 9;
+void PaintFretNumbers(QPainter& painter, const QSize& client, bool leftHanded, const QColor& colour);
 // One heard note: a ring in its tone's colour around the place of its dot.
 void PaintHeardRing(QPainter& painter, const QSize& client, const HintSlot& slot, bool leftHanded = false);
 // A pitch played in a wanted note's place: a white square, turned as a diamond, edged in red, with its name.

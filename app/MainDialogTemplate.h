@@ -71,6 +71,8 @@ inline constexpr int KnewIt = 32790;
 inline constexpr int MissedIt = 32791;
 // Options > Fret Region...: the frets every chord is shown within, drawn or led.
 inline constexpr int FretRegion = 32792;
+// Options > Fret Numbers: the frets' numbers under the fretboard (always in the practice view).
+inline constexpr int FretNumbers = 32793;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

@@ -8,7 +8,8 @@
 #include "NoMidiOut.h"
 #include "app/COstrelDlg.h"
 #include "app/InputDevices.h"
-#include "app/CProgressDlg.h"
+#include "app/record/CProgressDlg.h"
+#include "app/record/RecordFeature.h"
 #include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
 #include "history/HistoryDatabase.h"
@@ -161,13 +162,13 @@ int main(int argc, char** argv)
     };
     // From the menu item to the window painted with the figures.
     const auto open = [](COstrelDlg& window) {
-        if (window.ProgressWindow())
-            window.ProgressWindow()->close();
+        if (window.Find<RecordFeature>()->ProgressWindow())
+            window.Find<RecordFeature>()->ProgressWindow()->close();
         QApplication::processEvents();
         QElapsedTimer clock;
         clock.start();
         window.MenuCommand(Cmd::Progress)->trigger();
-        CProgressDlg* progress = window.ProgressWindow();
+        CProgressDlg* progress = window.Find<RecordFeature>()->ProgressWindow();
         while (!progress->Shown() || !progress->windowHandle() || !progress->windowHandle()->isExposed())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         progress->repaint();
@@ -204,8 +205,8 @@ int main(int argc, char** argv)
         added = std::max(added, ResidentKiB() - before);
     }
     if (!screenshot.empty())
-        window.ProgressWindow()->grab().save(QString::fromStdString(screenshot));
-    window.ProgressWindow()->close();
+        window.Find<RecordFeature>()->ProgressWindow()->grab().save(QString::fromStdString(screenshot));
+    window.Find<RecordFeature>()->ProgressWindow()->close();
     // Opened before the reading ahead, or with the history not kept: the whole record is read at the opening.
     COstrelDlg another(midi, SystemInputDevices());
     const double whole = open(another);

@@ -50,6 +50,7 @@ enum class Setting {
     BeatsPerChord,
     Metronome,
     MetronomeVolume,
+    FretNumbers, // the frets' numbers under the fretboard
 };
 
 struct SettingKey {
@@ -71,7 +72,7 @@ constexpr bool AddedSinceTheOriginal(Setting setting)
 }
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 39> kSettingKeys{{
+inline constexpr std::array<SettingKey, 40> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -112,6 +113,7 @@ inline constexpr std::array<SettingKey, 39> kSettingKeys{{
     {Setting::BeatsPerChord, "beatsPerChord", "4", 1, 16},
     {Setting::Metronome, "metronome", "0", 0, 0},
     {Setting::MetronomeVolume, "metronomeVolume", "100", 1, 127},
+    {Setting::FretNumbers, "fretNumbers", "0", 0, 0},
 }};
 
 // The keys Run > Progressions... chooses, written together once it has been accepted.

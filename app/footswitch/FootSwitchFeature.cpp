@@ -1,7 +1,11 @@
 #include "app/footswitch/FootSwitchFeature.h"
 
+#include "app/MainDialogTemplate.h"
 #include "app/ModalSeam.h"
+#include "app/features/FeatureMenus.h"
+#include "app/features/SettingsTable.h"
 #include "app/footswitch/FootSwitchWatch.h"
+#include "coach/Coach.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,9 +35,9 @@ std::optional<PedalGesture> GestureOf(Setting setting)
 
 } // namespace
 
-FootSwitchFeature::FootSwitchFeature(InputDevices& inputDevices, RunHost& runHost)
+FootSwitchFeature::FootSwitchFeature(FeatureHost& featureHost, InputDevices& inputDevices)
     : devices(inputDevices)
-    , host(runHost)
+    , host(featureHost)
 {
     held.setSingleShot(true);
     connect(&held, &QTimer::timeout, this, &FootSwitchFeature::OnHeld);
@@ -41,11 +45,11 @@ FootSwitchFeature::FootSwitchFeature(InputDevices& inputDevices, RunHost& runHos
 
 FootSwitchFeature::~FootSwitchFeature() = default;
 
-void FootSwitchFeature::AddMenuItems(QMenu& menu)
+void FootSwitchFeature::AddMenuItems(FeatureMenus& menus)
 {
-    item = menu.addAction(QStringLiteral("&Foot Switch..."));
+    item = menus.Add(MenuPlace::Pedals, QStringLiteral("&Foot Switch..."), Cmd::FootSwitch);
     connect(item, &QAction::triggered, this, &FootSwitchFeature::OnChoose);
-    QMenu* actions = menu.addMenu(QStringLiteral("Foot Switch &Actions"));
+    QMenu* actions = menus.AddMenu(MenuPlace::Pedals, QStringLiteral("Foot Switch &Actions"));
     const std::array<const char*, 3> gestureTexts{"Pedal &Pressed", "Pedal &Held", "A &Key of the Foot Switch Played"};
     for (std::size_t gesture = 0; gesture < gestureTexts.size(); ++gesture) {
         QMenu* choices = actions->addMenu(QString::fromUtf8(gestureTexts[gesture]));
@@ -64,27 +68,25 @@ void FootSwitchFeature::AddMenuItems(QMenu& menu)
     }
 }
 
-bool FootSwitchFeature::Owns(Setting setting)
+// Each written only once chosen, as the menus' items are.
+void FootSwitchFeature::AddSettingRows(SettingsTable& table)
 {
-    return setting == Setting::FootSwitch || GestureOf(setting).has_value();
-}
-
-void FootSwitchFeature::Read(Setting setting, const std::string& text)
-{
-    if (setting == Setting::FootSwitch)
-        port = text;
-    else if (const std::optional<PedalGesture> gesture = GestureOf(setting))
-        ChoosePedalAction(*gesture, text);
-}
-
-// Written only once chosen, as the menu's items are.
-std::optional<std::string> FootSwitchFeature::Written(Setting setting, bool inFile) const
-{
-    const std::optional<PedalGesture> gesture = GestureOf(setting);
-    const std::string value = gesture ? gestures.ChosenName(*gesture) : port;
-    if (value.empty() && !inFile)
-        return std::nullopt;
-    return value;
+    for (const Setting setting : {Setting::FootSwitch, Setting::PedalPress, Setting::PedalHold, Setting::PedalKey}) {
+        const std::optional<PedalGesture> gesture = GestureOf(setting);
+        table.Add(SettingRow{setting,
+                             [this, gesture](const SettingValue& value) {
+                                 if (gesture)
+                                     ChoosePedalAction(*gesture, value.Text());
+                                 else
+                                     port = value.Text();
+                             },
+                             [this, gesture](const SettingValue& value) -> std::optional<std::string> {
+                                 const std::string text = gesture ? gestures.ChosenName(*gesture) : port;
+                                 if (text.empty() && !value.InFile())
+                                     return std::nullopt;
+                                 return text;
+                             }});
+    }
 }
 
 // The ports are listed on a thread. The dialog opens once they are in, or after a moment without them: a MIDI server
@@ -166,10 +168,10 @@ void FootSwitchFeature::ShowDialog()
         return;
     const QString chosen = shown.textValue();
     port = chosen == kNoFootSwitch ? std::string() : chosen.toStdString();
-    Open();
+    Shown();
 }
 
-void FootSwitchFeature::Open()
+void FootSwitchFeature::Shown()
 {
     watch.reset();
     item->setText(QStringLiteral("&Foot Switch..."));
@@ -207,10 +209,10 @@ void FootSwitchFeature::OnPedal(PedalEvent event)
     held.stop();
     if (event == PedalEvent::Release || event == PedalEvent::None)
         return;
-    const bool wasRunning = host.Running();
-    host.PedalPressed();
+    const bool wasRunning = host.Run().Running();
+    host.Run().PedalPressed();
     Do(gestures.Pressed(event == PedalEvent::KeyPress));
-    if (PedalGestures::TimesHold(wasRunning, host.Running()))
+    if (PedalGestures::TimesHold(wasRunning, host.Run().Running()))
         held.start(PedalGestures::kHoldMs);
 }
 
@@ -236,23 +238,23 @@ void FootSwitchFeature::Do(PedalAction action)
 {
     switch (action) {
     case PedalAction::Next:
-        if (!host.Running())
+        if (!host.Run().Running())
             host.StartRun();
         else
-            host.NextChord(true);
+            host.Run().NextChord(true);
         break;
     case PedalAction::StartStop:
         // Held: the chord the press itself brought was never practised, and leaves no trace.
-        if (host.Running())
-            host.StopRun(host.ChordCameByPedal());
+        if (host.Run().Running())
+            host.StopRun(host.Run().ChordCameByPedal());
         else
             host.StartRun();
         break;
     case PedalAction::Again:
-        host.SameChordAgain();
+        host.Run().Again();
         break;
     case PedalAction::KnewIt:
-        host.KnewIt();
+        host.Run().Grade(true);
         break;
     }
 }

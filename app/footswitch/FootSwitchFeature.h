@@ -2,7 +2,7 @@
 
 #include "app/DeviceThread.h"
 #include "app/InputDevices.h"
-#include "app/RunHost.h"
+#include "app/features/Feature.h"
 #include "coach/PedalGestures.h"
 #include "profile/SettingKeys.h"
 
@@ -25,22 +25,15 @@ class QMenu;
 // move it on and, held down for a second, stop it, each gesture as the player chose. It owns its menu items, its
 // settings keys (footSwitch and the three gestures'), its dialog and the thread that watches the port; it reaches the
 // run through the host. The MIDI server is asked off the window's thread: a hung one (JACK stopped) freezes nothing.
-class FootSwitchFeature : public QObject {
-    Q_OBJECT
+class FootSwitchFeature : public Feature {
 public:
-    FootSwitchFeature(InputDevices& devices, RunHost& host);
+    FootSwitchFeature(FeatureHost& host, InputDevices& devices);
     ~FootSwitchFeature() override;
 
-    // Its items, at the end of the menu.
-    void AddMenuItems(QMenu& menu);
-    QAction* Item() const { return item; }
-
-    // Its keys: whether the setting is one, and then its text to keep (none: not written, never chosen).
-    static bool Owns(Setting setting);
-    void Read(Setting setting, const std::string& text);
-    std::optional<std::string> Written(Setting setting, bool inFile) const;
+    void AddMenuItems(FeatureMenus& menus) override;
+    void AddSettingRows(SettingsTable& table) override;
     // Once the window is shown: the port chosen before is watched.
-    void Open();
+    void Shown() override;
 
     // What the foot switch does, as the watch tells it (public for the tests that press without a pedal).
     void OnPedal(PedalEvent event);
@@ -58,7 +51,7 @@ private:
     void Do(PedalAction action);
 
     InputDevices& devices;
-    RunHost& host;
+    FeatureHost& host;
     QAction* item = nullptr;
     std::array<QMenu*, 3> actionMenus{};
     std::string port; // the MIDI input port whose pedal starts and stops; empty for none

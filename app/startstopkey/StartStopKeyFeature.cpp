@@ -1,28 +1,32 @@
 #include "app/startstopkey/StartStopKeyFeature.h"
 
+#include "app/MainDialogTemplate.h"
+#include "app/features/FeatureMenus.h"
+#include "app/features/SettingsTable.h"
 #include "app/startstopkey/StartStopKeys.h"
+#include "coach/Coach.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 
-StartStopKeyFeature::StartStopKeyFeature(RunHost& runHost, QWidget& window)
-    : host(runHost)
-    , shortcut(new QShortcut(QKeySequence(Qt::Key_PageDown), &window))
+StartStopKeyFeature::StartStopKeyFeature(FeatureHost& featureHost)
+    : host(featureHost)
+    , shortcut(new QShortcut(QKeySequence(Qt::Key_PageDown), featureHost.DialogParent()))
 {
     // Off, the key is the focused control's, as always.
     shortcut->setEnabled(false);
     connect(shortcut, &QShortcut::activated, this, &StartStopKeyFeature::StartOrStop);
 }
 
-void StartStopKeyFeature::AddMenuItems(QMenu& menu)
+void StartStopKeyFeature::AddMenuItems(FeatureMenus& menus)
 {
-    item = menu.addAction(QStringLiteral("Start/Stop &Key: Page Down"));
-    item->setCheckable(true);
+    item = menus.Add(MenuPlace::Pedals, QStringLiteral("Start/Stop &Key: Page Down"), Cmd::StartStopKey, true);
     connect(item, &QAction::toggled, shortcut, &QShortcut::setEnabled);
     // What page-turning pedals and keyboards send. Choosing one is choosing to use it.
-    keys = menu.addMenu(QStringLiteral("Start/Stop Key I&s"));
+    keys = menus.AddMenu(MenuPlace::Pedals, QStringLiteral("Start/Stop Key I&s"));
     auto* group = new QActionGroup(keys);
     for (const StartStopKeyChoice& choice : kStartStopKeys) {
         QAction* action = keys->addAction(QString::fromUtf8(choice.text));
@@ -37,17 +41,16 @@ void StartStopKeyFeature::AddMenuItems(QMenu& menu)
     Choose({});
 }
 
-void StartStopKeyFeature::Read(Setting, const std::string& text)
+void StartStopKeyFeature::AddSettingRows(SettingsTable& table)
 {
-    Choose(text);
-}
-
-// Written only once chosen, as the menus' items are.
-std::optional<std::string> StartStopKeyFeature::Written(Setting, bool inFile) const
-{
-    if (name.empty() && !inFile)
-        return std::nullopt;
-    return name;
+    table.AddItem(Setting::StartStopKey, item);
+    // Written only once chosen, as the menus' items are.
+    table.Add(SettingRow{Setting::StartStopKeyName, [this](const SettingValue& value) { Choose(value.Text()); },
+                         [this](const SettingValue& value) -> std::optional<std::string> {
+                             if (name.empty() && !value.InFile())
+                                 return std::nullopt;
+                             return name;
+                         }});
 }
 
 void StartStopKeyFeature::Loaded()
@@ -67,9 +70,14 @@ void StartStopKeyFeature::Choose(const std::string& chosen)
         action->setChecked(action->data().toString() == QString::fromUtf8(choice.name));
 }
 
-bool StartStopKeyFeature::SpaceStartsAndStops() const
+bool StartStopKeyFeature::KeyPressed(QKeyEvent& event)
 {
-    return item->isChecked() && name == "Space";
+    // The keypad's keys carry its flag.
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() != Qt::Key_Space || modifiers != Qt::NoModifier || !item->isChecked() || name != "Space")
+        return false;
+    StartOrStop();
+    return true;
 }
 
 bool StartStopKeyFeature::IsTheKey(int key) const
@@ -79,7 +87,7 @@ bool StartStopKeyFeature::IsTheKey(int key) const
 
 void StartStopKeyFeature::StartOrStop()
 {
-    if (host.Running())
+    if (host.Run().Running())
         host.StopRun(false);
     else
         host.StartRun();

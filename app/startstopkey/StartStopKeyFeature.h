@@ -1,38 +1,26 @@
 #pragma once
 
-#include "app/RunHost.h"
-#include "profile/SettingKeys.h"
+#include "app/features/Feature.h"
 
-#include <QObject>
-
-#include <optional>
 #include <string>
 
 class QAction;
 class QMenu;
 class QShortcut;
-class QWidget;
 
 // Options > Start/Stop Key and Start/Stop Key Is: one key (what a page-turning pedal sends, Page Down unless chosen)
-// starts and stops the run wherever the focus is, in the window and the practice view. It owns its two items and
-// the startStopKeyName key (the item's own tick is kept as the menus' items are); it reaches the run through the host.
-class StartStopKeyFeature : public QObject {
-    Q_OBJECT
+// starts and stops the run wherever the focus is, in the window and the practice view. Its keys: startStopKey (the
+// item's tick) and startStopKeyName.
+class StartStopKeyFeature : public Feature {
 public:
-    StartStopKeyFeature(RunHost& host, QWidget& window);
+    explicit StartStopKeyFeature(FeatureHost& host);
 
-    void AddMenuItems(QMenu& menu);
-    // The ticked item.
-    QAction* Item() const { return item; }
+    void AddMenuItems(FeatureMenus& menus) override;
+    void AddSettingRows(SettingsTable& table) override;
+    void Loaded() override;
+    // Space is no shortcut (a control with the focus has its say first): the window's own keys come here after them.
+    bool KeyPressed(QKeyEvent& event) override;
 
-    static bool Owns(Setting setting) { return setting == Setting::StartStopKeyName; }
-    void Read(Setting setting, const std::string& text);
-    std::optional<std::string> Written(Setting setting, bool inFile) const;
-    // After the settings are read, with the item ticked or not as they say.
-    void Loaded();
-
-    // Space is no shortcut (a control with the focus has its say first): the window asks here after them.
-    bool SpaceStartsAndStops() const;
     // The practice view's keys.
     bool IsTheKey(int key) const;
     void StartOrStop();
@@ -40,7 +28,7 @@ public:
     void Choose(const std::string& name);
 
 private:
-    RunHost& host;
+    FeatureHost& host;
     QShortcut* shortcut = nullptr; // enabled while the item is ticked
     QAction* item = nullptr;
     QMenu* keys = nullptr;

@@ -5,7 +5,7 @@
 
 #include "app/footswitch/FootSwitchFeature.h"
 
-#include "app/Announcer.h"
+#include "app/announce/Announcer.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
 #include "history/HistoryDatabase.h"
@@ -110,7 +110,7 @@ TEST_F(ChordResultRules, AChordWithNoSoundIsUngraded)
     fakeInputs.listener->Tell();
     Tick(4); // past the guess time
     EXPECT_FALSE(window->Hints()[0].Empty()) << "the first hint is out";
-    EXPECT_EQ(window->Outcome().Missing(), (std::array<bool, 4>{}));
+    EXPECT_EQ(window->Run().Outcome().Missing(), (std::array<bool, 4>{}));
     EXPECT_FALSE(window->ClientArea()->accessibleDescription().contains("Not heard"));
     EXPECT_EQ(FoundText(), "Found by ear: 0 of 0");
     window->OnStop();
@@ -144,7 +144,7 @@ TEST_F(ChordResultRules, TheGradeKeysOverruleTheEar)
     EXPECT_EQ(GradeText(), "Graded: missed it");
     EXPECT_TRUE(FoundText().isEmpty()) << "the grade shows where the count was";
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("Graded: missed it"));
-    EXPECT_EQ(window->Outcome().ChordsFound(), 1) << "the count of finds stays the ear's";
+    EXPECT_EQ(window->Run().Outcome().ChordsFound(), 1) << "the count of finds stays the ear's";
     window->OnStop();
 
     window->OnStart();
@@ -210,7 +210,7 @@ TEST_F(ChordResultRules, TheFootSwitchsGesturesDoWhatThePlayerChose)
     EXPECT_EQ(window->Timeline().StepsToFirstHint(), fromItsStart) << "the chord from its start";
     fakeInputs.Press(true, true); // a key: knew it
     fakeInputs.Press(false);
-    EXPECT_EQ(window->Outcome().Result(), ChordResult::Knew);
+    EXPECT_EQ(window->Run().Outcome().Result(), ChordResult::Knew);
     window->OnStop();
     window->MenuCommand(Cmd::Exit)->trigger();
     const QByteArray file = ReadSettingsFile();
@@ -281,7 +281,7 @@ TEST_F(ChordResultRules, TheFootSwitchDialogSaysWhatTheGesturesDo)
         said = dynamic_cast<QInputDialog&>(dialog).labelText();
         return int(QDialog::Rejected);
     });
-    window->FootSwitch().ChoosePedalAction(PedalGesture::Hold, "again");
+    window->Find<FootSwitchFeature>()->ChoosePedalAction(PedalGesture::Hold, "again");
     window->MenuCommand(Cmd::FootSwitch)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&said] { return !said.isEmpty(); }, 3000));
     EXPECT_TRUE(said.contains("held for a second: same chord again")) << said.toStdString();
@@ -351,8 +351,8 @@ TEST_F(ChordResultRules, AScreenReaderIsToldEachChordMarkFindAndGradeOnce)
     slip.audioMs = 1500; // and again: not said again
     fakeInputs.listener->Hears(slip);
     fakeInputs.listener->Hears(Sound(1800, true));
-    window->OnGrade(false);
-    for (int tick = 0; tick < 20 && window->Outcome().ChordsListened() < 2; ++tick)
+    window->Run().Grade(false);
+    for (int tick = 0; tick < 20 && window->Run().Outcome().ChordsListened() < 2; ++tick)
         Tick(1);
     ASSERT_EQ(said.size(), 5u);
     // Named by its interval from the root: the fifth's semitone below is the #11.
@@ -360,7 +360,7 @@ TEST_F(ChordResultRules, AScreenReaderIsToldEachChordMarkFindAndGradeOnce)
     EXPECT_EQ(said[2].toStdString(), "Found by ear: 1 of 1");
     EXPECT_EQ(said[3].toStdString(), "Graded: missed it");
     EXPECT_EQ(said[4].toStdString(), "Cmaj7, 5th String (A), Root in Bass. Chords practiced: 1");
-    window->OnAgain(); // the same chord from its start is said again, the count as it stands
+    window->Run().Again(); // the same chord from its start is said again, the count as it stands
     ASSERT_EQ(said.size(), 6u);
     EXPECT_EQ(said[5].toStdString(), said[4].toStdString());
     window->OnStop();

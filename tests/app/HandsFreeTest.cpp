@@ -5,7 +5,7 @@
 
 #include "app/footswitch/FootSwitchFeature.h"
 
-#include "app/PracticeView.h"
+#include "app/practiceview/PracticeView.h"
 
 #include <QMenu>
 
@@ -113,12 +113,12 @@ TEST_F(StartStopKey, TheKeyIsThePlayersChoice)
     window->OnStop();
     // The pedal that sends it works in the practice view too.
     window->MenuCommand(Cmd::PracticeView)->trigger();
-    ASSERT_NE(window->PracticeWindow(), nullptr);
-    QTest::keyClick(window->PracticeWindow(), Qt::Key_PageUp);
+    ASSERT_NE(window->Find<PracticeViewFeature>()->View(), nullptr);
+    QTest::keyClick(window->Find<PracticeViewFeature>()->View(), Qt::Key_PageUp);
     EXPECT_TRUE(Running()) << "Page Up in the view";
-    QTest::keyClick(window->PracticeWindow(), Qt::Key_PageUp);
+    QTest::keyClick(window->Find<PracticeViewFeature>()->View(), Qt::Key_PageUp);
     EXPECT_FALSE(Running());
-    window->PracticeWindow()->close();
+    window->Find<PracticeViewFeature>()->View()->close();
     window->MenuCommand(Cmd::Exit)->trigger();
     EXPECT_TRUE(ReadSettingsFile().contains("startStopKeyName=PageUp"));
 
@@ -152,15 +152,15 @@ TEST_F(StartStopKey, TickedInTheFileTheKeyWorksFromTheStart)
 // held for a second stops the run. Chosen in its dialog, the port is kept in its own key.
 TEST_F(StartStopKey, AFootSwitchStartsMovesOnAndStopsTheRun)
 {
-    window->FootSwitch().OnPedal(PedalEvent::Press);
-    window->FootSwitch().OnPedal(PedalEvent::Release);
+    window->Find<FootSwitchFeature>()->OnPedal(PedalEvent::Press);
+    window->Find<FootSwitchFeature>()->OnPedal(PedalEvent::Release);
     EXPECT_TRUE(Running());
     EXPECT_EQ(window->ChordsPracticed(), 0);
-    window->FootSwitch().OnPedal(PedalEvent::Press);
-    window->FootSwitch().OnPedal(PedalEvent::Release);
+    window->Find<FootSwitchFeature>()->OnPedal(PedalEvent::Press);
+    window->Find<FootSwitchFeature>()->OnPedal(PedalEvent::Release);
     EXPECT_TRUE(Running());
     EXPECT_EQ(window->ChordsPracticed(), 1) << "the next chord came at once";
-    window->FootSwitch().OnPedal(PedalEvent::Press);
+    window->Find<FootSwitchFeature>()->OnPedal(PedalEvent::Press);
     QTest::qWait(1300);
     EXPECT_FALSE(Running()) << "held for a second";
 

@@ -10,8 +10,8 @@
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
 
-#include "app/CGuitarInputDlg.h"
-#include "app/CTunerDlg.h"
+#include "app/listening/CGuitarInputDlg.h"
+#include "app/listening/CTunerDlg.h"
 #include "app/module/ModuleLoader.h"
 #include "history/HistoryDatabase.h"
 #include "midi/SystemMidiOut.h"
@@ -100,8 +100,8 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
     ASSERT_EQ(ChordOnShow(), (ChordListener::Notes{48, 55, 59, 64}));
     Strum(ChordOnShow());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
-    EXPECT_EQ(window->Outcome().Heard(), (ChordListener::Flags{true, true, true, true}));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Run().Outcome().ChordsFound() == 1; }, 3000));
+    EXPECT_EQ(window->Run().Outcome().Heard(), (ChordListener::Flags{true, true, true, true}));
     EXPECT_EQ(Label(Ctl::CounterReadout)->text(), "0") << "the chords practised, as always";
     EXPECT_EQ(FoundReadout()->text(), "Found by ear: 1 of 1");
     EXPECT_TRUE(FoundReadout()->isVisible());
@@ -114,12 +114,12 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
     window->OnStop();
     Get<TrackBar>(Ctl::PickFlatKeys)->setValue(0);
     window->OnStart();
-    EXPECT_EQ(window->Outcome().Heard(), ChordListener::Flags{});
+    EXPECT_EQ(window->Run().Outcome().Heard(), ChordListener::Flags{});
     Strum(ChordOnShow(1, -1));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().Marks()[1] == 54; }, 3000));
-    EXPECT_EQ(window->Outcome().ChordsFound(), 1);
-    EXPECT_FALSE(window->Outcome().Heard()[1]);
-    EXPECT_EQ(window->Outcome().Marks(), (std::array<int, 4>{0, 54, 0, 0}));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Run().Outcome().Marks()[1] == 54; }, 3000));
+    EXPECT_EQ(window->Run().Outcome().ChordsFound(), 1);
+    EXPECT_FALSE(window->Run().Outcome().Heard()[1]);
+    EXPECT_EQ(window->Run().Outcome().Marks(), (std::array<int, 4>{0, 54, 0, 0}));
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("4th String (D): F# (#11) heard, G wanted"))
         << window->ClientArea()->accessibleDescription().toStdString();
     EXPECT_EQ(FoundReadout()->text(), "Found by ear: 1 of 2") << "found against listened, never above it";
@@ -146,7 +146,7 @@ TEST_F(ListenToGuitar, WithNextChordWhenFoundAFoundChordShowsItsDotsThenMovesOn)
     StartCmaj7Run();
     ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
     Strum(ChordOnShow());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Run().Outcome().ChordsFound() == 1; }, 3000));
     EXPECT_EQ(window->ChordsPracticed(), 0) << "found in the guess time";
     for (const HintSlot& slot : window->Hints())
         EXPECT_FALSE(slot.Empty()) << "every dot shows once the chord is found";
@@ -179,7 +179,7 @@ TEST_F(ListenToGuitar, ListeningComesBackWithACrashedServer)
     EXPECT_TRUE(Item()->isChecked());
     EXPECT_EQ(Item()->text(), QStringLiteral("&Listen to Guitar"));
     Strum(ChordOnShow());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Run().Outcome().ChordsFound() == 1; }, 3000));
     window->OnStop();
 }
 
@@ -234,7 +234,7 @@ TEST_F(ListenToGuitar, AChosenInputNotThereAtTheStartIsWaitedFor)
     EXPECT_TRUE(QTest::qWaitFor([this] { return Item()->text() == QStringLiteral("&Listen to Guitar"); }, 3000))
         << Item()->text().toStdString();
     Strum(ChordOnShow());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Run().Outcome().ChordsFound() == 1; }, 3000));
     window->OnStop();
     window->close();
     EXPECT_TRUE(ReadSettingsFile().contains("listenToGuitar=1")) << ReadSettingsFile().toStdString();
@@ -277,12 +277,12 @@ TEST_F(ListenToGuitar, TheRecordKeepsEachFindAndItsTime)
     ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
     QTest::qWait(400);
     Strum(ChordOnShow());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Run().Outcome().ChordsFound() == 1; }, 3000));
     window->OnStop();
     Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
     window->OnStart();
     // Listened to (sound comes from the input), and its guess time ends unheard: ticks until the first hint.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsListened() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Run().Outcome().ChordsListened() == 2; }, 3000));
     for (int i = 0; i < 5 && std::all_of(window->Hints().begin(), window->Hints().end(),
                                          [](const HintSlot& slot) { return slot.Empty(); });
          ++i)
@@ -331,7 +331,7 @@ TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* level = window.ClientArea()->findChild<QProgressBar*>();
         loudest = std::max(loudest, level && level->isVisible() ? static_cast<float>(level->value()) : 0.0f);
-        for (bool heard : window.Outcome().Heard())
+        for (bool heard : window.Run().Outcome().Heard())
             heardAny = heardAny || heard;
         missingShown = missingShown || window.ClientArea()->accessibleDescription().contains("Not heard: ");
     });
@@ -339,13 +339,13 @@ TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
     // Three chord changes, in real time: each chord's guess time begins four seconds after its whole chord sounded.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.ChordsPracticed() == 3; }, 60000));
     // The last guess time, listened to once sound comes for it (later on a busy machine) and a second more.
-    (void)QTest::qWaitFor([&] { return window.Outcome().ChordsListened() > 3; }, 5000);
+    (void)QTest::qWaitFor([&] { return window.Run().Outcome().ChordsListened() > 3; }, 5000);
     QTest::qWait(1000);
     // Read before the stop: a chord stopped within its guess time with nothing played is not counted as listened.
-    const int listened = window.Outcome().ChordsListened();
+    const int listened = window.Run().Outcome().ChordsListened();
     window.OnStop();
     EXPECT_FALSE(heardAny);
-    EXPECT_EQ(window.Outcome().ChordsFound(), 0);
+    EXPECT_EQ(window.Run().Outcome().ChordsFound(), 0);
     EXPECT_GT(listened, 3);
     EXPECT_TRUE(missingShown);
     EXPECT_GT(loudest, 20) << "the program's tail reached the microphone above -40 dBFS";
@@ -380,7 +380,7 @@ TEST_F(ListenToGuitar, TheFirstTickWithoutAnInputOpensGuitarInputAndListensToThe
     EXPECT_EQ(Item()->text(), QStringLiteral("&Listen to Guitar"));
     StartCmaj7Run();
     Strum(ChordOnShow());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Run().Outcome().ChordsFound() == 1; }, 3000))
         << "the chosen input is listened to";
     window->OnStop();
     ModalSeam::AnswerDialogsWith({});
@@ -434,7 +434,7 @@ TEST_F(ListenToGuitar, TheInputIsChosenAndAMonitorIsNeverTakenByDefault)
     ASSERT_TRUE(QTest::qWaitFor([] { return !PrivatePulseServer::Recorders().empty(); }, 5000));
     // The default is still the monitor, which is refused: a find is the microphone's.
     Strum(ChordOnShow());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Outcome().ChordsFound() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Run().Outcome().ChordsFound() == 1; }, 3000));
     window->OnStop();
     window->close();
     EXPECT_TRUE(ReadSettingsFile().contains("guitarInput=guitar_mic")) << ReadSettingsFile().toStdString();

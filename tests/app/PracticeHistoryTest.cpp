@@ -4,7 +4,7 @@
 
 #include "WindowFixture.h"
 
-#include "app/CProgressDlg.h"
+#include "app/record/CProgressDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
 #include "history/HistoryDatabase.h"
@@ -177,7 +177,7 @@ TEST_F(PracticeHistory, FocusOnWeakShapesBringsBackTheMissedShapeFirst)
 {
     EXPECT_FALSE(window->MenuCommand(Cmd::FocusWeakShapes)->isChecked()) << "off by default";
     window->MenuCommand(Cmd::FocusWeakShapes)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->FocusReady(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Run().Focus().Shapes() != nullptr; }, 3000));
     SelectOnly(Ctl::Roots, {0, 5});
     SelectOnly(Ctl::ChordFlavors, {0});
     SelectOnly(Ctl::Strings, {1});
@@ -223,7 +223,7 @@ TEST_F(PracticeHistory, FocusOnWeakShapesStartsFromTheRecord)
     }
     Write(records);
     window->MenuCommand(Cmd::FocusWeakShapes)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->FocusReady(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Run().Focus().Shapes() != nullptr; }, 3000));
     SelectOnly(Ctl::Roots, {0});
     SelectOnly(Ctl::ChordFlavors, {0});
     SelectOnly(Ctl::Strings, {1});
@@ -244,15 +244,15 @@ TEST_F(PracticeHistory, FocusOnWeakShapesStartsFromTheRecord)
 TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
 {
     QTest::keyClick(window.get(), Qt::Key_F9);
-    ASSERT_NE(window->ProgressWindow(), nullptr);
-    EXPECT_EQ(window->ProgressWindow()->Summary()->text(), "Reading the practice record...");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->ProgressWindow()->Shown(); }, 3000));
-    EXPECT_TRUE(window->ProgressWindow()->Summary()->text().startsWith("The practice record is empty."));
-    EXPECT_EQ(window->ProgressWindow()->TrendNote()->text(), "No practice yet: the trend shows from 5 days on.");
-    window->ProgressWindow()->close();
+    ASSERT_NE(window->Find<RecordFeature>()->ProgressWindow(), nullptr);
+    EXPECT_EQ(window->Find<RecordFeature>()->ProgressWindow()->Summary()->text(), "Reading the practice record...");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Find<RecordFeature>()->ProgressWindow()->Shown(); }, 3000));
+    EXPECT_TRUE(window->Find<RecordFeature>()->ProgressWindow()->Summary()->text().startsWith("The practice record is empty."));
+    EXPECT_EQ(window->Find<RecordFeature>()->ProgressWindow()->TrendNote()->text(), "No practice yet: the trend shows from 5 days on.");
+    window->Find<RecordFeature>()->ProgressWindow()->close();
     // Closed at once, while it reads: the window goes, and the reading's call to show the record with it.
     window->MenuCommand(Cmd::Progress)->trigger();
-    const QPointer<CProgressDlg> closing = window->ProgressWindow();
+    const QPointer<CProgressDlg> closing = window->Find<RecordFeature>()->ProgressWindow();
     closing->close();
     ASSERT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }, 3000));
     window->activateWindow(); // as the desktop does when a window closes: the grade keys are the main window's
@@ -269,7 +269,7 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     ASSERT_TRUE(QTest::qWaitFor([this] { return HistoryRecords().size() == 3; }, 3000));
 
     window->MenuCommand(Cmd::Progress)->trigger();
-    CProgressDlg* progress = window->ProgressWindow();
+    CProgressDlg* progress = window->Find<RecordFeature>()->ProgressWindow();
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
     EXPECT_TRUE(progress->isVisible());
@@ -305,7 +305,7 @@ TEST_F(PracticeHistory, ProgressSaysWhenTheRecordCannotBeRead)
     std::filesystem::create_directories(std::filesystem::path(HistoryPath()).parent_path());
     std::ofstream(HistoryPath()) << "not a database";
     window->MenuCommand(Cmd::Progress)->trigger();
-    CProgressDlg* progress = window->ProgressWindow();
+    CProgressDlg* progress = window->Find<RecordFeature>()->ProgressWindow();
     ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
     EXPECT_EQ(progress->Summary()->text().toStdString(), "The practice record cannot be read: " + HistoryPath() +
                                                              " is not a practice history: file is not a database.");
@@ -336,7 +336,7 @@ TEST_F(PracticeHistory, ProgressDrawsTheTrendOfSixDaysAndExportsEveryRecord)
     }
     Write(records);
     window->MenuCommand(Cmd::Progress)->trigger();
-    CProgressDlg* progress = window->ProgressWindow();
+    CProgressDlg* progress = window->Find<RecordFeature>()->ProgressWindow();
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
     EXPECT_TRUE(progress->Trend()->isVisible());

@@ -5,7 +5,7 @@
 
 #include "app/DialogTemplate.h"
 #include "app/MainDialogTemplate.h"
-#include "app/PracticeView.h"
+#include "app/practiceview/PracticeView.h"
 #include "app/TrackBar.h"
 #include "display/FretboardGeometry.h"
 
@@ -16,7 +16,7 @@ namespace {
 class PracticeViewWindow : public WindowTest {
 protected:
     QAction* Item() const { return window->MenuCommand(Cmd::PracticeView); }
-    QWidget* View() const { return window->PracticeWindow(); }
+    QWidget* View() const { return window->Find<PracticeViewFeature>()->View(); }
 };
 
 // The height of what is painted in a rectangle, in rows that differ from the background; 0 for nothing.
@@ -100,7 +100,7 @@ TEST_F(PracticeViewWindow, F11OpensItFullScreenItsKeysRunThePracticeAndEscapeLea
     const std::string first = window->ChordTitle();
     EXPECT_FALSE(first.empty());
     QTest::keyClick(View(), Qt::Key_F7);
-    EXPECT_EQ(window->Outcome().Result(), ChordResult::Knew);
+    EXPECT_EQ(window->Run().Outcome().Result(), ChordResult::Knew);
     const int practised = window->ChordsPracticed();
     QTest::keyClick(View(), Qt::Key_Right);
     EXPECT_EQ(window->ChordsPracticed(), practised + 1) << "the right arrow brings the next chord";
@@ -135,7 +135,7 @@ TEST_F(PracticeViewWindow, TheCountdownEmptiesOverTheGuessTimeOnlyWhenChosen)
 {
     Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(3);
     window->OnStart();
-    EXPECT_LT(window->GuessLeft(), 0) << "off by default";
+    EXPECT_LT(window->Find<CountdownFeature>()->GuessLeft(), 0) << "off by default";
     window->OnStop();
     window->MenuCommand(Cmd::Exit)->trigger();
     EXPECT_FALSE(ReadSettingsFile().contains("guessCountdown"));
@@ -144,11 +144,11 @@ TEST_F(PracticeViewWindow, TheCountdownEmptiesOverTheGuessTimeOnlyWhenChosen)
     QAction* item = window->MenuCommand(Cmd::GuessCountdown);
     item->trigger();
     window->OnStart();
-    const double first = window->GuessLeft();
+    const double first = window->Find<CountdownFeature>()->GuessLeft();
     EXPECT_GT(first, 0.6);
     EXPECT_LE(first, 1.0);
     QTest::qWait(300);
-    const double later = window->GuessLeft();
+    const double later = window->Find<CountdownFeature>()->GuessLeft();
     EXPECT_LT(later, first) << "it empties as the guess time runs";
     // The bar, in the chord box's foot, from its left end: the window text's colour.
     const QImage client = window->ClientArea()->grab().toImage();
@@ -162,7 +162,7 @@ TEST_F(PracticeViewWindow, TheCountdownEmptiesOverTheGuessTimeOnlyWhenChosen)
         Tick(); // to the first hint: the guess time is over
     ASSERT_FALSE(window->Hints()[0].Empty() && window->Hints()[1].Empty() && window->Hints()[2].Empty() &&
                  window->Hints()[3].Empty());
-    EXPECT_LT(window->GuessLeft(), 0);
+    EXPECT_LT(window->Find<CountdownFeature>()->GuessLeft(), 0);
     window->OnStop();
     window->MenuCommand(Cmd::Exit)->trigger();
     EXPECT_TRUE(ReadSettingsFile().contains("guessCountdown=1"));

@@ -9,9 +9,9 @@
 
 #include "PrivatePulseServer.h"
 
-#include "app/CProgressDlg.h"
-#include "app/CFretRegionDlg.h"
-#include "app/CProgressionsDlg.h"
+#include "app/record/CProgressDlg.h"
+#include "app/progressions/CFretRegionDlg.h"
+#include "app/progressions/CProgressionsDlg.h"
 #include "app/MainDialogTemplate.h"
 #include "app/TrackBar.h"
 #include "app/module/ModuleLoader.h"
@@ -310,16 +310,16 @@ TEST_F(Progressions, ProgressShowsTheSlowestChanges)
     window->MenuCommand(Cmd::KeepHistory)->trigger();
     ASSERT_EQ(Choose([](CProgressionsDlg& dialog) { dialog.FollowBox()->setChecked(true); }), QString());
     window->OnStart();
-    window->OnGrade(true); // Dmin7: no change
+    window->Run().Grade(true); // Dmin7: no change
     Chords(2);
-    window->OnGrade(false); // Dmin7 to G7: missed
+    window->Run().Grade(false); // Dmin7 to G7: missed
     Chords(2);
-    window->OnGrade(true); // G7 to Cmaj7: knew it
+    window->Run().Grade(true); // G7 to Cmaj7: knew it
     window->OnStop();
     ASSERT_TRUE(QTest::qWaitFor([] { return HistoryRecords().size() == 3; }, 3000));
 
     window->MenuCommand(Cmd::Progress)->trigger();
-    CProgressDlg* progress = window->ProgressWindow();
+    CProgressDlg* progress = window->Find<RecordFeature>()->ProgressWindow();
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
     QTreeWidget* changes = progress->Changes();
@@ -399,12 +399,12 @@ TEST_F(Progressions, InTimeAChordAskedForBetweenBeatsComesOnTheNextBeat)
     // Past the bar counted in and the chord's first beat, halfway to its second: the press waits for the beat.
     ASSERT_TRUE(QTest::qWaitFor([&] { return clicks().size() == 6; }, 5000));
     QTest::qWait(250);
-    window->FootSwitch().OnPedal(PedalEvent::Press);
-    window->FootSwitch().OnPedal(PedalEvent::Release);
+    window->Find<FootSwitchFeature>()->OnPedal(PedalEvent::Press);
+    window->Find<FootSwitchFeature>()->OnPedal(PedalEvent::Release);
     EXPECT_EQ(window->ClientArea()->accessibleName(), "Dmin7") << "not before the beat";
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->ClientArea()->accessibleName() == "G7"; }, 2000));
     EXPECT_EQ(clicks().size(), 7u) << "G7 came with the 7th beat";
-    window->OnAgain();
+    window->Run().Again();
     ASSERT_TRUE(QTest::qWaitFor([&] { return clicks().size() == 12; }, 5000));
     window->OnStop();
     EXPECT_EQ(clicks(), (std::vector<int>{1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1}))
@@ -421,10 +421,10 @@ TEST_F(Progressions, FocusPlaysAMissedChangeAgain)
     ASSERT_EQ(Choose([](CProgressionsDlg& dialog) { dialog.FollowBox()->setChecked(true); }), QString());
     window->OnStart();
     Chords(2);
-    window->OnGrade(false); // Dmin7 to G7: missed
+    window->Run().Grade(false); // Dmin7 to G7: missed
     EXPECT_EQ(Chords(3), (std::vector<std::string>{"G7", "Dmin7", "G7"}));
     EXPECT_TRUE(window->ClientArea()->accessibleDescription().contains("ii-V-I in C, 2 of 3, again"));
-    window->OnGrade(true);
+    window->Run().Grade(true);
     EXPECT_EQ(Chords(2), (std::vector<std::string>{"G7", "Cmaj7"}));
     window->OnStop();
 }
@@ -435,11 +435,11 @@ TEST_F(Progressions, ProgressHasNoChangesBoxWithoutAProgression)
     window->StopTimer();
     window->MenuCommand(Cmd::KeepHistory)->trigger();
     window->OnStart();
-    window->OnGrade(true);
+    window->Run().Grade(true);
     window->OnStop();
     ASSERT_TRUE(QTest::qWaitFor([] { return HistoryRecords().size() == 1; }, 3000));
     window->MenuCommand(Cmd::Progress)->trigger();
-    CProgressDlg* progress = window->ProgressWindow();
+    CProgressDlg* progress = window->Find<RecordFeature>()->ProgressWindow();
     ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
     EXPECT_FALSE(progress->Changes()->isVisibleTo(progress));
     progress->close();

@@ -6,6 +6,10 @@
 #include "app/COstrelDlg.h"
 #include "app/ListRows.h"
 #include "app/ModalSeam.h"
+#include "app/countdown/CountdownFeature.h"
+#include "app/footswitch/FootSwitchFeature.h"
+#include "app/practiceview/PracticeViewFeature.h"
+#include "app/record/RecordFeature.h"
 #include "history/HistoryDatabase.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/CGuitarInputDlg.h"
+#include "app/listening/CGuitarInputDlg.h"
 
 #include "app/DialogBuilder.h"
 #include "app/DialogTemplate.h"

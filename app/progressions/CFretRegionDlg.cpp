@@ -1,4 +1,4 @@
-#include "app/CFretRegionDlg.h"
+#include "app/progressions/CFretRegionDlg.h"
 
 #include "app/DialogBuilder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/JudgedChoice.h"
+#include "app/progressions/JudgedChoice.h"
 #include "practice/ProgressionRun.h"
 
 #include <QDialog>

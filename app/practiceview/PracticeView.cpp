@@ -1,4 +1,4 @@
-#include "app/PracticeView.h"
+#include "app/practiceview/PracticeView.h"
 
 #include "display/FretboardGeometry.h"
 

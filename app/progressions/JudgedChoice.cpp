@@ -1,4 +1,4 @@
-#include "app/JudgedChoice.h"
+#include "app/progressions/JudgedChoice.h"
 
 #include "app/ModalSeam.h"
 

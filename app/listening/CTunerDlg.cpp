@@ -1,4 +1,4 @@
-#include "app/CTunerDlg.h"
+#include "app/listening/CTunerDlg.h"
 
 #include "app/DialogBuilder.h"
 #include "app/DialogTemplate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CProgressionsDlg.h"
+#include "app/progressions/CProgressionsDlg.h"
 #include "theory/NearestShape.h"
 
 #include <QDialog>

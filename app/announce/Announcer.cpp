@@ -1,4 +1,4 @@
-#include "app/Announcer.h"
+#include "app/announce/Announcer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "app/CProgressionsDlg.h"
+#include "app/progressions/CProgressionsDlg.h"
 
 #include "app/DialogBuilder.h"
 #include "profile/SettingKeys.h"

@@ -1,4 +1,4 @@
-#include "app/CProgressDlg.h"
+#include "app/record/CProgressDlg.h"
 
 #include "app/DialogBuilder.h"
 #include "app/DialogTemplate.h"
