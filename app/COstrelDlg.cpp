@@ -57,8 +57,8 @@ COstrelDlg::COstrelDlg(MidiOutDevices& devices, InputDevices& inputs, QWidget* p
                           Qt::MSWindowsFixedSizeDialogHint)
     , midiDevices(devices)
     , player(devices)
-    , voice(NewVoice())
-    , coach(std::make_unique<Coach>([this] { return ReadChoices(); }, random, *voice, beats,
+    , voice(player, [this] { return volume->value(); })
+    , coach(std::make_unique<Coach>([this] { return ReadChoices(); }, random, voice, beats,
                                     [this](std::function<void()> call) {
                                         QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
                                     }))

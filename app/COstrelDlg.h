@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/Feature.h"
+#include "app/PlayerVoice.h"
 #include "app/features/SettingsTable.h"
 #include "coach/Coach.h"
 #include "coach/SteadyBeats.h"
@@ -105,7 +106,6 @@ protected:
 
 private:
     class ClientWidget;
-    class Voice;
 
     void BuildWindow(InputDevices& inputs);
     void ConnectHandlers();
@@ -130,10 +130,6 @@ private:
     void AddSettingRows();
     QObject* ControlOf(Setting setting) const;
     void ApplyInstrument();
-    void PrepareClick();
-    std::unique_ptr<RunVoice> NewVoice();
-    // The run's clicks sound (Use Midi ticked as it starts).
-    void SoundClicks(bool on);
     void OpenMidiAtStart();
     void ReportMidiFailure();
 
@@ -145,7 +141,7 @@ private:
     DisplayState ReadDisplay(double devicePixelRatio, bool view) override;
     QWidget* DialogParent() override { return this; }
     int SecondLeftMs() const override;
-    void InTimeChanged() override;
+    void ChoicesChanged() override;
     const std::vector<std::unique_ptr<Feature>>& Listed() const override { return features; }
 
     // Controls, owned by the client area.
@@ -193,7 +189,7 @@ private:
     QTimer timer999;
     ProfileText settingsFile; // the file's text while it is read or written
     SettingsTable settings;
-    std::unique_ptr<RunVoice> voice;
+    PlayerVoice voice;
     SteadyBeats beats;
     std::unique_ptr<Coach> coach;
     std::vector<std::unique_ptr<Feature>> features; // last: gone before the run they reach

@@ -11,50 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include <atomic>
-
-namespace {
-
-constexpr std::uint8_t kAccentClick = 76; // General MIDI's Hi Wood Block
-constexpr std::uint8_t kClick = 77;       // and its Low Wood Block
-
-} // namespace
-
-// The run's voice: its notes at the Volume slider's level, and the metronome's wood blocks on the percussion channel
-// while Use Midi was ticked as the run started.
-class COstrelDlg::Voice : public RunVoice {
-public:
-    explicit Voice(COstrelDlg& window)
-        : owner(window)
-    {
-    }
-    void PlayNote(const VoicingNote& note) override
-    {
-        owner.player.PlayNote(note.fret, note.string, owner.volume->value(), CMidiNotePlayer::kNoteTicks);
-    }
-    void SilenceAll() override { owner.player.SilenceAll(); }
-    void Click(bool accent, int velocity) override
-    {
-        if (clicks)
-            owner.player.PlayClick(accent ? kAccentClick : kClick, static_cast<std::uint8_t>(velocity));
-    }
-    void EndClicks() override { owner.player.EndClicks(); }
-    std::atomic<bool> clicks{false};
-
-private:
-    COstrelDlg& owner;
-};
-
-std::unique_ptr<RunVoice> COstrelDlg::NewVoice()
-{
-    return std::make_unique<Voice>(*this);
-}
-
-void COstrelDlg::SoundClicks(bool on)
-{
-    static_cast<Voice&>(*voice).clicks = on;
-}
-
 void COstrelDlg::FillInstrumentList()
 {
     for (const char* name : kGeneralMidiInstruments)
@@ -74,15 +30,7 @@ void COstrelDlg::ApplyInstrument()
 {
     if (instrumentList->currentIndex() >= 0)
         player.SetInstrument(instrumentList->currentIndex());
-    PrepareClick();
-}
-
-// The drum kit loads once the click is chosen and the device opens, not on the count-in's first beat, which would
-// come late. Without an open device nothing is sent.
-void COstrelDlg::PrepareClick()
-{
-    if (coach->InTimeOn() && coach->InTime().click)
-        player.PrepareClick();
+    coach->VoiceOpened();
 }
 
 // The built-in synthesizer finishes opening after the window is up; when that fails, the user hears of it as

@@ -37,7 +37,6 @@ PracticeChoices COstrelDlg::ReadChoices()
 void COstrelDlg::OnStart()
 {
     std::string refused;
-    SoundClicks(useMidiBox->isChecked());
     if (!coach->Start(refused))
         ModalSeam::ShowMessage(this, QStringLiteral("Ostrel - Progressions"), QString::fromStdString(refused));
 }
@@ -82,12 +81,11 @@ int COstrelDlg::SecondLeftMs() const
     return timer999.isActive() ? timer999.remainingTime() : -1;
 }
 
-// In time the two intervals count beats, and the drum kit is loaded before the count-in.
-void COstrelDlg::InTimeChanged()
+// In time the two intervals count beats.
+void COstrelDlg::ChoicesChanged()
 {
     ShowReadout(changeChordEvery);
     ShowReadout(updateHintEvery);
-    PrepareClick();
 }
 
 // Decoded when first painted, and only at the density the screen has: decoding both cost start-up 16 ms.

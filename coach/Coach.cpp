@@ -61,6 +61,20 @@ void Coach::Tell(RunEvent event)
         listener(event);
 }
 
+// The drum kit loads once the click is chosen and the device opens, not on the count-in's first beat, which would
+// come late.
+void Coach::SetInTime(const InTimeChoice& choice)
+{
+    inTime = choice;
+    VoiceOpened();
+}
+
+void Coach::VoiceOpened()
+{
+    if (inTime.on && inTime.click)
+        voice.PrepareClick();
+}
+
 void Coach::SetProgression(bool followIt, const ProgressionChoices& choices)
 {
     follow = followIt;

@@ -68,7 +68,7 @@ public:
     void SetRecorder(Recorder recorder) { record = std::move(recorder); }
 
     // Choices that stay set between runs.
-    void SetInTime(const InTimeChoice& choice) { inTime = choice; }
+    void SetInTime(const InTimeChoice& choice);
     const InTimeChoice& InTime() const { return inTime; }
     bool InTimeOn() const { return inTime.on; }
     int BeatMs() const;
@@ -97,6 +97,9 @@ public:
     const FocusSchedule& Focus() const { return focus; }
     // Grades are kept: the record or the schedule learns from them.
     bool Grading() const { return keepingRecord || focus.On(); }
+
+    // The voice's device opened (again): what the run sounds is made ready on it.
+    void VoiceOpened();
 
     // Commands. Start is refused (why) when the progression has no place on the lists as they are now.
     bool Start(std::string& refused);

@@ -14,6 +14,8 @@ public:
     // Run's thread: a note of the chord on show, at the player's volume, for a note's length.
     virtual void PlayNote(const VoicingNote& note) = 0;
     virtual void SilenceAll() = 0;
+    // Run's thread: the click's sound made ready (a drum kit chosen) before a count-in needs it.
+    virtual void PrepareClick() = 0;
     // Beats' thread: the metronome's click, accented on a chord's first beat, at a MIDI velocity.
     virtual void Click(bool accent, int velocity) = 0;
     // Run's thread, once the beats have stopped: the last click ends.

@@ -36,8 +36,8 @@ public:
     virtual QWidget* ClientArea() = 0;
     // What the one-second timer has left of its second; below 0 when it does not run.
     virtual int SecondLeftMs() const = 0;
-    // The run's beats or tempo changed: the interval readouts say beats or seconds, the drum kit is prepared.
-    virtual void InTimeChanged() = 0;
+    // The run's choices changed: the readouts say what they now count (beats or seconds).
+    virtual void ChoicesChanged() = 0;
 
     // Another feature, for the features that work with one: nullptr when it is not listed.
     template <class F>

@@ -140,7 +140,7 @@ void ProgressionsFeature::Apply()
     run.SetProgression(choice.follow, choice.progression);
     run.SetInTime(InTimeChoice{choice.inTime, choice.bpm, choice.beatsPerChord, choice.click, choice.clickVolume});
     ShowRegion();
-    host.InTimeChanged();
+    host.ChoicesChanged();
 }
 
 void ProgressionsFeature::OnProgressions()

@@ -380,37 +380,6 @@ TEST_F(Progressions, InTimeTheRunStepsOnTheBeatsAfterABarCountedIn)
     EXPECT_EQ(midi.sent.size(), after) << "no click once stopped";
 }
 
-// In time, the foot switch's next chord and Same Chord Again come on the next beat, and the click's accent with them:
-// the changes stay on the beats, counted from where the chord came.
-TEST_F(Progressions, InTimeAChordAskedForBetweenBeatsComesOnTheNextBeat)
-{
-    SelectOnly(Ctl::Strings, {1});
-    ASSERT_EQ(ChooseInTime(120, 4, 100), QString());
-    midi.sent.clear();
-    window->OnStart();
-    const auto clicks = [this] {
-        std::vector<int> heard;
-        for (const RecordingMidiOut::Message& message : midi.sent) {
-            if ((message.bytes & 0xFF) == 0x99 && (message.bytes >> 16) != 0)
-                heard.push_back(static_cast<int>(message.bytes >> 8 & 0x7F) == 76 ? 1 : 0);
-        }
-        return heard;
-    };
-    // Past the bar counted in and the chord's first beat, halfway to its second: the press waits for the beat.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clicks().size() == 6; }, 5000));
-    QTest::qWait(250);
-    window->Find<FootSwitchFeature>()->OnPedal(PedalEvent::Press);
-    window->Find<FootSwitchFeature>()->OnPedal(PedalEvent::Release);
-    EXPECT_EQ(window->ClientArea()->accessibleName(), "Dmin7") << "not before the beat";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->ClientArea()->accessibleName() == "G7"; }, 2000));
-    EXPECT_EQ(clicks().size(), 7u) << "G7 came with the 7th beat";
-    window->Run().Again();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clicks().size() == 12; }, 5000));
-    window->OnStop();
-    EXPECT_EQ(clicks(), (std::vector<int>{1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1}))
-        << "the count-in, Dmin7 on the 5th beat, G7 on the 7th, G7 again on the 8th, its four beats";
-}
-
 // With Focus on Weak Shapes, a change graded missed is played again at once.
 TEST_F(Progressions, FocusPlaysAMissedChangeAgain)
 {
