@@ -1,6 +1,7 @@
 // Options > Start/Stop Key: while ticked, Page Down (what a page-turning foot pedal sends) starts and stops a run
 // wherever the focus is; unticked, the key is the focused control's as it always was.
 
+#include "JackServerName.h"
 #include "WindowFixture.h"
 
 #include "app/footswitch/FootSwitchFeature.h"
@@ -184,10 +185,10 @@ TEST_F(StartStopKey, ASustainPedalOnAJackPortStartsAndStopsTheRun)
     if (access("/dev/snd/seq", F_OK) == 0)
         GTEST_SKIP() << "this machine has an ALSA sequencer, so JACK's ports are not the ones listed";
     const std::string dir = MakeTempDir();
-    // One name, whatever the run: JACK keeps a registry of eight server names.
-    setenv("JACK_DEFAULT_SERVER", "ostrel-app-test", 1);
+    const std::string name = PrivateJackServerName();
+    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    ChildProcess jack({"jackd", "-n", "ostrel-app-test", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"},
+    ChildProcess jack({"jackd", "-n", name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"},
                       dir + "/jackd.log");
     for (int i = 0; i < 100 && RunCommand("jack_lsp >/dev/null 2>&1") != 0; ++i)
         Sleep(50);

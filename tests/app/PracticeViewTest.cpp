@@ -186,3 +186,46 @@ TEST_F(PracticeViewWindow, LeftHandedMirrorsTheWindowsFretboardAndIsKeptOnceTick
 }
 
 } // namespace
+
+namespace {
+
+// Options > Fret Numbers: 1 to 17 in the strip under the window's fretboard once ticked, each under its fret's dots,
+// and kept once ticked; the practice view, read from across the room, always has them.
+TEST_F(PracticeViewWindow, FretNumbersShowUnderTheFretboardOnceTickedAndAlwaysInTheView)
+{
+    const auto fret = [](int f) { return kFretX[static_cast<std::size_t>(f)]; };
+    Item()->trigger();
+    ASSERT_NE(View(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(View()));
+    const QImage view = View()->grab().toImage();
+    const PracticeViewLayout layout = LayOutPracticeView(View()->size());
+    const QRect numberOfFive(static_cast<int>(layout.fretboard.left() + (fret(5) - 6) * layout.scale),
+                             layout.fretboard.bottom() + 1, static_cast<int>(12 * layout.scale),
+                             static_cast<int>(kFretNumberPixels * layout.scale));
+    EXPECT_GE(InkHeight(view, numberOfFive, view.pixel(1, 1)), static_cast<int>(5 * layout.scale))
+        << "in the view, unticked";
+    Item()->trigger();
+
+    const int x0 = PictureLeft(window->ClientArea()->width());
+    const QRgb background = window->ClientArea()->grab().toImage().pixel(2, kPictureTop + kPictureHeight + 4);
+    // The strip under the picture, around a fret's dots, and between two frets' (where no number goes).
+    const auto under = [&](double x, int half) {
+        return QRect(static_cast<int>(x) - half, kPictureTop + kPictureHeight, 2 * half, kFretNumberPixels);
+    };
+    const QImage before = window->ClientArea()->grab().toImage();
+    for (const int f : {1, 5, 12, 17})
+        EXPECT_EQ(InkHeight(before, under(x0 + fret(f), 6), background), 0) << "fret " << f << ", unticked";
+    window->MenuCommand(Cmd::FretNumbers)->trigger();
+    const QImage numbered = window->ClientArea()->grab().toImage();
+    for (const int f : {1, 5, 12, 17}) {
+        EXPECT_GE(InkHeight(numbered, under(x0 + fret(f), 6), background), 5) << "fret " << f;
+        EXPECT_EQ(InkHeight(numbered, under(x0 + (fret(f) + fret(f - 1)) / 2.0, 1), background), 0)
+            << "nothing between fret " << f - 1 << " and " << f;
+    }
+    window->MenuCommand(Cmd::Exit)->trigger();
+    EXPECT_TRUE(ReadSettingsFile().contains("fretNumbers=1"));
+    Restart();
+    EXPECT_TRUE(window->MenuCommand(Cmd::FretNumbers)->isChecked());
+}
+
+} // namespace

@@ -17,6 +17,8 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include "JackServerName.h"
+
 #include <unistd.h>
 
 namespace {
@@ -31,9 +33,7 @@ protected:
         if (access("/dev/snd/seq", F_OK) == 0)
             GTEST_SKIP() << "this machine has an ALSA sequencer, so JACK's ports are not the ones listed";
         dir = MakeTempDir();
-        // One name for every run (the tests run one at a time): JACK reclaims the entry of a killed server of the
-        // same name, while entries of other names would fill its registry of eight servers for good.
-        const std::string name = "ostrel-test";
+        const std::string name = PrivateJackServerName();
         setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
         setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
         server = std::make_unique<ChildProcess>(
