@@ -35,6 +35,8 @@ protected:
         QTest::keyClick(widget, Qt::Key_PageDown);
     }
 };
+// The same with a real server of its own (sound or MIDI): the tests that take real time.
+using StartStopKeyOnJack = StartStopKey;
 
 TEST_F(StartStopKey, StartsAndStopsWhereverTheFocusIsOnlyWhileTicked)
 {
@@ -178,7 +180,7 @@ TEST_F(StartStopKey, AFootSwitchStartsMovesOnAndStopsTheRun)
 
 // The foot switch for real: a private JACK server, a sustain pedal on a port of the test's own, chosen in the
 // foot switch dialog. Pressed, the run starts; pressed again and held, it moves on and then stops.
-TEST_F(StartStopKey, ASustainPedalOnAJackPortStartsAndStopsTheRun)
+TEST_F(StartStopKeyOnJack, ASustainPedalOnAJackPortStartsAndStopsTheRun)
 {
     if (!HaveProgram("jackd") || !HaveProgram("jack_lsp"))
         GTEST_SKIP() << "jackd and jack_lsp are needed for a real MIDI port";

@@ -70,8 +70,10 @@ protected:
         ASSERT_TRUE(PrivatePulseServer::Play(signal.data(), signal.size()));
     }
 };
+// The same with a real server of its own (sound or MIDI): the tests that take real time.
+using ListenToGuitarOnAServer = ListenToGuitar;
 
-TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
+TEST_F(ListenToGuitarOnAServer, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
 {
     if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
         GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
@@ -134,7 +136,7 @@ TEST_F(ListenToGuitar, HearsTheRightShapeDuringTheGuessTimeAndNotAWrongOne)
 
 // Options > Next Chord When Found: the shape strummed right shows all its dots at once, and two ticks later the next
 // chord comes, without waiting out the guess time and the hints.
-TEST_F(ListenToGuitar, WithNextChordWhenFoundAFoundChordShowsItsDotsThenMovesOn)
+TEST_F(ListenToGuitarOnAServer, WithNextChordWhenFoundAFoundChordShowsItsDotsThenMovesOn)
 {
     if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
         GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
@@ -159,7 +161,7 @@ TEST_F(ListenToGuitar, WithNextChordWhenFoundAFoundChordShowsItsDotsThenMovesOn)
 
 // A sound server that crashes and comes back on the same socket: the next chord listens again, without the
 // player touching the item.
-TEST_F(ListenToGuitar, ListeningComesBackWithACrashedServer)
+TEST_F(ListenToGuitarOnAServer, ListeningComesBackWithACrashedServer)
 {
     if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
         GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
@@ -214,7 +216,7 @@ TEST_F(ListenToGuitar, WithoutAnInputTheItemSaysWhyAndARunGoesOn)
 
 // The interface chosen before is plugged in after the start: the item stays ticked and says so, listening starts
 // once the input is there, and the choice is kept.
-TEST_F(ListenToGuitar, AChosenInputNotThereAtTheStartIsWaitedFor)
+TEST_F(ListenToGuitarOnAServer, AChosenInputNotThereAtTheStartIsWaitedFor)
 {
     if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
         GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
@@ -260,7 +262,7 @@ TEST_F(ListenToGuitar, IsKeptInItsOwnKeyOnlyOnceTicked)
 
 // With Keep Practice History ticked, a chord found by ear is recorded as found, with the time from the chord change
 // to the find; one listened to and not found, as not found.
-TEST_F(ListenToGuitar, TheRecordKeepsEachFindAndItsTime)
+TEST_F(ListenToGuitarOnAServer, TheRecordKeepsEachFindAndItsTime)
 {
     if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
         GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
@@ -354,7 +356,7 @@ TEST(ListenToGuitarBesideTheSpeakers, TheProgramsOwnChordIsNeverHeard)
 
 // Ticked with no input to listen with, the item opens Guitar Input... at once; the input chosen there is listened
 // to, the item ticked, without a second click.
-TEST_F(ListenToGuitar, TheFirstTickWithoutAnInputOpensGuitarInputAndListensToTheOneChosen)
+TEST_F(ListenToGuitarOnAServer, TheFirstTickWithoutAnInputOpensGuitarInputAndListensToTheOneChosen)
 {
     if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
         GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
@@ -389,7 +391,7 @@ TEST_F(ListenToGuitar, TheFirstTickWithoutAnInputOpensGuitarInputAndListensToThe
 // Options > Guitar Input...: the server's inputs by their desktop names; with the desktop's default on the monitor of
 // an output, the item says there is no guitar input and why; the microphone chosen in the dialog is listened to
 // and kept in its own key.
-TEST_F(ListenToGuitar, TheInputIsChosenAndAMonitorIsNeverTakenByDefault)
+TEST_F(ListenToGuitarOnAServer, TheInputIsChosenAndAMonitorIsNeverTakenByDefault)
 {
     if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
         GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";
@@ -444,7 +446,7 @@ namespace {
 
 // Run > Tune Guitar... through the real window and a real sound server: an A string plucked 20 cents flat is read as
 // such, the reading is held a moment after the string dies away, and closing the tuner stops its recording.
-TEST_F(ListenToGuitar, TuneGuitarReadsAPluckedStringAndStopsRecordingWhenClosed)
+TEST_F(ListenToGuitarOnAServer, TuneGuitarReadsAPluckedStringAndStopsRecordingWhenClosed)
 {
     if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
         GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";

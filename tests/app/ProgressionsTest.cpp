@@ -109,6 +109,8 @@ protected:
         return text;
     }
 };
+// The same with a real server of its own (sound or MIDI): the tests that take real time.
+using ProgressionsAtTheSink = Progressions;
 
 TEST_F(Progressions, TheRunFollowsTheProgressionKeyByKeyAndTheChoiceIsKept)
 {
@@ -331,53 +333,29 @@ TEST_F(Progressions, ProgressShowsTheSlowestChanges)
     progress->close();
 }
 
-// In time: a bar of four clicks counted in, then a click on every beat, the chord's first accented, and the chords
-// change on their beats; the stopwatch keeps to seconds.
-TEST_F(Progressions, InTimeTheRunStepsOnTheBeatsAfterABarCountedIn)
+// In time the run's beats reach the note player: the drum kit is chosen once the click is, before any run; the
+// count-in's first click comes as the run starts, accented; the stop ends it and tells the percussion channel All
+// Notes Off. (The grid's beats and accents are the coach's, tested there.)
+TEST_F(Progressions, InTimeTheClickGoesToTheNotePlayerFromTheStart)
 {
     SelectOnly(Ctl::Strings, {1});
-    Get<TrackBar>(Ctl::ChangeChordEvery)->setValue(1);
-    ASSERT_EQ(ChooseInTime(240, 2, 100), QString());
+    ASSERT_EQ(ChooseInTime(60, 4, 100), QString());
     EXPECT_EQ(std::count(midi.sent.begin(), midi.sent.end(), RecordingMidiOut::Message{0, 0xC9u}), 1)
         << "the drum kit is chosen once the click is, before any run";
     midi.sent.clear();
     window->OnStart();
     EXPECT_EQ(window->ClientArea()->accessibleName(), "Dmin7") << "on show while the bar is counted in";
-    // Four beats counted in and two chords of two: G7 comes on the 7th beat, Cmaj7 on the 9th.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->ClientArea()->accessibleName() == "Cmaj7"; }, 6000));
+    const RecordingMidiOut::Message accent{0, 0x99u | 76u << 8 | 100u << 16};
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this, &accent] { return std::find(midi.sent.begin(), midi.sent.end(), accent) != midi.sent.end(); }, 2000))
+        << "the count-in's first beat, accented, at the click's volume";
     window->OnStop();
-    std::vector<int> clicks;
-    int sounding = -1; // the click not yet ended
-    for (const RecordingMidiOut::Message& message : midi.sent) {
-        if ((message.bytes & 0xFF) != 0x99)
-            continue;
-        const int note = static_cast<int>(message.bytes >> 8 & 0x7F);
-        if ((message.bytes >> 16) == 0) {
-            EXPECT_EQ(note, sounding) << "each click ends the one before it";
-            sounding = -1;
-            continue;
-        }
-        EXPECT_EQ(sounding, -1) << "a click began before the one before it ended";
-        sounding = note;
-        clicks.push_back(note == 76 ? 1 : 0);
-    }
-    EXPECT_EQ(sounding, -1) << "the last click ends with the run";
+    EXPECT_NE(std::find(midi.sent.begin(), midi.sent.end(), RecordingMidiOut::Message{0, 0x4C99u}), midi.sent.end())
+        << "the click ends with the run";
     EXPECT_NE(std::find(midi.sent.begin(), midi.sent.end(), RecordingMidiOut::Message{0, 0x7BB9u}), midi.sent.end())
         << "and the percussion channel is told All Notes Off";
     EXPECT_EQ(std::count(midi.sent.begin(), midi.sent.end(), RecordingMidiOut::Message{0, 0xC9u}), 0)
         << "the drum kit is not chosen again";
-    ASSERT_GE(clicks.size(), 8u);
-    EXPECT_EQ(std::vector<int>(clicks.begin(), clicks.begin() + 8), (std::vector<int>{1, 0, 0, 0, 1, 0, 1, 0}))
-        << "the count-in's first beat, then each chord's first";
-    for (const RecordingMidiOut::Message& message : midi.sent) {
-        if ((message.bytes & 0xFF) == 0x99) {
-            const int velocity = static_cast<int>(message.bytes >> 16);
-            EXPECT_TRUE(velocity == 100 || velocity == 75 || velocity == 0) << velocity;
-        }
-    }
-    const std::size_t after = midi.sent.size();
-    QTest::qWait(600);
-    EXPECT_EQ(midi.sent.size(), after) << "no click once stopped";
 }
 
 // With Focus on Weak Shapes, a change graded missed is played again at once.
@@ -414,26 +392,19 @@ TEST_F(Progressions, ProgressHasNoChangesBoxWithoutAProgression)
     progress->close();
 }
 
-// In time at the window's defaults (a guess of 5, hints 1 apart, four beats a chord) the hints still come: the
-// sliders count beats and say so, and the chord's beats bound them. The dialog waits for the run to end.
-TEST_F(Progressions, InTimeAtTheDefaultsTheHintsShowAndSoundAndTheReadoutsCountBeats)
+// In time the sliders count beats and say so (that the chord's beats bound the hints is the run's rule, tested with
+// the coach); the dialog waits for the run to end.
+TEST_F(Progressions, InTimeTheReadoutsCountBeatsAndTheDialogWaitsForTheRun)
 {
     SelectOnly(Ctl::Strings, {1});
     ASSERT_EQ(Label(Ctl::ChordIntervalReadout)->text(), "5 s");
     ASSERT_EQ(ChooseInTime(240, 4, 0, false), QString());
     EXPECT_EQ(Label(Ctl::ChordIntervalReadout)->text(), "5 beats");
     EXPECT_EQ(Label(Ctl::HintIntervalReadout)->text(), "1 beat");
-    midi.sent.clear();
     window->OnStart();
     EXPECT_FALSE(window->MenuCommand(Cmd::Progressions)->isEnabled()) << "the run's beats are set for the run";
-    const std::string first = window->ChordTitle();
-    // The bar counted in (1 s), then the chord's four beats: all four hints before the next chord.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->ChordsPracticed() == 1; }, 4000));
+    EXPECT_FALSE(window->MenuCommand(Cmd::FretRegion)->isEnabled());
     window->OnStop();
-    const auto hints = std::count_if(midi.sent.begin(), midi.sent.end(), [](const RecordingMidiOut::Message& m) {
-        return (m.bytes & 0xFF) == 0x90 && (m.bytes >> 16) != 0;
-    });
-    EXPECT_EQ(hints, 4) << "every hint of " << first << " sounded";
     EXPECT_TRUE(window->MenuCommand(Cmd::Progressions)->isEnabled());
     Choose([](CProgressionsDlg& dialog) { dialog.InTimeBox()->setChecked(false); });
     EXPECT_EQ(Label(Ctl::ChordIntervalReadout)->text(), "5 s");
@@ -441,7 +412,7 @@ TEST_F(Progressions, InTimeAtTheDefaultsTheHintsShowAndSoundAndTheReadoutsCountB
 
 // The metronome as the player hears it: the built-in synthesizer's clicks recorded at the sink, the bar counted in
 // first. The hints are silent (Volume 0), so what sounds is the click alone.
-TEST_F(Progressions, InTimeTheClickIsHeardAtTheSinkFromTheBarCountedIn)
+TEST_F(ProgressionsAtTheSink, InTimeTheClickIsHeardAtTheSinkFromTheBarCountedIn)
 {
     if (!HaveProgram("pulseaudio") || !HaveProgram("pactl"))
         GTEST_SKIP() << "pulseaudio and pactl are needed for a sound server";

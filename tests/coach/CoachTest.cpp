@@ -159,6 +159,25 @@ TEST_F(CoachTest, InTimeTheBarIsCountedInAndEachChordLastsItsBeats)
     EXPECT_EQ(records.size(), 4u) << "Dmin7, G7, Cmaj7 and the Dmin7 the stop ended";
 }
 
+// In time at the window's defaults (a guess of 5, hints 1 apart, four beats a chord) every hint still comes and
+// sounds within the chord's beats: the guess takes half of them, the hints share the rest.
+TEST_F(CoachTest, InTimeAtTheDefaultsEveryHintComesWithinTheChordsBeats)
+{
+    lists.chordSeconds = 5;
+    lists.hintSeconds = 1;
+    coach.SetInTime(InTimeChoice{true, 240, 4, false, 100});
+    Start();
+    Beats(5); // the bar counted in and the chord's own first beat
+    ASSERT_TRUE(voice.notes.empty());
+    Beats(3);
+    EXPECT_EQ(voice.notes.size(), 4u) << "all four hints by the chord's last beat";
+    EXPECT_EQ(coach.Session().ChordsPracticed(), 0);
+    Beats(1);
+    EXPECT_EQ(coach.Session().ChordsPracticed(), 1) << "the next chord on the beat after its four";
+    EXPECT_TRUE(voice.clicks.empty()) << "no click unless chosen";
+    coach.Stop();
+}
+
 // A chord asked for between beats (the next one by the foot switch, the same again) comes on the next beat, and the
 // accent moves with it; before the grid has begun (the bar counted in) it comes at once.
 TEST_F(CoachTest, InTimeAChordAskedForBetweenBeatsComesOnTheNextBeat)
