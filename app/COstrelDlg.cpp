@@ -67,7 +67,8 @@ COstrelDlg::COstrelDlg(MidiOutDevices& devices, InputDevices& inputs, QWidget* p
     player.SetFailureHandler(
         [this] { QMetaObject::invokeMethod(this, &COstrelDlg::OnMidiDeviceFailed, Qt::QueuedConnection); });
     windowIcon = QIcon(QStringLiteral(":/icons/ostrel.png"));
-    BuildWindow(inputs);
+    BuildWindow();
+    AddFeatures(inputs);
     ConnectHandlers();
     OnInitDialog();
 }
@@ -93,7 +94,7 @@ QAction* COstrelDlg::MenuCommand(int command) const
     return found == commands.end() ? nullptr : found->second;
 }
 
-void COstrelDlg::BuildWindow(InputDevices& inputs)
+void COstrelDlg::BuildWindow()
 {
     setWindowTitle(QStringLiteral("Ostrel"));
     setFont(DialogFont());
@@ -107,11 +108,11 @@ void COstrelDlg::BuildWindow(InputDevices& inputs)
     };
     QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
     addCommand(file, "E&xit", Cmd::Exit);
-    QMenu* run = menuBar->addMenu(QStringLiteral("&Run"));
-    addCommand(run, "&Start", Cmd::Start);
-    addCommand(run, "Sto&p", Cmd::Stop);
+    runMenu = menuBar->addMenu(QStringLiteral("&Run"));
+    addCommand(runMenu, "&Start", Cmd::Start);
+    addCommand(runMenu, "Sto&p", Cmd::Stop);
     // The features' items go in after these: what is done now under Run, what stays chosen under Options.
-    QMenu* options = menuBar->addMenu(QStringLiteral("&Options"));
+    optionsMenu = menuBar->addMenu(QStringLiteral("&Options"));
     QMenu* midi = menuBar->addMenu(QStringLiteral("&MIDI"));
     addCommand(midi, "Select MIDI Device...", Cmd::SelectMidiDevice);
     QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
@@ -179,10 +180,14 @@ void COstrelDlg::BuildWindow(InputDevices& inputs)
         if (label->text() == QStringLiteral("Instrument"))
             label->setBuddy(instrumentList);
     }
+}
 
-    // The features, once the client area their readouts sit in is there.
+// Once the client area their readouts sit in is there: the features, their menu items after the window's own, and
+// the settings' rows, the window's first.
+void COstrelDlg::AddFeatures(InputDevices& inputs)
+{
     features = ListFeatures(*this, inputs);
-    FeatureMenus menus(*run, *options, [this](int command, QAction* item) { commands[command] = item; });
+    FeatureMenus menus(*runMenu, *optionsMenu, [this](int command, QAction* item) { commands[command] = item; });
     for (const std::unique_ptr<Feature>& feature : features)
         feature->AddMenuItems(menus);
     menus.Build();

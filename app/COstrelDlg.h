@@ -107,7 +107,8 @@ protected:
 private:
     class ClientWidget;
 
-    void BuildWindow(InputDevices& inputs);
+    void BuildWindow();
+    void AddFeatures(InputDevices& inputs);
     void ConnectHandlers();
     void OnInitDialog();
     void OnRunEvent(RunEvent event);
@@ -148,6 +149,8 @@ private:
     QWidget* clientArea = nullptr;
     QMenuBar* menuBar = nullptr;
     QMenu* clientMenu = nullptr;
+    QMenu* runMenu = nullptr;
+    QMenu* optionsMenu = nullptr;
     std::map<int, QWidget*> controls;
     std::map<int, QAction*> commands;
     QPushButton* stopButton = nullptr;
