@@ -1,5 +1,5 @@
 // The focus draw's share of the tick that changes the chord: FocusShapes::Next over every shape there is (12 roots,
-// 18 flavors, 3 bass strings, 4 inversions), its schedule rebuilt from 100,000 records; and the rebuilding itself.
+// 18 flavors, the 7 string sets, 4 inversions), its schedule rebuilt from 100,000 records; and the rebuilding itself.
 
 #include "practice/FocusShapes.h"
 
@@ -12,7 +12,7 @@ namespace {
 PracticeChoices Everything()
 {
     PracticeChoices choices;
-    choices.strings = {0, 1, 2};
+    choices.strings = {0, 1, 2, 3, 4, 5, 6};
     for (int root = 0; root < 12; ++root)
         choices.roots.push_back(root);
     for (int flavor = 0; flavor < 18; ++flavor)
@@ -30,7 +30,7 @@ std::vector<ChordRecord> Record(int count)
         r.shownAt = 1700000000000 + static_cast<std::int64_t>(i) * 14000;
         r.root = kRoots[i * 7 % 12];
         r.flavor = i * 5 % 18;
-        r.stringSet = i % 3;
+        r.stringSet = i % 7;
         r.inversion = i * 3 % 4;
         r.guessSeconds = 5;
         r.result = i % 4 == 0 ? ChordResult::NotFound : ChordResult::Found;

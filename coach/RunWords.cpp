@@ -44,11 +44,14 @@ std::string Coach::StringSetLabel() const
     return session.StringSet() < 0 ? std::string() : StringSetText(session.StringSet());
 }
 
+// Beyond the original three sets, the voicing first: the bass string alone does not say the shape.
 std::string Coach::OuterToneText() const
 {
     if (session.FirstHintTone() < 0)
         return {};
-    return FirstHintText(session.FirstHintTone(), session.LegendFamily(), session.ReverseHints());
+    const std::string voicing = StringSetVoicingText(session.StringSet());
+    return (voicing.empty() ? "" : voicing + ", ") +
+           FirstHintText(session.FirstHintTone(), session.LegendFamily(), session.ReverseHints());
 }
 
 std::string Coach::PlaceWords() const

@@ -2,6 +2,7 @@
 
 #include "display/ToneWords.h"
 #include "theory/ChordFlavor.h"
+#include "theory/StringSets.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +14,10 @@ const char* FlavorWord(int flavor)
 
 const char* BassStringWord(int stringSet)
 {
-    return StringSetText(stringSet);
+    static constexpr std::array<const char*, kStringSetCount> kWords{
+        "6th String (E)", "5th String (A)", "4th String (D)", "6th String (E) Drop-2", "5th String (A) Drop-3",
+        "6th String (E) Drop-2&4", "5th String (A) Drop-2&4"};
+    return IsStringSet(stringSet) ? kWords[static_cast<std::size_t>(stringSet)] : "??";
 }
 
 std::string BassToneWord(int flavor, int inversion)
@@ -24,8 +28,9 @@ std::string BassToneWord(int flavor, int inversion)
 
 const char* BassStringShortWord(int stringSet)
 {
-    static constexpr std::array<const char*, 3> kStrings{"6th (E)", "5th (A)", "4th (D)"};
-    return stringSet >= 0 && stringSet < 3 ? kStrings[static_cast<std::size_t>(stringSet)] : "??";
+    static constexpr std::array<const char*, kStringSetCount> kStrings{
+        "6th (E)", "5th (A)", "4th (D)", "6th (E) drop-2", "5th (A) drop-3", "6th (E) drop-2&4", "5th (A) drop-2&4"};
+    return IsStringSet(stringSet) ? kStrings[static_cast<std::size_t>(stringSet)] : "??";
 }
 
 std::string BassToneShortWord(int inversion)
@@ -43,13 +48,15 @@ std::string ChangeWords(const std::string& fromRoot, int fromFlavor, int fromInv
                         int toFlavor, int toInversion, int stringSet)
 {
     static constexpr std::array<const char*, 4> kInversions{"root", "1st", "2nd", "3rd"};
-    static constexpr std::array<const char*, 3> kStrings{"low E", "A", "D"};
+    static constexpr std::array<const char*, kStringSetCount> kStrings{
+        "low E string",          "A string",           "D string",          "low E string (drop-2)",
+        "A string (drop-3)", "low E string (drop-2&4)", "A string (drop-2&4)"};
     const auto suffix = [](int flavor) {
         return flavor >= 0 && flavor < kFlavorCount ? kFlavorTable[static_cast<std::size_t>(flavor)].suffix : "?";
     };
     const auto inversion = [](int i) { return i >= 0 && i < 4 ? kInversions[static_cast<std::size_t>(i)] : "?"; };
     return fromRoot + suffix(fromFlavor) + " to " + toRoot + suffix(toFlavor) + " on the " +
-           (stringSet >= 0 && stringSet < 3 ? kStrings[static_cast<std::size_t>(stringSet)] : "?") + " string, " +
+           (IsStringSet(stringSet) ? kStrings[static_cast<std::size_t>(stringSet)] : "? string") + ", " +
            inversion(fromInversion) + " to " + inversion(toInversion);
 }
 

@@ -10,7 +10,8 @@
 // The flavor as the Chord Flavors list names it: the chord symbol's suffix, "Dom7" for the dominant seventh; "?"
 // outside the table.
 const char* FlavorWord(int flavor);
-// The bass string of string set 0..2, as the chord box says it: "6th String (E)"; "??" for others.
+// The bass string of a string set with the voicing of those beyond the original three: "6th String (E)",
+// "5th String (A) Drop-3"; "??" outside the table.
 const char* BassStringWord(int stringSet);
 // The tone in the bass of an inversion 0..3, named as the flavor's family names it: "Root in Bass", "3rd in Bass",
 // "9th in Bass" in a ninth chord.

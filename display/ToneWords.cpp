@@ -1,6 +1,7 @@
 #include "display/ToneWords.h"
 
 #include "theory/NoteName.h"
+#include "theory/StringSets.h"
 
 const char* LegendLabel(int tone, ChordFamily family)
 {
@@ -16,8 +17,25 @@ const char* LegendLabel(int tone, ChordFamily family)
     }
 }
 
+const char* StringSetVoicingText(int stringSet)
+{
+    if (stringSet < kOriginalStringSets || !IsStringSet(stringSet))
+        return "";
+    switch (kStringSets[static_cast<std::size_t>(stringSet)].voicing) {
+    case DropVoicing::Drop2:
+        return "Drop-2";
+    case DropVoicing::Drop3:
+        return "Drop-3";
+    default:
+        return "Drop-2&4";
+    }
+}
+
+// By the set's bass string: every set has one of the three.
 const char* StringSetText(int stringSet)
 {
+    if (IsStringSet(stringSet))
+        stringSet = kStringSets[static_cast<std::size_t>(stringSet)].strings[0];
     switch (stringSet) {
     case 0:
         return "6th String (E)";

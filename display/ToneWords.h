@@ -17,6 +17,9 @@ const char* LegendLabel(int tone, ChordFamily family);
 
 // "6th String (E)", "5th String (A)", "4th String (D)" for string sets 0..2; "??" for others.
 const char* StringSetText(int stringSet);
+// The voicing of a set beyond the original three, as the chord box says it beside the bass string: "Drop-3";
+// empty for the original three, whose bass string says it.
+const char* StringSetVoicingText(int stringSet);
 
 
 // What the first hint will show, such as "3rd in Bass", or "7th on Top" when hints come from the top down.

@@ -23,7 +23,7 @@ struct ChordRecord {
     std::int64_t shownAt = 0; // milliseconds since the Unix epoch
     std::string root;         // as spelled on screen, such as "Eb"
     int flavor = 0;           // row of the flavor table
-    int stringSet = 0;        // the bass string: 0 the 6th, 1 the 5th, 2 the 4th
+    int stringSet = 0;        // the string set (kStringSets): 0 drop-3 from the 6th, 1 and 2 drop-2 from the 5th and 4th
     int inversion = 0;        // 0..3
     int guessSeconds = 0;     // the guess time in force
     int hintSeconds = 0;      // the time between hints in force

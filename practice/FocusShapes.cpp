@@ -3,10 +3,11 @@
 #include "practice/ChordOutcome.h"
 #include "theory/ChordFlavor.h"
 #include "theory/NoteName.h"
+#include "theory/StringSets.h"
 
 namespace {
 
-constexpr int kStringSets = 3;
+
 constexpr int kRoots = 12;
 constexpr int kInversions = 4;
 
@@ -19,13 +20,13 @@ const std::vector<int>& OrFirst(const std::vector<int>& rows)
 } // namespace
 
 FocusShapes::FocusShapes()
-    : draw(kStringSets * kRoots * kFlavorCount * kInversions)
+    : draw(kStringSetCount * kRoots * kFlavorCount * kInversions)
 {
 }
 
 int FocusShapes::IndexOf(const ShapeChoice& s)
 {
-    if (s.stringSet < 0 || s.stringSet >= kStringSets || s.root < 0 || s.root >= kRoots || s.flavor < 0 ||
+    if (s.stringSet < 0 || s.stringSet >= kStringSetCount || s.root < 0 || s.root >= kRoots || s.flavor < 0 ||
         s.flavor >= kFlavorCount || s.inversion < 0 || s.inversion >= kInversions)
         return -1;
     return ((s.stringSet * kRoots + s.root) * kFlavorCount + s.flavor) * kInversions + s.inversion;

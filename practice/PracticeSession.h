@@ -18,7 +18,7 @@
 // What the player has chosen in the window, read afresh for every chord so that a change applies to the next one.
 struct PracticeChoices {
     // Selected rows, ascending. An empty list counts as its first row, as the window shows it.
-    std::vector<int> strings;    // string sets 0..2
+    std::vector<int> strings;    // string sets 0..6 (kStringSets)
     std::vector<int> roots;      // pitch classes 0..11
     std::vector<int> flavors;    // rows of the flavor table
     std::vector<int> inversions; // 0..3

@@ -67,7 +67,7 @@ bool ProgressionRun::Prepare(const ProgressionChoices& choices, std::string& ref
     if (!leftOutKeys.empty())
         leftOut = "Within frets " + std::to_string(choices.region.from) + " to " + std::to_string(choices.region.to) +
                   ", " + (typed ? "your progression" : name) + " has a place on the " +
-                  BassStringName(choices.stringSet) + " string in " + std::to_string(led.size()) +
+                  StringSetPhrase(choices.stringSet) + " in " + std::to_string(led.size()) +
                   " of the 12 keys. Left out: " + leftOutKeys + ".";
     stringSet = choices.stringSet;
     randomKeys = choices.keys == ProgressionChoices::Keys::Random;

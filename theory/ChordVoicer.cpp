@@ -37,24 +37,29 @@ int NearestFret(int pitchClass, int string, int centre)
 void ChordVoicer::VoiceChord(const PitchClasses& pitchClasses, int stringSet, int inversion, bool dropThree,
                              ChordFamily family, bool useFlats)
 {
+    const int bass = std::clamp(stringSet, 0, 2);
+    // A drop-3 shape from the 4th string would run off the 1st string.
+    const int set = StringSetOf(bass, dropThree && bass < 2 ? DropVoicing::Drop3 : DropVoicing::Drop2);
+    VoiceOnSet(pitchClasses, set, inversion, family, useFlats);
+}
+
+void ChordVoicer::VoiceOnSet(const PitchClasses& pitchClasses, int stringSet, int inversion, ChordFamily family,
+                             bool useFlats)
+{
     ToneList list{};
     for (std::size_t i = 0; i < 4; ++i) {
         list.pitchClasses[i] = Wrap(pitchClasses[i], 12);
         list.tones[i] = static_cast<int>(i);
     }
-    stringSet = std::clamp(stringSet, 0, 2);
-    // A drop-3 shape from the 4th string would run off the 1st string.
-    dropThree = dropThree && stringSet < 2;
-
+    const StringSet& set = kStringSets[static_cast<std::size_t>(std::clamp(stringSet, 0, kStringSetCount - 1))];
     SpellChord(list.pitchClasses, useFlats, family, list.names);
-    ApplyInversion(list, Wrap(inversion, 4), dropThree);
-    PlaceVoicing(list, stringSet, dropThree);
+    ApplyInversion(list, Wrap(inversion, 4), set.voicing);
+    PlaceVoicing(list, set);
 }
 
 void ChordVoicer::VoiceFlavor(int root, int flavorRow, int stringSet, int inversion, bool useFlats)
 {
-    VoiceChord(FlavorPitchClasses(root, flavorRow), stringSet, inversion, stringSet == 0, FamilyOfFlavor(flavorRow),
-               useFlats);
+    VoiceOnSet(FlavorPitchClasses(root, flavorRow), stringSet, inversion, FamilyOfFlavor(flavorRow), useFlats);
 }
 
 void ChordVoicer::Shift(int frets)
@@ -136,61 +141,38 @@ int ChordVoicer::FindFretNear(int pitchClass, int string, int centre)
     return -1;
 }
 
-void ChordVoicer::InvertUp(ToneList& list)
+// The lists in the voicing's tone order from the bass up, so each pitch class keeps its tone index and its name.
+void ChordVoicer::ApplyInversion(ToneList& list, int inversion, DropVoicing voicing)
 {
-    std::rotate(list.pitchClasses.begin(), list.pitchClasses.begin() + 1, list.pitchClasses.end());
-    std::rotate(list.tones.begin(), list.tones.begin() + 1, list.tones.end());
-    std::rotate(list.names.begin(), list.names.begin() + 1, list.names.end());
+    const ToneList close = list;
+    const std::array<int, 4> order = ToneOrder(voicing, inversion);
+    for (std::size_t position = 0; position < 4; ++position) {
+        const auto tone = static_cast<std::size_t>(order[position]);
+        list.pitchClasses[position] = close.pitchClasses[tone];
+        list.tones[position] = close.tones[tone];
+        list.names[position] = close.names[tone];
+    }
 }
 
-void ChordVoicer::DropTwo(ToneList& list)
+void ChordVoicer::PlaceVoicing(const ToneList& list, const StringSet& set)
 {
-    std::rotate(list.pitchClasses.begin(), list.pitchClasses.begin() + 2, list.pitchClasses.begin() + 3);
-    std::rotate(list.tones.begin(), list.tones.begin() + 2, list.tones.begin() + 3);
-    std::rotate(list.names.begin(), list.names.begin() + 2, list.names.begin() + 3);
-}
-
-void ChordVoicer::DropThree(ToneList& list)
-{
-    std::swap(list.pitchClasses[0], list.pitchClasses[1]);
-    std::swap(list.tones[0], list.tones[1]);
-    std::swap(list.names[0], list.names[1]);
-}
-
-void ChordVoicer::ApplyInversion(ToneList& list, int inversion, bool dropThree)
-{
-    // InvertUp count per inversion 0..3, chosen so the inversion's tone ends up in the bass after the drop.
-    static constexpr std::array<int, 4> kDropTwoTurns{2, 3, 0, 1};
-    static constexpr std::array<int, 4> kDropThreeTurns{3, 0, 1, 2};
-    const int turns = (dropThree ? kDropThreeTurns : kDropTwoTurns)[static_cast<std::size_t>(inversion)];
-    for (int i = 0; i < turns; ++i)
-        InvertUp(list);
-    if (dropThree)
-        DropThree(list);
-    else
-        DropTwo(list);
-}
-
-void ChordVoicer::PlaceVoicing(const ToneList& list, int stringSet, bool dropThree)
-{
-    const int lowestFret = FindBassFret(list.pitchClasses[0], stringSet);
+    const int lowestFret = FindBassFret(list.pitchClasses[0], set.strings[0]);
     int bassFret = lowestFret == 0 ? 12 : lowestFret;
-    for (int attempt = 1; !PlaceOnBass(list, stringSet, dropThree, bassFret, false); ++attempt) {
+    for (int attempt = 1; !PlaceOnBass(list, set, bassFret, false); ++attempt) {
         const int octaveUp = lowestFret + 12 * attempt;
         if (attempt == kPlacementAttempts || octaveUp > kLastFret) {
-            PlaceOnBass(list, stringSet, dropThree, bassFret, true);
+            PlaceOnBass(list, set, bassFret, true);
             return;
         }
         bassFret = octaveUp;
     }
 }
 
-bool ChordVoicer::PlaceOnBass(const ToneList& list, int stringSet, bool dropThree, int bassFret, bool nearestWhenMissed)
+bool ChordVoicer::PlaceOnBass(const ToneList& list, const StringSet& set, int bassFret, bool nearestWhenMissed)
 {
-    voicing[0] = {stringSet, bassFret, list.tones[0], list.names[0]};
-    int string = stringSet + (dropThree ? 1 : 0);
+    voicing[0] = {set.strings[0], bassFret, list.tones[0], list.names[0]};
     for (std::size_t position = 1; position < 4; ++position) {
-        ++string;
+        const int string = set.strings[position];
         int fret = FindFretNear(list.pitchClasses[position], string, bassFret);
         if (fret < 0 && !nearestWhenMissed)
             return false;

@@ -2,11 +2,12 @@
 
 #include "theory/ChordFamily.h"
 #include "theory/NoteName.h"
+#include "theory/StringSets.h"
 #include "theory/Voicing.h"
 
 #include <array>
 
-// Turns a chord into a drop-2 or drop-3 shape on a 17-fret neck in standard tuning and keeps the result.
+// Turns a chord into a drop-2, drop-3 or drop-2&4 shape on a 17-fret neck in standard tuning and keeps the result.
 class ChordVoicer {
 public:
     using PitchClasses = std::array<int, 4>;
@@ -17,14 +18,16 @@ public:
     // near the bass goes to the nearest fret that sounds it.
     static constexpr int kPlacementAttempts = 2;
 
-    // Pitch classes in tone order; stringSet 0..2 carries the bass; inversion 0..3 is the tone index in the bass.
-    // dropThree belongs with stringSet 0. Out-of-range arguments are brought into range rather than trusted.
-    // Allocates nothing.
+    // Pitch classes in tone order; stringSet 0..2 is the string that carries the bass, dropThree (which belongs with
+    // stringSet 0) the voicing; inversion 0..3 is the tone index in the bass. Out-of-range arguments are brought into
+    // range rather than trusted. Allocates nothing.
     void VoiceChord(const PitchClasses& pitchClasses, int stringSet, int inversion, bool dropThree, ChordFamily family,
                     bool useFlats);
+    // The same on any of the string sets (kStringSets), the set giving both the strings and the voicing.
+    void VoiceOnSet(const PitchClasses& pitchClasses, int stringSet, int inversion, ChordFamily family, bool useFlats);
 
-    // The one way to voice a row of the flavor table at a root pitch class: drop-3 from the low E string (string
-    // set 0), drop-2 from the A and D strings, spelled in the flavor's family.
+    // The one way to voice a row of the flavor table at a root pitch class on a string set (0..6; the original
+    // three: drop-3 from the low E string, drop-2 from the A and D strings), spelled in the flavor's family.
     void VoiceFlavor(int root, int flavorRow, int stringSet, int inversion, bool useFlats);
 
     // The shape moved along the neck, the same notes an octave up or down for twelve frets. A move that would take a
@@ -54,12 +57,9 @@ private:
         ToneNames names;
     };
 
-    static void InvertUp(ToneList& list);
-    static void DropTwo(ToneList& list);
-    static void DropThree(ToneList& list);
-    static void ApplyInversion(ToneList& list, int inversion, bool dropThree);
-    void PlaceVoicing(const ToneList& list, int stringSet, bool dropThree);
-    bool PlaceOnBass(const ToneList& list, int stringSet, bool dropThree, int bassFret, bool nearestWhenMissed);
+    static void ApplyInversion(ToneList& list, int inversion, DropVoicing voicing);
+    void PlaceVoicing(const ToneList& list, const StringSet& set);
+    bool PlaceOnBass(const ToneList& list, const StringSet& set, int bassFret, bool nearestWhenMissed);
 
     Voicing voicing{};
 };

@@ -2,6 +2,7 @@
 
 #include "theory/ChordFlavor.h"
 #include "theory/ChordVoicer.h"
+#include "theory/StringSets.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +20,17 @@ int BassPitch(const PlacedShape& shape)
 const char* BassStringName(int stringSet)
 {
     static constexpr const char* kNames[] = {"low E", "A", "D"};
-    return kNames[std::clamp(stringSet, 0, 2)];
+    const int bass = kStringSets[static_cast<std::size_t>(std::clamp(stringSet, 0, kStringSetCount - 1))].strings[0];
+    return kNames[std::clamp(bass, 0, 2)];
+}
+
+std::string StringSetPhrase(int stringSet)
+{
+    const std::string bass = std::string(BassStringName(stringSet)) + " string";
+    if (stringSet < kOriginalStringSets)
+        return bass;
+    const StringSet& set = kStringSets[static_cast<std::size_t>(std::min(stringSet, kStringSetCount - 1))];
+    return bass + " (" + VoicingName(set.voicing) + ")";
 }
 
 bool LiesIn(const Voicing& shape, int shift, FretRegion region)
@@ -82,7 +93,7 @@ bool LeadProgression(const std::vector<ChordName>& chords, int stringSet, int fi
         if (candidates.empty()) {
             std::string symbol;
             ChordSymbol(chord.root, chord.flavor, chord.useFlats, symbol);
-            refused = symbol + " has no shape on the " + BassStringName(stringSet) + " string within frets " +
+            refused = symbol + " has no shape on the " + StringSetPhrase(stringSet) + " within frets " +
                       std::to_string(region.from) + " to " + std::to_string(region.to) + ".";
             if (unplaced)
                 *unplaced = chord;

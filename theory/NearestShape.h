@@ -29,6 +29,9 @@ std::vector<PlacedShape> Placements(const ChordName& chord, int stringSet, int i
 
 // The bass string of a string set, as a player names it: "low E", "A", "D".
 const char* BassStringName(int stringSet);
+// Where a set's shapes lie, as a sentence names them: "A string"; beyond the original three sets with the voicing,
+// "A string (drop-3)".
+std::string StringSetPhrase(int stringSet);
 
 // Whether every note of a shape, moved by so many frets, lies in the region.
 bool LiesIn(const Voicing& shape, int shift, FretRegion region);

@@ -9,6 +9,7 @@
 #include "history/ProgressReport.h"
 #include "history/RecordText.h"
 #include "theory/ChordFlavor.h"
+#include "theory/StringSets.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -41,7 +42,8 @@
 
 namespace {
 
-constexpr int kBassStrings = static_cast<int>(kStringRowNames.size());
+// Every string set; those beyond the original three show once the record holds a shape on them.
+constexpr int kBassStrings = kStringSetCount;
 constexpr int kShapeColumns = kBassStrings * 4; // bass strings by inversions
 constexpr std::size_t kTrendDays = 30;          // the last days with practice that the trend shows
 constexpr std::size_t kWeakest = 10;
@@ -148,12 +150,15 @@ CProgressDlg::CProgressDlg(std::shared_ptr<KeptProgress> record, QWidget* parent
     QStringList columns, rows;
     for (int stringSet = 0; stringSet < kBassStrings; ++stringSet) {
         for (int inversion = 0; inversion < 4; ++inversion)
-            columns << QStringLiteral("%1\n%2").arg(QString::fromUtf8(BassStringShortWord(stringSet)),
-                                                    QString::fromStdString(BassToneShortWord(inversion)));
+            columns << QStringLiteral("%1\n%2").arg(
+                QString::fromUtf8(BassStringShortWord(stringSet)).replace(QStringLiteral(" drop"), QStringLiteral("\ndrop")),
+                QString::fromStdString(BassToneShortWord(inversion)));
     }
     for (int flavor = 0; flavor < kFlavorCount; ++flavor)
         rows << QString::fromUtf8(FlavorWord(flavor));
     grid->setHorizontalHeaderLabels(columns);
+    for (int column = kOriginalStringSets * 4; column < kShapeColumns; ++column)
+        grid->setColumnHidden(column, true);
     grid->setVerticalHeaderLabels(rows);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->horizontalHeader()->setDefaultSectionSize(44);
@@ -287,6 +292,8 @@ void CProgressDlg::ShowGrid(const std::vector<ShapeSummary>& shapes)
         cell->setToolTip(figures);
         cell->setData(Qt::AccessibleTextRole, figures);
         grid->setItem(shape.flavor, shape.stringSet * 4 + shape.inversion, cell);
+        for (int inversion = 0; inversion < 4; ++inversion)
+            grid->setColumnHidden(shape.stringSet * 4 + inversion, false);
     }
 }
 

@@ -42,7 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
         WorkedExample{"Cmaj7_LowEString_Root", 0, 0, 0, 0, {"0/8/0/C", "2/9/3/B", "3/9/1/E", "4/8/2/G"}},
         WorkedExample{"Cmaj7_DString_Second", 0, 0, 2, 2, {"2/5/2/G", "3/5/0/C", "4/5/1/E", "5/7/3/B"}},
         WorkedExample{"E7_LowEString_OpenBassMovesTo12", 4, 1, 0, 0, {"0/12/0/E", "2/12/3/D", "3/13/1/G#", "4/12/2/B"}},
-        WorkedExample{"G7_LowEString_Third_OctaveRetry", 7, 1, 0, 3, {"0/13/3/F", "2/12/2/D", "3/12/0/G", "4/12/1/B"}}),
+        WorkedExample{"G7_LowEString_Third_OctaveRetry", 7, 1, 0, 3, {"0/13/3/F", "2/12/2/D", "3/12/0/G", "4/12/1/B"}},
+        // The four sets beyond the original three, worked from a chord chart: 8 10 9 9 x x, x 3 x 4 5 3, ...
+        WorkedExample{"Cmaj7_LowEDropTwo_Root", 0, 0, 3, 0, {"0/8/0/C", "1/10/2/G", "2/9/3/B", "3/9/1/E"}},
+        WorkedExample{"G7_LowEDropTwo_Second", 7, 1, 3, 2, {"0/10/2/D", "1/10/0/G", "2/9/1/B", "3/10/3/F"}},
+        WorkedExample{"Cmaj7_ADropThree_Root", 0, 0, 4, 0, {"1/3/0/C", "3/4/3/B", "4/5/1/E", "5/3/2/G"}},
+        WorkedExample{"Cmaj7_ADropThree_First", 0, 0, 4, 1, {"1/7/1/E", "3/5/0/C", "4/8/2/G", "5/7/3/B"}},
+        WorkedExample{"Cmaj7_LowEDropTwoFour_Root", 0, 0, 5, 0, {"0/8/0/C", "1/10/2/G", "3/9/1/E", "4/12/3/B"}},
+        WorkedExample{"Dmin7_LowEDropTwoFour_Third", 2, 2, 5, 3, {"0/8/3/C", "1/8/1/F", "3/7/0/D", "4/10/2/A"}},
+        WorkedExample{"Cmaj7_ADropTwoFour_Root", 0, 0, 6, 0, {"1/3/0/C", "2/5/2/G", "4/5/1/E", "5/7/3/B"}},
+        WorkedExample{"Amin7_ADropTwoFour_First", 9, 2, 6, 1, {"1/3/1/C", "2/5/3/G", "4/5/2/E", "5/5/0/A"}}),
     [](const auto& testCase) { return std::string(testCase.param.chord); });
 
 TEST(FindBassFret, LowestFretFromTheOpenString)

@@ -18,9 +18,17 @@ int DenotedPitchClass(const char* name)
     return (pitch % 12 + 12) % 12;
 }
 
-constexpr int kStringsOf[3][4] = {{0, 2, 3, 4}, {1, 2, 3, 4}, {2, 3, 4, 5}};
+// The seven sets' strings, bass to top, and their voicings: the original three, then E A D G drop-2, A . G B E
+// drop-3, E A . G B and A D . B E drop-2&4.
+constexpr int kStringsOf[7][4] = {{0, 2, 3, 4}, {1, 2, 3, 4}, {2, 3, 4, 5}, {0, 1, 2, 3},
+                                  {1, 3, 4, 5}, {0, 1, 3, 4}, {1, 2, 4, 5}};
+// Tone indices from the bass, per inversion: close position 0 1 2 3, then the voices dropped.
 constexpr int kToneOrderDropTwo[4][4] = {{0, 2, 3, 1}, {1, 3, 0, 2}, {2, 0, 1, 3}, {3, 1, 2, 0}};
 constexpr int kToneOrderDropThree[4][4] = {{0, 3, 1, 2}, {1, 0, 2, 3}, {2, 1, 3, 0}, {3, 2, 0, 1}};
+constexpr int kToneOrderDropTwoFour[4][4] = {{0, 2, 1, 3}, {1, 3, 2, 0}, {2, 0, 3, 1}, {3, 1, 0, 2}};
+const int (*const kToneOrderOf[7])[4] = {kToneOrderDropThree, kToneOrderDropTwo,    kToneOrderDropTwo,
+                                          kToneOrderDropTwo,   kToneOrderDropThree,  kToneOrderDropTwoFour,
+                                          kToneOrderDropTwoFour};
 
 TEST(VoicingSweep, EveryShapeIsPlayableAndTrueToItsChord)
 {
@@ -30,20 +38,20 @@ TEST(VoicingSweep, EveryShapeIsPlayableAndTrueToItsChord)
     for (int root = 0; root < 12; ++root) {
         for (int flavor = 0; flavor < kFlavorCount; ++flavor) {
             const ChordVoicer::PitchClasses pcs = FlavorPitchClasses(root, flavor);
-            for (int stringSet = 0; stringSet < 3; ++stringSet) {
+            for (int stringSet = 0; stringSet < 7; ++stringSet) {
                 for (int inversion = 0; inversion < 4; ++inversion) {
                     SCOPED_TRACE(::testing::Message() << "root " << root << " " << kFlavorTable[flavor].suffix
                                                       << " string set " << stringSet << " inversion " << inversion);
                     sharps.VoiceFlavor(root, flavor, stringSet, inversion, false);
                     flats.VoiceFlavor(root, flavor, stringSet, inversion, true);
-                    const auto& toneOrder = stringSet == 0 ? kToneOrderDropThree : kToneOrderDropTwo;
+                    const auto* toneOrder = kToneOrderOf[stringSet];
                     const int bassFret = sharps.NoteAt(0).fret;
                     int lowest = bassFret;
                     int highest = bassFret;
 
                     // Placed on the first attempt (bass where the open-string search put it, 12 for an open
                     // string) or on the second (one octave up): never a third.
-                    const int firstAttempt = ChordVoicer::FindBassFret(pcs[inversion], stringSet);
+                    const int firstAttempt = ChordVoicer::FindBassFret(pcs[inversion], kStringsOf[stringSet][0]);
                     const bool firstOrSecond =
                         bassFret == (firstAttempt == 0 ? 12 : firstAttempt) || bassFret == firstAttempt + 12;
                     EXPECT_TRUE(firstOrSecond) << "bass fret " << bassFret;
@@ -75,7 +83,7 @@ TEST(VoicingSweep, EveryShapeIsPlayableAndTrueToItsChord)
             }
         }
     }
-    EXPECT_EQ(checked, 12 * 18 * 3 * 4);
+    EXPECT_EQ(checked, 12 * 18 * 7 * 4);
 }
 
 } // namespace
