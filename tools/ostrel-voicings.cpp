@@ -7,6 +7,7 @@
 #include "theory/ChordVoicer.h"
 #include "theory/NearestShape.h"
 #include "theory/NoteName.h"
+#include "theory/StringSets.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,15 +19,18 @@ namespace {
 int Usage(const char* program, bool asked)
 {
     std::fprintf(asked ? stdout : stderr,
-                 "Usage: %s\n"
-                 "       %s --progression \"Dmin7 G7 Cmaj7\" [--bass-string E|A|D] [--start-inversion 0-3]\n"
-                 "          [--frets LO-HI]\n"
+                 "Usage: %s [--all-sets]\n"
+                 "       %s --progression \"Dmin7 G7 Cmaj7\" [--bass-string E|A|D] [--voicing drop2|drop3|drop24]\n"
+                 "          [--start-inversion 0-3] [--frets LO-HI]\n"
                  "Prints every drop-2 and drop-3 chord shape as tab-separated text with a header line.\n"
                  "Columns: root flavor stringSet inversion useFlats title, then string, fret, tone and\n"
                  "name of each note from the bass (p0) to the top (p3). Strings run 0 (low E) to 5 (high E).\n"
+                 "String sets: 0 E.DGB drop-3, 1 ADGB drop-2, 2 DGBE drop-2; with --all-sets also\n"
+                 "3 EADG drop-2, 4 A.GBE drop-3, 5 EA.GB drop-2&4 and 6 AD.BE drop-2&4.\n"
                  "With --progression, the chords typed, in order, each the shape nearest the one before on\n"
-                 "the bass string (A unless given), the first in the inversion given (0, root in the bass,\n"
-                 "unless given), all within the frets given (1-17 unless given).\n",
+                 "the bass string (A unless given) in the voicing given (drop-3 from E, drop-2 from A and D\n"
+                 "unless given), the first in the inversion given (0, root in the bass, unless given), all\n"
+                 "within the frets given (1-17 unless given).\n",
                  program, program);
     return asked ? 0 : 2;
 }
@@ -55,13 +59,13 @@ int Finish()
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
-int PrintChart()
+int PrintChart(int sets)
 {
     PrintHeader();
     ChordVoicer voicer;
     for (int root = 0; root < 12; ++root) {
         for (int flavor = 0; flavor < kFlavorCount; ++flavor) {
-            for (int stringSet = 0; stringSet < 3; ++stringSet) {
+            for (int stringSet = 0; stringSet < sets; ++stringSet) {
                 for (int inversion = 0; inversion < 4; ++inversion) {
                     for (int useFlats = 0; useFlats < 2; ++useFlats) {
                         voicer.VoiceFlavor(root, flavor, stringSet, inversion, useFlats != 0);
@@ -92,9 +96,12 @@ bool ReadRegion(const char* text, FretRegion& region)
 int main(int argc, char** argv)
 {
     if (argc == 1)
-        return PrintChart();
+        return PrintChart(kOriginalStringSets);
+    if (argc == 2 && std::strcmp(argv[1], "--all-sets") == 0)
+        return PrintChart(kStringSetCount);
     const char* progression = nullptr;
-    int stringSet = 1;
+    int bass = 1;
+    int voicing = -1; // the bass string's own: drop-3 from E, drop-2 from A and D
     int inversion = 0;
     FretRegion region;
     for (int i = 1; i < argc; ++i) {
@@ -105,9 +112,17 @@ int main(int argc, char** argv)
             progression = argv[++i];
         } else if (std::strcmp(argv[i], "--bass-string") == 0 && hasValue) {
             const std::string name = argv[++i];
-            stringSet = name == "E" ? 0 : name == "A" ? 1 : name == "D" ? 2 : -1;
-            if (stringSet < 0) {
+            bass = name == "E" ? 0 : name == "A" ? 1 : name == "D" ? 2 : -1;
+            if (bass < 0) {
                 std::fprintf(stderr, "ostrel-voicings: the bass string is E, A or D, not \"%s\"\n", name.c_str());
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--voicing") == 0 && hasValue) {
+            const std::string name = argv[++i];
+            voicing = name == "drop2" ? 0 : name == "drop3" ? 1 : name == "drop24" ? 2 : -1;
+            if (voicing < 0) {
+                std::fprintf(stderr, "ostrel-voicings: the voicing is drop2, drop3 or drop24, not \"%s\"\n",
+                             name.c_str());
                 return 2;
             }
         } else if (std::strcmp(argv[i], "--start-inversion") == 0 && hasValue) {
@@ -128,6 +143,13 @@ int main(int argc, char** argv)
     }
     if (!progression)
         return Usage(argv[0], false);
+    const int stringSet =
+        voicing < 0 ? bass : StringSetOf(bass, static_cast<DropVoicing>(voicing));
+    if (stringSet < 0) {
+        std::fprintf(stderr, "ostrel-voicings: no %s shapes have their bass on the %s string\n",
+                     VoicingName(static_cast<DropVoicing>(voicing)), BassStringName(bass));
+        return 2;
+    }
     std::vector<ChordName> chords;
     std::string problem;
     if (!ParseChordSymbols(progression, chords, problem)) {

@@ -69,3 +69,36 @@ execute_process(COMMAND ${TOOL} --progression "Dm7" --frets 9-3 OUTPUT_VARIABLE 
 if(NOT rc EQUAL 2)
     message(FATAL_ERROR "frets 9-3 were taken: ${rc}")
 endif()
+
+# Every set: the original three, then E A D G drop-2, A . G B E drop-3, E A . G B and A D . B E drop-2&4. Rows are
+# nested as above with 7 sets: index = (((r*18+f)*7+s)*4+i)*2+u + 1.
+execute_process(COMMAND ${TOOL} --all-sets OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ostrel-voicings --all-sets exited with ${rc}")
+endif()
+string(REPLACE "\n" ";" lines "${out}")
+list(FILTER lines EXCLUDE REGEX "^$")
+list(LENGTH lines count)
+if(NOT count EQUAL 12097)
+    message(FATAL_ERROR "expected 12097 lines with --all-sets, got ${count}")
+endif()
+# The original sets' rows are the chart's: C maj7 on the A string, root position.
+expect_row(9 "0\t0\t1\t0\t0\tCmaj7\t1\t3\t0\tC\t2\t5\t2\tG\t3\t4\t3\tB\t4\t5\t1\tE")
+# C maj7, A-string drop-3, root position: x 3 x 4 5 3.
+expect_row(33 "0\t0\t4\t0\t0\tCmaj7\t1\t3\t0\tC\t3\t4\t3\tB\t4\t5\t1\tE\t5\t3\t2\tG")
+# C maj7, low-E drop-2&4, root position: 8 10 x 9 12 x.
+expect_row(41 "0\t0\t5\t0\t0\tCmaj7\t0\t8\t0\tC\t1\t10\t2\tG\t3\t9\t1\tE\t4\t12\t3\tB")
+
+execute_process(COMMAND ${TOOL} --progression "Dmin7 G7 Cmaj7" --bass-string A --voicing drop3
+    OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+string(REPLACE "\n" ";" lines "${out}")
+list(FILTER lines EXCLUDE REGEX "^$")
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "--voicing drop3 exited with ${rc}")
+endif()
+expect_row(3 "0\t0\t4\t0\t0\tCmaj7\t1\t3\t0\tC\t3\t4\t3\tB\t4\t5\t1\tE\t5\t3\t2\tG")
+execute_process(COMMAND ${TOOL} --progression "Dmin7" --bass-string D --voicing drop3
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "no drop-3 shapes have their bass on the D string")
+    message(FATAL_ERROR "drop-3 from the D string exited with ${rc}: ${err}")
+endif()
