@@ -47,7 +47,7 @@ public:
     ~COstrelDlg() override;
 
     // A control by its template number, a menu command by its number; nullptr for unknown numbers.
-    QWidget* Control(int number) const;
+    QWidget* Control(int number) const override;
     QAction* MenuCommand(int command) const;
     QWidget* ClientArea() override { return clientArea; }
     QMenu* ClientMenu() const { return clientMenu; }

@@ -73,6 +73,8 @@ inline constexpr int MissedIt = 32791;
 inline constexpr int FretRegion = 32792;
 // Options > Fret Numbers: the frets' numbers under the fretboard (always in the practice view).
 inline constexpr int FretNumbers = 32793;
+// Options > All String Sets: the Strings list has drop-2 from the low E, drop-3 from the A and drop-2&4 too.
+inline constexpr int AllStringSets = 32794;
 inline constexpr int Start = 1001;
 inline constexpr int Stop = 1002;
 // The About item of the client area's context menu, standing in for the system menu's.

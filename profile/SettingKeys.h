@@ -50,7 +50,8 @@ enum class Setting {
     BeatsPerChord,
     Metronome,
     MetronomeVolume,
-    FretNumbers, // the frets' numbers under the fretboard
+    FretNumbers,   // the frets' numbers under the fretboard
+    AllStringSets, // the Strings list has the four sets beyond the original three
 };
 
 struct SettingKey {
@@ -72,7 +73,7 @@ constexpr bool AddedSinceTheOriginal(Setting setting)
 }
 
 // In the order a save writes keys the file does not have yet.
-inline constexpr std::array<SettingKey, 40> kSettingKeys{{
+inline constexpr std::array<SettingKey, 41> kSettingKeys{{
     {Setting::UseMidi, "useMidi", "1", 0, 0},
     // Device numbers far beyond any machine's ports stay as they are; only the arithmetic on them must stay defined.
     {Setting::MidiDevice, "midiDevice", "0", -(1 << 16), 1 << 16},
@@ -114,6 +115,7 @@ inline constexpr std::array<SettingKey, 40> kSettingKeys{{
     {Setting::Metronome, "metronome", "0", 0, 0},
     {Setting::MetronomeVolume, "metronomeVolume", "100", 1, 127},
     {Setting::FretNumbers, "fretNumbers", "0", 0, 0},
+    {Setting::AllStringSets, "allStringSets", "0", 0, 0},
 }};
 
 // The keys Run > Progressions... chooses, written together once it has been accepted.

@@ -32,8 +32,9 @@ public:
     // The display as the window paints it; for a view of its own (the practice view) at that density.
     virtual DisplayState ReadDisplay(double devicePixelRatio, bool view) = 0;
     virtual QWidget* DialogParent() = 0;
-    // The client area, where a feature's readout may sit.
+    // The client area, where a feature's readout may sit, and a control of the window's template by its number.
     virtual QWidget* ClientArea() = 0;
+    virtual QWidget* Control(int number) const = 0;
     // What the one-second timer has left of its second; below 0 when it does not run.
     virtual int SecondLeftMs() const = 0;
     // The run's choices changed: the readouts say what they now count (beats or seconds).

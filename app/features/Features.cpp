@@ -12,6 +12,7 @@
 #include "app/progressions/ProgressionsFeature.h"
 #include "app/record/RecordFeature.h"
 #include "app/startstopkey/StartStopKeyFeature.h"
+#include "app/stringsets/AllStringSetsFeature.h"
 
 std::vector<std::unique_ptr<Feature>> ListFeatures(FeatureHost& host, InputDevices& inputDevices)
 {
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<Feature>> ListFeatures(FeatureHost& host, InputDevic
     features.push_back(std::make_unique<ListeningFeature>(host, inputDevices));
     features.push_back(std::make_unique<NextWhenFoundFeature>(host));
     features.push_back(std::make_unique<ProgressionsFeature>(host));
+    features.push_back(std::make_unique<AllStringSetsFeature>(host));
     features.push_back(std::make_unique<FootSwitchFeature>(host, inputDevices));
     features.push_back(std::make_unique<StartStopKeyFeature>(host));
     features.push_back(std::make_unique<RecordFeature>(host));

@@ -39,6 +39,11 @@ bool SettingValue::InFile() const
     return file.ReadString(kSettingsSection, key.name, "\x01", 2) != "\x01";
 }
 
+SettingValue SettingValue::Other(Setting setting) const
+{
+    return SettingValue(file, KeyOf(setting));
+}
+
 void SettingsTable::AddItem(Setting setting, QAction* item)
 {
     Add(SettingRow{setting,

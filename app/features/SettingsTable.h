@@ -20,6 +20,8 @@ public:
     int Clamped() const;
     std::string Text() const;
     bool InFile() const;
+    // Another key's value in the same file, for a row that changes what that key's row could read.
+    SettingValue Other(Setting setting) const;
 
 private:
     const ProfileText& file;

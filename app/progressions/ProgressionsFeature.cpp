@@ -7,6 +7,7 @@
 #include "app/features/SettingsTable.h"
 #include "app/progressions/CFretRegionDlg.h"
 #include "coach/Coach.h"
+#include "display/ShapeWords.h"
 #include "display/ToneWords.h"
 #include "history/RecordText.h"
 #include "theory/Progression.h"
@@ -154,7 +155,7 @@ void ProgressionsFeature::OnProgressions()
                                          onLists.firstInversion)]) +
                                          QStringLiteral(" inversion");
     const QString lists = QStringLiteral("%1, the first chord in %2 (from the Strings and Inversions lists)")
-                              .arg(QString::fromUtf8(StringSetText(onLists.stringSet)), firstChord);
+                              .arg(QString::fromUtf8(BassStringWord(onLists.stringSet)), firstChord);
     CProgressionsDlg dialog(choice, lists, [this](const CProgressionsDlg::Choice& judged) { return Judge(judged); },
                             host.DialogParent());
     if (ModalSeam::Run(dialog) != QDialog::Accepted)
