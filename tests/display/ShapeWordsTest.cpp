@@ -2,6 +2,7 @@
 // as the chord on show spells, with the way an octave went.
 
 #include "display/ShapeWords.h"
+#include "display/ToneWords.h"
 #include "theory/ChordVoicer.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,22 @@ TEST(ShapeWords, AShapeReadsLikeTheChordBox)
     EXPECT_STREQ(StringWord(0), "6th String (E)");
     EXPECT_STREQ(StringWord(4), "2nd String (B)");
     EXPECT_STREQ(FlavorWord(99), "?");
+}
+
+// Beyond the original three sets, every name of a shape says its voicing with its bass string (the record's CSV,
+// ostrel-history, Progress and the screen reader all name shapes so); the chord box's own line keeps the string.
+TEST(ShapeWords, ASetBeyondTheThreeSaysItsVoicing)
+{
+    EXPECT_EQ(ShapeWords(0, 4, 0), "maj7, 5th String (A) Drop-3, Root in Bass");
+    EXPECT_EQ(ShapeWords(2, 6, 1), "min7, 5th String (A) Drop-2&4, 3rd in Bass");
+    EXPECT_STREQ(BassStringShortWord(3), "6th (E) drop-2");
+    EXPECT_STREQ(BassStringShortWord(5), "6th (E) drop-2&4");
+    EXPECT_STREQ(BassStringShortWord(7), "??");
+    EXPECT_EQ(ChangeWords("D", 2, 0, "G", 1, 2, 4), "Dmin7 to G7 on the A string (drop-3), root to 2nd");
+    EXPECT_EQ(ChangeWords("D", 2, 0, "G", 1, 2, 1), "Dmin7 to G7 on the A string, root to 2nd");
+    EXPECT_STREQ(StringSetText(4), "5th String (A)");
+    EXPECT_STREQ(StringSetVoicingText(4), "Drop-3");
+    EXPECT_STREQ(StringSetVoicingText(1), "");
 }
 
 // A wrong pitch takes the accidentals of the chord on show, whatever the key's draw said.

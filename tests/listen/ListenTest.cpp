@@ -4,6 +4,7 @@
 #include "listen/ChordListener.h"
 #include "listen/GuitarListener.h"
 #include "midi/FluidSynthEngine.h"
+#include "theory/ChordVoicer.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,31 @@ INSTANTIATE_TEST_SUITE_P(Cmaj7, HearingTheShape,
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+// A shape is its pitches: on the sets beyond the original three (drop-3 from the A string, drop-2&4 from the low E,
+// both wider than a drop-2) the listener hears the right shape and not one with a note a semitone off.
+TEST(HearingTheShape, OnTheSetsBeyondTheOriginalThree)
+{
+    for (const int stringSet : {4, 5}) {
+        SCOPED_TRACE(stringSet);
+        ChordVoicer voicer;
+        voicer.VoiceFlavor(0, 0, stringSet, 0, false); // Cmaj7, root in the bass
+        ChordListener::Notes shape{};
+        for (int position = 0; position < 4; ++position)
+            shape[static_cast<std::size_t>(position)] =
+                PitchAt(voicer.NoteAt(position).string, voicer.NoteAt(position).fret);
+        ChordListener::Notes slipped = shape;
+        slipped[2] -= 1;
+        for (const auto& [played, found] : {std::pair{shape, true}, std::pair{slipped, false}}) {
+            const std::vector<float> signal = RenderedStrum(played);
+            ASSERT_FALSE(signal.empty()) << "no General MIDI soundfont";
+            ChordListener listener(48000);
+            listener.Listen(shape, kAll);
+            listener.Feed(signal.data(), signal.size());
+            EXPECT_EQ(listener.Found(), found) << played[0] << " " << played[1] << " " << played[2] << " " << played[3];
+        }
+    }
+}
 
 // A low note's upper partials land near a higher note's odd ones: in this F#m7b5 the 9th partial of F#3 lies 18
 // cents from the 5th of E4. With E4 played an octave up, that partial must not pass for the missing E4.
