@@ -298,6 +298,38 @@ TEST_F(PracticeHistory, ProgressShowsWhatTheRunsRecorded)
     EXPECT_EQ(progress->TrendNote()->text(), "1 day of practice so far: the trend shows from 5 days on.");
 }
 
+// A set beyond the original three is recorded by its number and shows in Progress once the record holds it: its
+// columns appear, the others beyond the three stay hidden, and its name says the voicing.
+TEST_F(PracticeHistory, ProgressShowsASetBeyondTheThreeOnceRecorded)
+{
+    window->MenuCommand(Cmd::AllStringSets)->trigger();
+    Item()->trigger();
+    OneShape();
+    SelectOnly(Ctl::Strings, {4});
+    window->OnStart();
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    window->OnStop();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return HistoryRecords().size() == 1; }, 3000));
+    EXPECT_EQ(HistoryRecords()[0].stringSet, 4);
+
+    window->MenuCommand(Cmd::Progress)->trigger();
+    CProgressDlg* progress = window->Find<RecordFeature>()->ProgressWindow();
+    ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->Shown(); }, 3000));
+    QTableWidget* grid = progress->ShapeGrid();
+    ASSERT_EQ(grid->columnCount(), 28);
+    for (const int column : {0, 11})
+        EXPECT_FALSE(grid->isColumnHidden(column)) << column;
+    for (const int column : {12, 15, 20, 27})
+        EXPECT_TRUE(grid->isColumnHidden(column)) << column;
+    for (const int column : {16, 19})
+        EXPECT_FALSE(grid->isColumnHidden(column)) << column;
+    QTableWidgetItem* cell = grid->item(0, 16);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->toolTip().startsWith("maj7, 5th String (A) Drop-3, Root in Bass: 1 chord"))
+        << cell->toolTip().toStdString();
+    progress->close();
+}
+
 // A file that is not a practice history is named in one line and left as it is: only keeping the record moves
 // a damaged file aside.
 TEST_F(PracticeHistory, ProgressSaysWhenTheRecordCannotBeRead)

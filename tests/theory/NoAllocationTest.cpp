@@ -38,7 +38,7 @@ TEST(VoiceChord, AllocatesNothing)
     const long before = allocations.load();
     for (int root = 0; root < 12; ++root)
         for (int flavor = 0; flavor < kFlavorCount; ++flavor)
-            for (int stringSet = 0; stringSet < 3; ++stringSet)
+            for (int stringSet = 0; stringSet < kStringSetCount; ++stringSet)
                 for (int inversion = 0; inversion < 4; ++inversion)
                     voicer.VoiceFlavor(root, flavor, stringSet, inversion, root % 2 == 0);
     EXPECT_EQ(allocations.load() - before, 0);
