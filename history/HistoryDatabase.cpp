@@ -1,5 +1,7 @@
 #include "history/HistoryDatabase.h"
 
+#include "history/LocalTime.h"
+
 #include <sqlite3.h>
 
 #include <array>
@@ -178,9 +180,7 @@ bool IsFileOrNothing(const std::string& path, std::string& message)
 // "history.sqlite.damaged-20261216-201500": beside the file, never over another.
 std::string MoveAside(const std::string& path, std::string& message)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = LocalTime(std::time(nullptr));
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string target = path + ".damaged-" + stamp;
@@ -218,14 +218,25 @@ std::string ImmutableUri(const std::string& path)
 
 } // namespace
 
+// Where the desktop keeps a user's data: on Windows the local application data folder (what Qt's generic data
+// location is there), elsewhere XDG's.
 std::string DefaultHistoryPath()
 {
+#ifdef _WIN32
+    const char* local = std::getenv("LOCALAPPDATA");
+    std::string base = local && *local ? local : "";
+    for (char& c : base) {
+        if (c == '\\')
+            c = '/';
+    }
+#else
     const char* data = std::getenv("XDG_DATA_HOME");
     std::string base = data && *data == '/' ? data : "";
     if (base.empty()) {
         const char* home = std::getenv("HOME");
         base = std::string(home ? home : "") + "/.local/share";
     }
+#endif
     return base + "/ostrel/history.sqlite";
 }
 

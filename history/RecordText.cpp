@@ -1,5 +1,7 @@
 #include "history/RecordText.h"
 
+#include "history/LocalTime.h"
+
 #include "theory/ChordFlavor.h"
 
 #include <cstdio>
@@ -26,12 +28,7 @@ const char* ResultText(ChordResult result)
 std::string LocalTimeText(std::int64_t milliseconds)
 {
     const auto seconds = static_cast<std::time_t>(milliseconds / 1000);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
+    const std::tm local = LocalTime(seconds);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
     return text;

@@ -1,5 +1,6 @@
 // Prints Ostrel's practice record as tab-separated text: every chord, or one line per shape; or checks the file.
 
+#include "PlainOutput.h"
 #include "display/ShapeWords.h"
 #include "history/HistoryDatabase.h"
 #include "history/RecordText.h"
@@ -42,6 +43,7 @@ int Finish(const std::string& readError)
 
 int main(int argc, char** argv)
 {
+    PlainOutput();
     bool shapes = false;
     bool check = false;
     std::string path;

@@ -2,6 +2,7 @@
 // root, flavor, string set, inversion and flat choice (root outermost); or a
 // progression led by the nearest shape, one row per chord.
 
+#include "PlainOutput.h"
 #include "theory/ChordFlavor.h"
 #include "theory/ChordSymbols.h"
 #include "theory/ChordVoicer.h"
@@ -95,6 +96,7 @@ bool ReadRegion(const char* text, FretRegion& region)
 
 int main(int argc, char** argv)
 {
+    PlainOutput();
     if (argc == 1)
         return PrintChart(kOriginalStringSets);
     if (argc == 2 && std::strcmp(argv[1], "--all-sets") == 0)
