@@ -86,6 +86,8 @@ void HistoryWriter::Run(const std::string& path)
             // Damage where records go: kept elsewhere, what can be read goes on in a new file.
             if (!written && history->LastProblem() == HistoryDatabase::Problem::NotADatabase &&
                 !history->Check(report)) {
+                // Closed first: Windows renames no file that a connection holds open.
+                history.reset();
                 history = HistoryDatabase::Rebuild(path, message);
                 if (history && onProblem)
                     onProblem(message);

@@ -32,11 +32,20 @@ inline PedalEvent PedalEventOf(const unsigned char* message, std::size_t size, b
     return !pressed ? PedalEvent::Release : key ? PedalEvent::KeyPress : PedalEvent::Press;
 }
 
+// On Windows, RtMidi ends each port's name with the port's place in the list ("USB Pedal 1"), which changes with what
+// else is plugged in.
+#ifdef _WIN32
+inline constexpr bool kMidiPortNamesEndInTheirIndex = true;
+#else
+inline constexpr bool kMidiPortNamesEndInTheirIndex = false;
+#endif
+
 // Whether two names are of one port: ALSA ends a port's name with client and port numbers ("Pedal:Pedal 20:0"),
-// which change from one plugging-in to the next.
-inline bool SameMidiPort(const std::string& a, const std::string& b)
+// which change from one plugging-in to the next; RtMidi on Windows with the port's index.
+inline bool SameMidiPort(const std::string& a, const std::string& b,
+                         bool endInTheirIndex = kMidiPortNamesEndInTheirIndex)
 {
-    const auto withoutNumbers = [](const std::string& name) {
+    const auto withoutNumbers = [endInTheirIndex](const std::string& name) {
         const std::size_t space = name.rfind(' ');
         if (space == std::string::npos)
             return name;
@@ -45,7 +54,9 @@ inline bool SameMidiPort(const std::string& a, const std::string& b)
         const auto digits = [](const std::string& text) {
             return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
         };
-        if (colon == std::string::npos || !digits(tail.substr(0, colon)) || !digits(tail.substr(colon + 1)))
+        if (colon == std::string::npos)
+            return endInTheirIndex && digits(tail) ? name.substr(0, space) : name;
+        if (!digits(tail.substr(0, colon)) || !digits(tail.substr(colon + 1)))
             return name;
         return name.substr(0, space);
     };

@@ -39,7 +39,11 @@ TEST(FootSwitchPorts, NumbersOfAnotherPluggingInAreTheSamePort)
     EXPECT_TRUE(SameMidiPort("test-pedal:out", "test-pedal:out"));
     EXPECT_FALSE(SameMidiPort("Pedal Board:Pedal 20:0", "Pedal Board:Pedal 20:1 extra"));
     EXPECT_FALSE(SameMidiPort("Keys:Keys 20:0", "Pedal:Pedal 20:0"));
-    EXPECT_FALSE(SameMidiPort("Pedal 2", "Pedal 3")) << "a name ending in a number is no port number";
+    EXPECT_FALSE(SameMidiPort("Pedal 2", "Pedal 3", false)) << "a name ending in a number is no port number";
+    // Where RtMidi numbers the ports by their place in the list (Windows), the number goes with the place.
+    EXPECT_TRUE(SameMidiPort("USB Pedal 1", "USB Pedal 0", true));
+    EXPECT_FALSE(SameMidiPort("USB Pedal 1", "USB Keys 1", true));
+    EXPECT_TRUE(SameMidiPort("Pedal Board:Pedal 20:0", "Pedal Board:Pedal 24:0", true));
 }
 
 } // namespace
