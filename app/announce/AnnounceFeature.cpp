@@ -16,10 +16,12 @@ AnnounceFeature::AnnounceFeature(FeatureHost& featureHost)
     });
 }
 
+// Ticked during a run, what is on show is said at once.
 void AnnounceFeature::Toggled(bool)
 {
     announcements.Forget();
-    host.Repaint();
+    if (host.Run().Running())
+        host.Repaint();
 }
 
 void AnnounceFeature::Painted(bool changed)

@@ -66,5 +66,5 @@ void CountdownFeature::Show()
 void CountdownFeature::Toggled(bool)
 {
     Begin();
-    host.Repaint();
+    host.Redraw();
 }

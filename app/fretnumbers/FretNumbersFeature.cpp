@@ -16,5 +16,5 @@ void FretNumbersFeature::AddToDisplay(DisplayState& state, bool view) const
 
 void FretNumbersFeature::Toggled(bool)
 {
-    host.Repaint();
+    host.Redraw();
 }

@@ -16,5 +16,5 @@ void LeftHandedFeature::AddToDisplay(DisplayState& state, bool) const
 
 void LeftHandedFeature::Toggled(bool)
 {
-    host.Repaint();
+    host.Redraw();
 }
