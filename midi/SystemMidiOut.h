@@ -8,7 +8,8 @@
 #include <memory>
 #include <optional>
 
-// The program's MIDI outputs: device 0 is the built-in synthesizer, devices 1.. the system's MIDI ports.
+// The program's MIDI outputs: device 0 is the built-in synthesizer, devices 1.. the system's MIDI ports; on Windows
+// the system's own from 0, its General MIDI synthesizer first (SystemMidiOutWindows.cpp).
 // A device that cannot be opened writes one line of reason to standard error.
 class SystemMidiOut final : public MidiOutDevices {
 public:
