@@ -38,7 +38,11 @@ template <typename T> T Read(const QByteArray& bytes, qsizetype offset)
 
 QString AudioModulePath()
 {
+#ifdef _WIN32
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/" OSTREL_MODULES_FROM_BIN "/ostrel-audio.dll");
+#else
     return QCoreApplication::applicationDirPath() + QStringLiteral("/" OSTREL_MODULES_FROM_BIN "/ostrel-audio.so");
+#endif
 }
 
 bool ElfFileIsWhole(const QString& path, QString& reason)
@@ -121,7 +125,11 @@ std::unique_ptr<GuitarListening> NewGuitarListeningFromModule(std::function<void
                                                               std::string& reason)
 {
     const AudioModuleEntries* module = LoadAudioModule(reason);
-    return std::unique_ptr<GuitarListening>(module ? module->newGuitarListening(std::move(onChange), source) : nullptr);
+    std::unique_ptr<GuitarListening> listening(module ? module->newGuitarListening(std::move(onChange), source)
+                                                      : nullptr);
+    if (!listening && reason.empty())
+        reason = "this build has no audio input to listen with";
+    return listening;
 }
 
 bool ListAudioInputsFromModule(AudioInputList& list, std::string& reason, const std::atomic<bool>* giveUp)
