@@ -2,6 +2,7 @@
 
 #include "display/ToneWords.h"
 #include "theory/ChordFlavor.h"
+#include "theory/NearestShape.h"
 #include "theory/StringSets.h"
 
 #include <algorithm>
@@ -48,15 +49,12 @@ std::string ChangeWords(const std::string& fromRoot, int fromFlavor, int fromInv
                         int toFlavor, int toInversion, int stringSet)
 {
     static constexpr std::array<const char*, 4> kInversions{"root", "1st", "2nd", "3rd"};
-    static constexpr std::array<const char*, kStringSetCount> kStrings{
-        "low E string",          "A string",           "D string",          "low E string (drop-2)",
-        "A string (drop-3)", "low E string (drop-2&4)", "A string (drop-2&4)"};
     const auto suffix = [](int flavor) {
         return flavor >= 0 && flavor < kFlavorCount ? kFlavorTable[static_cast<std::size_t>(flavor)].suffix : "?";
     };
     const auto inversion = [](int i) { return i >= 0 && i < 4 ? kInversions[static_cast<std::size_t>(i)] : "?"; };
     return fromRoot + suffix(fromFlavor) + " to " + toRoot + suffix(toFlavor) + " on the " +
-           (IsStringSet(stringSet) ? kStrings[static_cast<std::size_t>(stringSet)] : "? string") + ", " +
+           (IsStringSet(stringSet) ? StringSetPhrase(stringSet) : "? string") + ", " +
            inversion(fromInversion) + " to " + inversion(toInversion);
 }
 

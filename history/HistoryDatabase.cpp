@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -225,10 +226,7 @@ std::string DefaultHistoryPath()
 #ifdef _WIN32
     const char* local = std::getenv("LOCALAPPDATA");
     std::string base = local && *local ? local : "";
-    for (char& c : base) {
-        if (c == '\\')
-            c = '/';
-    }
+    std::replace(base.begin(), base.end(), '\\', '/');
 #else
     const char* data = std::getenv("XDG_DATA_HOME");
     std::string base = data && *data == '/' ? data : "";

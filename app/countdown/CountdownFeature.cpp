@@ -32,7 +32,7 @@ CountdownFeature::CountdownFeature(FeatureHost& featureHost)
 void CountdownFeature::Begin()
 {
     const Coach& run = host.Run();
-    if (!Item() || !On() || !run.Session().InGuessTime()) {
+    if (!On() || !run.Session().InGuessTime()) {
         countdown.End();
         repaint.stop();
         return;

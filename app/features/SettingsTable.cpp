@@ -44,6 +44,13 @@ SettingValue SettingValue::Other(Setting setting) const
     return SettingValue(file, KeyOf(setting));
 }
 
+std::optional<std::string> TickWritten(const QAction& item, const SettingValue& value)
+{
+    if (!item.isEnabled() || (!item.isChecked() && !value.InFile()))
+        return std::nullopt;
+    return item.isChecked() ? "1" : "0";
+}
+
 void SettingsTable::AddItem(Setting setting, QAction* item)
 {
     Add(SettingRow{setting,
@@ -51,11 +58,7 @@ void SettingsTable::AddItem(Setting setting, QAction* item)
                        const QSignalBlocker quiet(item);
                        item->setChecked(value.Int() == 1);
                    },
-                   [item](const SettingValue& value) -> std::optional<std::string> {
-                       if (!item->isEnabled() || (!item->isChecked() && !value.InFile()))
-                           return std::nullopt;
-                       return item->isChecked() ? "1" : "0";
-                   }});
+                   [item](const SettingValue& value) { return TickWritten(*item, value); }});
 }
 
 const SettingRow* SettingsTable::RowOf(Setting setting) const

@@ -36,13 +36,16 @@ struct SettingRow {
     std::function<std::optional<std::string>(const SettingValue& value)> written;
 };
 
+// A ticked item's value to write: "1" or "0" once ever ticked (in the file already, or ticked now); greyed out (no
+// device for it now) it is off for now, and the file keeps the player's choice.
+std::optional<std::string> TickWritten(const QAction& item, const SettingValue& value);
+
 // The settings file's rows: the window's for its controls, each feature's for its own. Read and written in the
 // keys' order, so a file of defaults is what it always was.
 class SettingsTable {
 public:
     void Add(SettingRow row) { rows.push_back(std::move(row)); }
-    // A ticked menu item: written once ever ticked; greyed out (no device for it now) it is off for now, and the
-    // file keeps the player's choice.
+    // A ticked menu item, read without running its handlers and written as TickWritten says.
     void AddItem(Setting setting, QAction* item);
 
     void Read(const ProfileText& file) const;

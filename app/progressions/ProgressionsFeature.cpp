@@ -22,11 +22,6 @@ namespace {
 constexpr const char* kKeysNames[] = {"one", "all", "random"};
 constexpr const char* kTypedName = "typed";
 
-bool OwnsKey(Setting setting)
-{
-    return ChosenUnderProgressions(setting);
-}
-
 } // namespace
 
 ProgressionsFeature::ProgressionsFeature(FeatureHost& featureHost)
@@ -58,7 +53,7 @@ void ProgressionsFeature::ShowRunning(bool running)
 void ProgressionsFeature::AddSettingRows(SettingsTable& table)
 {
     for (const SettingKey& key : kSettingKeys) {
-        if (!OwnsKey(key.setting))
+        if (!ChosenUnderProgressions(key.setting))
             continue;
         table.Add(SettingRow{key.setting,
                              [this, setting = key.setting](const SettingValue& value) {

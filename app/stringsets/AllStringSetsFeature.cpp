@@ -48,11 +48,7 @@ void AllStringSetsFeature::AddSettingRows(SettingsTable& table)
                                      list->item(row)->setSelected(true);
                              }
                          },
-                         [this](const SettingValue& value) -> std::optional<std::string> {
-                             if (!Item()->isChecked() && !value.InFile())
-                                 return std::nullopt;
-                             return Item()->isChecked() ? "1" : "0";
-                         }});
+                         [this](const SettingValue& value) { return TickWritten(*Item(), value); }});
 }
 
 void AllStringSetsFeature::Toggled(bool on)
